@@ -1,0 +1,53 @@
+// The entry list and the include file on disk, opened in binary mode: the
+// tool does its own line-end handling, the same on every platform.
+#ifndef MKROMCALLS_FILE_STREAMS_H_
+#define MKROMCALLS_FILE_STREAMS_H_
+
+#include <cstdio>
+
+#include "include_writer.h"
+#include "scanner.h"
+
+namespace mkromcalls {
+
+/// An existing file read as a byte source.
+class InputFile : public ByteSource {
+ public:
+  InputFile() = default;
+  InputFile(const InputFile&) = delete;
+  InputFile& operator=(const InputFile&) = delete;
+  ~InputFile() override { close(); }
+
+  /// Opens `path` for reading; false when it is missing, unreadable or a
+  /// directory.
+  bool open(const char* path);
+  std::ptrdiff_t read(char* buffer, std::size_t capacity) override;
+  /// Closes the file if it is open.
+  void close();
+
+ private:
+  std::FILE* file_ = nullptr;
+};
+
+/// A file created, or emptied when it exists, and written as a byte sink.
+class OutputFile : public ByteSink {
+ public:
+  OutputFile() = default;
+  OutputFile(const OutputFile&) = delete;
+  OutputFile& operator=(const OutputFile&) = delete;
+  ~OutputFile() override { close(); }
+
+  /// Creates or empties `path` for writing; false when that is impossible.
+  bool open(const char* path);
+  bool write(const char* data, std::size_t size) override;
+  /// Closes the file; false when it was not open or the close failed, which
+  /// is where a full disk may first show.
+  bool close();
+
+ private:
+  std::FILE* file_ = nullptr;
+};
+
+}  // namespace mkromcalls
+
+#endif  // MKROMCALLS_FILE_STREAMS_H_

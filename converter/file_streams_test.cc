@@ -1,0 +1,85 @@
+#include "file_streams.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+
+namespace mkromcalls {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::string_literals;
+
+class FileStreamsTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    const auto* test = testing::UnitTest::GetInstance()->current_test_info();
+    folder_ = fs::temp_directory_path() /
+              ("mkromcalls_files_" + std::string(test->name()) + "_" +
+               std::to_string(std::random_device{}()));
+    fs::create_directories(folder_);
+  }
+  void TearDown() override { fs::remove_all(folder_); }
+
+  std::string path(const char* name) const { return (folder_ / name).string(); }
+
+  static void write_file(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+  }
+  static std::string read_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+  }
+
+  fs::path folder_;
+};
+
+TEST_F(FileStreamsTest, InputGivesEveryByteUntranslated) {
+  const std::string bytes = "A = 1\r\n\x1a\0B\n"s;
+  write_file(path("exec.inc"), bytes);
+  InputFile input;
+  ASSERT_TRUE(input.open(path("exec.inc").c_str()));
+  char buffer[64];
+  const std::ptrdiff_t size = input.read(buffer, sizeof buffer);
+  ASSERT_GT(size, 0);
+  EXPECT_EQ(std::string(buffer, static_cast<std::size_t>(size)), bytes);
+  EXPECT_EQ(input.read(buffer, sizeof buffer), 0);
+}
+
+TEST_F(FileStreamsTest, InputCannotOpenMissingFileOrDirectory) {
+  fs::create_directory(path("folder"));
+  InputFile input;
+  EXPECT_FALSE(input.open(path("missing").c_str()));
+  EXPECT_FALSE(input.open(path("folder").c_str()));
+}
+
+TEST_F(FileStreamsTest, OutputEmptiesALongerFileAndWritesBytesAsTheyAre) {
+  write_file(path("romcalls.h"), std::string(5000, 'o'));
+  OutputFile output;
+  ASSERT_TRUE(output.open(path("romcalls.h").c_str()));
+  EXPECT_TRUE(output.write("a\r\nb\n", 5));
+  EXPECT_TRUE(output.close());
+  EXPECT_EQ(read_file(path("romcalls.h")), "a\r\nb\n");
+}
+
+TEST_F(FileStreamsTest, OutputCannotOpenADirectory) {
+  fs::create_directory(path("romcalls.h"));
+  OutputFile output;
+  EXPECT_FALSE(output.open(path("romcalls.h").c_str()));
+  EXPECT_FALSE(output.close());
+}
+
+TEST_F(FileStreamsTest, OutputReportsAFullDisk) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+  OutputFile output;
+  ASSERT_TRUE(output.open("/dev/full"));
+  const std::string block(kWriteBlockSize, 'x');
+  EXPECT_FALSE(output.write(block.data(), block.size()));
+}
+
+}  // namespace
+}  // namespace mkromcalls

@@ -1,0 +1,133 @@
+#include "include_writer.h"
+
+#include "author_credit.h"
+#include "crlf.h"
+
+namespace mkromcalls {
+
+bool BlockWriter::flush() {
+  if (used_ > 0 && !failed_) failed_ = !sink_.write(block_.data(), used_);
+  used_ = 0;
+  return !failed_;
+}
+
+void BlockWriter::put_after_flush(std::string_view bytes) {
+  flush();
+  if (bytes.size() <= block_.size()) {
+    std::memcpy(block_.data(), bytes.data(), bytes.size());
+    used_ = bytes.size();
+  } else if (!failed_) {
+    failed_ = !sink_.write(bytes.data(), bytes.size());
+  }
+}
+
+namespace {
+
+// Every fixed text of the include file. Each block is written as these
+// pieces with the numbers and the name between them.
+
+#define SEPARATOR_LINE ";--------------------------------------------------------------\n"
+
+// Header lines 1 to 10 up to the size in decimal, then what stands between
+// the decimal and the hexadecimal size, then the end of the header.
+constexpr auto kHeaderStart = crlf(
+    SEPARATOR_LINE
+    "; TI-92+ ROM Entry Points\n"
+    ";\n"
+    ";Created from the exec.inc file of Texas Instrument (c)\n"
+    ";Can be used with Korvane or DoorsOS\n"
+    ";\n"
+    "; " MKROMCALLS_AUTHOR "  -  " MKROMCALLS_CONTACT "\n"
+    SEPARATOR_LINE
+    "\n"
+    "JUMP_TABLE_SIZE\tequ\t");
+constexpr auto kHeaderBetweenSizes = crlf("\t\t;");
+constexpr auto kHeaderEnd = crlf("\n\n");
+
+// Entry lines 1 to 11: the comment block and the three equates, cut where
+// the name and the call number go.
+constexpr auto kEntryStart = crlf(SEPARATOR_LINE "; Function : ");
+constexpr auto kEntryAfterCommentName = crlf(
+    " (  )\n"
+    ";\n"
+    "; Use : \n"
+    ";\n"
+    ";Input> \n"
+    ";Out>   \n"
+    SEPARATOR_LINE
+    "doorsos::");
+constexpr auto kDoorsosEquate = crlf(" \tequ\t_ROM_CALL_");
+constexpr auto kTiosPrefix = crlf("\ntios::");
+constexpr auto kTiosEquate = crlf("    \tequ\t_ROM_CALL_");
+constexpr auto kRomfuncPrefix = crlf("\nromfunc::");
+constexpr auto kRomfuncEquate = crlf(" \tequ\t_ROM_CALL_");
+constexpr auto kEntryEnd = crlf("\n\n");
+
+#undef SEPARATOR_LINE
+
+constexpr char kLowerHexDigits[] = "0123456789abcdef";
+constexpr char kUpperHexDigits[] = "0123456789ABCDEF";
+
+// Room for the longest number: a sign and ten decimal digits.
+using NumberText = std::array<char, 11>;
+
+// Writes `value` in hexadecimal with the fewest digits, zero as "0".
+std::string_view format_hex(std::uint32_t value, const char* digits,
+                            NumberText& text) {
+  std::size_t start = text.size();
+  do {
+    text[--start] = digits[value & 0xFu];
+    value >>= 4;
+  } while (value != 0);
+  return {text.data() + start, text.size() - start};
+}
+
+// Writes `value` in signed decimal with the fewest digits, zero as "0".
+std::string_view format_decimal(std::int32_t value, NumberText& text) {
+  // The magnitude taken as unsigned, so that -2147483648 has one too.
+  std::uint32_t magnitude = static_cast<std::uint32_t>(value);
+  if (value < 0) magnitude = 0u - magnitude;
+  std::size_t start = text.size();
+  do {
+    text[--start] = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  if (value < 0) text[--start] = '-';
+  return {text.data() + start, text.size() - start};
+}
+
+}  // namespace
+
+void write_header(BlockWriter& out, std::int32_t jump_table_size) {
+  NumberText decimal_text;
+  NumberText hex_text;
+  out.put(kHeaderStart.view());
+  out.put(format_decimal(jump_table_size, decimal_text));
+  out.put(kHeaderBetweenSizes.view());
+  out.put(format_hex(static_cast<std::uint32_t>(jump_table_size),
+                     kLowerHexDigits, hex_text));
+  out.put(kHeaderEnd.view());
+}
+
+void write_entry(BlockWriter& out, std::string_view name,
+                 std::uint32_t call_number) {
+  NumberText hex_text;
+  const std::string_view call = format_hex(call_number, kUpperHexDigits, hex_text);
+  out.put(kEntryStart.view());
+  out.put(name);
+  out.put(kEntryAfterCommentName.view());
+  out.put(name);
+  out.put(kDoorsosEquate.view());
+  out.put(call);
+  out.put(kTiosPrefix.view());
+  out.put(name);
+  out.put(kTiosEquate.view());
+  out.put(call);
+  out.put(kRomfuncPrefix.view());
+  out.put(name);
+  out.put(kRomfuncEquate.view());
+  out.put(call);
+  out.put(kEntryEnd.view());
+}
+
+}  // namespace mkromcalls

@@ -1,0 +1,105 @@
+#include "run.h"
+
+#include <memory>
+
+#include "console.h"
+#include "crlf.h"
+#include "file_streams.h"
+
+namespace mkromcalls {
+
+namespace {
+
+constexpr char kEntryListPath[] = "exec.inc";
+constexpr char kIncludeFilePath[] = "romcalls.h";
+constexpr std::string_view kKey = "JUMP_TABLE_SIZE";
+
+constexpr auto kMessageCannotOpenInput = crlf("\nERROR : Could not open exec.inc.\n\n");
+constexpr auto kMessageCannotOpenOutput =
+    crlf("ERROR : Could not open output file romcalls.h for writing.\n\n");
+constexpr auto kMessageProcessing = crlf("\nProcessing...\n\n");
+constexpr auto kMessageNoKey = crlf("\nERROR : No JUMP_TABLE_SIZE record in exec.inc.\n\n");
+constexpr auto kMessageNoSizeValue =
+    crlf("\nERROR : JUMP_TABLE_SIZE has no value in exec.inc.\n\n");
+constexpr auto kMessageCannotWrite = crlf("\nERROR : Could not write romcalls.h.\n\n");
+constexpr auto kMessageCannotRead = crlf("\nERROR : Could not read exec.inc.\n\n");
+
+}  // namespace
+
+KeySearch find_jump_table_size(TextReader& input) {
+  KeySearch search;
+  scan_result scan;
+  bool size_converted = false;
+  for (;;) {
+    scan = read_entry(input, scan);
+    if (scan.count == -1) return search;  // outcome kNoKey
+    if (scan.count == 2) {
+      size_converted = true;
+      search.jump_table_size = scan.value;
+    }
+    if (scan.name.view() == kKey) break;
+  }
+  search.outcome = size_converted ? KeySearch::Outcome::kFound
+                                  : KeySearch::Outcome::kNoSizeValue;
+  return search;
+}
+
+void convert_entries(TextReader& input, BlockWriter& out,
+                     std::int32_t jump_table_size) {
+  write_header(out, jump_table_size);
+  // Offsets are compared as unsigned 32-bit numbers, so the limit wraps too.
+  const std::uint32_t limit = static_cast<std::uint32_t>(jump_table_size) * 4u;
+  scan_result scan;
+  do {
+    scan.value = static_cast<std::int32_t>(kNoOffset);
+    scan = read_entry(input, scan);
+    const auto offset = static_cast<std::uint32_t>(scan.value);
+    // Only a scan that delivered a number is an entry: a size whose limit
+    // reaches kNoOffset must not turn a bare name into one.
+    if (scan.count == 2 && !scan.name.empty() && offset <= limit) {
+      write_entry(out, scan.name.view(), offset >> 2);
+    }
+  } while (scan.count != -1);
+}
+
+int run_converter() {
+  InputFile entry_list;
+  if (!entry_list.open(kEntryListPath)) {
+    print_message(kMessageCannotOpenInput.view());
+    return 0;
+  }
+  OutputFile include_file;
+  if (!include_file.open(kIncludeFilePath)) {
+    print_message(kMessageCannotOpenOutput.view());
+    return 0;
+  }
+
+  // Both are large; they live for the run, not on the stack.
+  auto input = std::make_unique<TextReader>(entry_list);
+  auto output = std::make_unique<BlockWriter>(include_file);
+
+  const KeySearch key = find_jump_table_size(*input);
+  switch (key.outcome) {
+    case KeySearch::Outcome::kNoKey:
+      print_message(kMessageNoKey.view());
+      break;
+    case KeySearch::Outcome::kNoSizeValue:
+      print_message(kMessageNoSizeValue.view());
+      break;
+    case KeySearch::Outcome::kFound:
+      print_message(kMessageProcessing.view());
+      convert_entries(*input, *output, key.jump_table_size);
+      break;
+  }
+
+  // Both the last flush and the close can fail on a full disk; the file is
+  // closed either way.
+  const bool flushed = output->flush();
+  const bool written = include_file.close() && flushed;
+  entry_list.close();
+  if (!written) print_message(kMessageCannotWrite.view());
+  if (input->read_failed()) print_message(kMessageCannotRead.view());
+  return 0;
+}
+
+}  // namespace mkromcalls

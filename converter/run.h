@@ -1,0 +1,45 @@
+// The tool's run: the search for the jump-table size, the conversion of the
+// records after it, and the whole run over the two files in the current
+// directory.
+#ifndef MKROMCALLS_RUN_H_
+#define MKROMCALLS_RUN_H_
+
+#include <cstdint>
+
+#include "include_writer.h"
+#include "scanner.h"
+
+namespace mkromcalls {
+
+/// What the search for the JUMP_TABLE_SIZE record found.
+struct KeySearch {
+  enum class Outcome {
+    kFound,        ///< the key, and a jump-table size
+    kNoKey,        ///< the input ended before the key
+    kNoSizeValue,  ///< the key, but no number converted up to it
+  };
+  Outcome outcome = Outcome::kNoKey;
+  /// The key record's number or, when that did not convert, the latest
+  /// number converted before it; meaningful with kFound only.
+  std::int32_t jump_table_size = 0;
+};
+
+/// Scans records up to and including the first one named JUMP_TABLE_SIZE.
+KeySearch find_jump_table_size(TextReader& input);
+
+/// The offset that stands for "no number" in a scan of the conversion.
+inline constexpr std::uint32_t kNoOffset = 0x0FFFFFFF;
+
+/// Writes the header and an entry block for every further record that has a
+/// name, a number and an offset within four times the jump-table size; reads
+/// to the end of the input.
+void convert_entries(TextReader& input, BlockWriter& out,
+                     std::int32_t jump_table_size);
+
+/// The whole run: reads exec.inc, writes romcalls.h, reports on standard
+/// output. Returns the exit status, which is always 0.
+int run_converter();
+
+}  // namespace mkromcalls
+
+#endif  // MKROMCALLS_RUN_H_

@@ -1,0 +1,148 @@
+#include "scanner.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace mkromcalls {
+
+std::ptrdiff_t MemorySource::read(char* buffer, std::size_t capacity) {
+  const std::size_t size = std::min(capacity, rest_.size());
+  std::memcpy(buffer, rest_.data(), size);
+  rest_.remove_prefix(size);
+  return static_cast<std::ptrdiff_t>(size);
+}
+
+bool TextReader::refill() {
+  if (ended_) return false;
+  const std::ptrdiff_t size = source_.read(block_.data(), block_.size());
+  if (size <= 0) {
+    ended_ = true;
+    read_failed_ = size < 0;
+    next_ = end_;
+    return false;
+  }
+  next_ = block_.data();
+  end_ = next_ + size;
+  return true;
+}
+
+namespace {
+
+constexpr int kEnd = TextReader::kEnd;
+
+// White space is exactly these six bytes, whatever the locale says.
+constexpr bool is_white_space(int character) {
+  switch (character) {
+    case '\t':
+    case '\n':
+    case '\v':
+    case '\f':
+    case '\r':
+    case ' ':
+      return true;
+    default:
+      return false;
+  }
+}
+
+constexpr bool is_digit(int character) {
+  return character >= '0' && character <= '9';
+}
+
+// Past this, ten times the accumulator no longer fits in 64 bits.
+constexpr std::uint64_t kAccumulatorStop = 1844674407370955161u;
+
+// The sign and the digits of one number together take at most this many
+// characters.
+constexpr int kMaxNumberLength = 32767;
+
+// Reads past white space; returns the first other character, or kEnd.
+int skip_white_space(TextReader& input) {
+  int character;
+  do {
+    character = input.get();
+  } while (is_white_space(character));
+  return character;
+}
+
+// Gives back what ended a token; the end of the input gives nothing back.
+void give_back_unless_end(TextReader& input, int character) {
+  if (character != kEnd) input.give_back(character);
+}
+
+// Reads the token that begins with `first`. A token that begins with NUL
+// gives the empty name; the rest of a token beyond the name's room is read
+// and dropped, so that one token is always one name.
+void read_name(TextReader& input, int first, EntryName& name) {
+  name.clear();
+  const bool keep = first != '\0';
+  if (keep) name.append(static_cast<char>(first));
+  int character = input.get();
+  while (character != kEnd && character != '\0' &&
+         !is_white_space(character)) {
+    if (keep) name.append(static_cast<char>(character));
+    character = input.get();
+  }
+  give_back_unless_end(input, character);
+}
+
+// Converts the number that begins with `first`; false when there is none.
+// The value is the number modulo 2^32; a digit past the length limit is
+// given back for the next scan.
+bool read_number(TextReader& input, int first, std::int32_t& value) {
+  int character = first;
+  if (character == kEnd) return false;
+  bool negative = false;
+  int length = 0;
+  if (character == '+' || character == '-') {
+    negative = character == '-';
+    length = 1;
+    character = input.get();
+  }
+  if (!is_digit(character)) {
+    give_back_unless_end(input, character);
+    return false;
+  }
+  std::uint64_t accumulator = 0;
+  while (is_digit(character) && length < kMaxNumberLength) {
+    if (accumulator > kAccumulatorStop) {
+      // The digit that does not fit is consumed; the value saturates as an
+      // unsigned conversion would: all ones, or all ones negated.
+      value = negative ? 0 : -1;
+      return true;
+    }
+    accumulator = accumulator * 10 + static_cast<std::uint64_t>(character - '0');
+    ++length;
+    character = input.get();
+  }
+  give_back_unless_end(input, character);
+  auto low_word = static_cast<std::uint32_t>(accumulator);
+  if (negative) low_word = 0u - low_word;
+  value = static_cast<std::int32_t>(low_word);
+  return true;
+}
+
+}  // namespace
+
+scan_result read_entry(TextReader& input, const scan_result& current) {
+  scan_result result = current;
+  const int first = skip_white_space(input);
+  if (first == kEnd) {
+    result.count = -1;
+    return result;
+  }
+  result.count = 1;
+  read_name(input, first, result.name);
+
+  const int separator_end = skip_white_space(input);
+  if (separator_end != '=') {
+    give_back_unless_end(input, separator_end);
+    return result;
+  }
+  if (read_number(input, skip_white_space(input), result.value)) {
+    result.count = 2;
+  }
+  return result;
+}
+
+}  // namespace mkromcalls
