@@ -1,0 +1,29 @@
+#!/bin/sh
+# Installs, from Debian's packages, whichever of the named packages are
+# missing. Does nothing on a machine without dpkg: there the packages' tools
+# are assumed to be present.
+set -eu
+
+command -v dpkg-query >/dev/null 2>&1 || exit 0
+
+missing=""
+for package in "$@"; do
+  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "ok installed"; then
+    missing="$missing $package"
+  fi
+done
+[ -n "$missing" ] || exit 0
+
+echo "Installing:$missing"
+if [ "$(id -u)" -eq 0 ]; then
+  sudo=""
+elif command -v sudo >/dev/null 2>&1; then
+  sudo="sudo"
+else
+  echo "These packages are missing and this user cannot install them:$missing" >&2
+  exit 1
+fi
+export DEBIAN_FRONTEND=noninteractive
+$sudo apt-get update -q
+# shellcheck disable=SC2086  # one word per package
+$sudo apt-get install -y -q --no-install-recommends $missing
