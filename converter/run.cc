@@ -1,6 +1,7 @@
 #include "run.h"
 
 #include <memory>
+#include <utility>
 
 #include "console.h"
 #include "crlf.h"
@@ -62,6 +63,32 @@ void convert_entries(TextReader& input, BlockWriter& out,
   } while (scan.count != -1);
 }
 
+ConversionResult convert(ByteSource& source, ByteSink& sink,
+                         void (*on_key_found)()) {
+  // Both hold a whole block; they live for the conversion, not on the stack.
+  const auto input = std::make_unique<TextReader>(source);
+  const auto output = std::make_unique<BlockWriter>(sink);
+  ConversionResult result;
+  const KeySearch key = find_jump_table_size(*input);
+  result.outcome = key.outcome;
+  if (key.outcome == KeySearch::Outcome::kFound) {
+    if (on_key_found != nullptr) on_key_found();
+    convert_entries(*input, *output, key.jump_table_size);
+  }
+  result.write_failed = !output->flush();
+  result.read_failed = input->read_failed();
+  return result;
+}
+
+ConversionResult convert_in_memory(std::string_view list,
+                                   std::string& include_file) {
+  MemorySource source(list);
+  StringSink sink;
+  const ConversionResult result = convert(source, sink);
+  include_file = std::move(sink.bytes);
+  return result;
+}
+
 int run_converter() {
   InputFile entry_list;
   if (!entry_list.open(kEntryListPath)) {
@@ -74,12 +101,9 @@ int run_converter() {
     return 0;
   }
 
-  // Both are large; they live for the run, not on the stack.
-  auto input = std::make_unique<TextReader>(entry_list);
-  auto output = std::make_unique<BlockWriter>(include_file);
-
-  const KeySearch key = find_jump_table_size(*input);
-  switch (key.outcome) {
+  const ConversionResult result = convert(
+      entry_list, include_file, [] { print_message(kMessageProcessing.view()); });
+  switch (result.outcome) {
     case KeySearch::Outcome::kNoKey:
       print_message(kMessageNoKey.view());
       break;
@@ -87,18 +111,14 @@ int run_converter() {
       print_message(kMessageNoSizeValue.view());
       break;
     case KeySearch::Outcome::kFound:
-      print_message(kMessageProcessing.view());
-      convert_entries(*input, *output, key.jump_table_size);
       break;
   }
 
-  // Both the last flush and the close can fail on a full disk; the file is
-  // closed either way.
-  const bool flushed = output->flush();
-  const bool written = include_file.close() && flushed;
+  // The close can fail on its own: a full disk may show only there.
+  const bool written = include_file.close() && !result.write_failed;
   entry_list.close();
   if (!written) print_message(kMessageCannotWrite.view());
-  if (input->read_failed()) print_message(kMessageCannotRead.view());
+  if (result.read_failed) print_message(kMessageCannotRead.view());
   return 0;
 }
 

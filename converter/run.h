@@ -5,6 +5,8 @@
 #define MKROMCALLS_RUN_H_
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "include_writer.h"
 #include "scanner.h"
@@ -35,6 +37,23 @@ inline constexpr std::uint32_t kNoOffset = 0x0FFFFFFF;
 /// to the end of the input.
 void convert_entries(TextReader& input, BlockWriter& out,
                      std::int32_t jump_table_size);
+
+/// How a whole conversion went.
+struct ConversionResult {
+  KeySearch::Outcome outcome = KeySearch::Outcome::kNoKey;
+  bool read_failed = false;   ///< the input ended at a failed read
+  bool write_failed = false;  ///< some output could not be written
+};
+
+/// Converts the whole list from `source` into `sink`: nothing at all unless
+/// the key and a size are found. Calls `on_key_found`, when given, before the
+/// header is written. The sink is neither flushed further nor closed.
+ConversionResult convert(ByteSource& source, ByteSink& sink,
+                         void (*on_key_found)() = nullptr);
+
+/// The same conversion from bytes in memory into `include_file`.
+ConversionResult convert_in_memory(std::string_view list,
+                                   std::string& include_file);
 
 /// The whole run: reads exec.inc, writes romcalls.h, reports on standard
 /// output. Returns the exit status, which is always 0.

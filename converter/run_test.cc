@@ -17,18 +17,10 @@ struct Conversion {
   std::string output;
 };
 
-// The run's two phases over a list in memory.
 Conversion convert(std::string_view list) {
-  MemorySource source(list);
-  TextReader input(source);
-  StringSink sink;
-  BlockWriter out(sink);
-  const KeySearch key = find_jump_table_size(input);
-  if (key.outcome == KeySearch::Outcome::kFound) {
-    convert_entries(input, out, key.jump_table_size);
-  }
-  out.flush();
-  return {key.outcome, sink.bytes};
+  Conversion result;
+  result.outcome = convert_in_memory(list, result.output).outcome;
+  return result;
 }
 
 using Entries = std::vector<std::pair<std::string, std::uint32_t>>;
@@ -143,6 +135,58 @@ TEST(KeySearch, ReadFailureBeforeTheKeyEndsTheSearch) {
   TextReader input(source);
   EXPECT_EQ(find_jump_table_size(input).outcome, KeySearch::Outcome::kNoKey);
   EXPECT_TRUE(input.read_failed());
+}
+
+// Gives its bytes, then fails.
+class FailingSource : public ByteSource {
+ public:
+  explicit FailingSource(std::string_view bytes) : rest_(bytes) {}
+  std::ptrdiff_t read(char* buffer, std::size_t capacity) override {
+    if (rest_.empty()) return -1;
+    const std::ptrdiff_t size = MemorySource(rest_).read(buffer, capacity);
+    rest_ = {};
+    return size;
+  }
+
+ private:
+  std::string_view rest_;
+};
+
+TEST(Convert, FailedReadKeepsWhatWasReadAndSaysSo) {
+  FailingSource source("JUMP_TABLE_SIZE = 10\nA = 4\nB = 8");
+  StringSink sink;
+  const ConversionResult result = convert(source, sink);
+  EXPECT_EQ(result.outcome, KeySearch::Outcome::kFound);
+  EXPECT_TRUE(result.read_failed);
+  EXPECT_FALSE(result.write_failed);
+  EXPECT_EQ(sink.bytes, include_file(10, {{"A", 1}, {"B", 2}}));
+}
+
+TEST(Convert, FailedWriteIsReported) {
+  class FullSink : public ByteSink {
+   public:
+    bool write(const char*, std::size_t) override { return false; }
+  } sink;
+  MemorySource source("JUMP_TABLE_SIZE = 10\nA = 4\n");
+  const ConversionResult result = convert(source, sink);
+  EXPECT_EQ(result.outcome, KeySearch::Outcome::kFound);
+  EXPECT_TRUE(result.write_failed);
+  EXPECT_FALSE(result.read_failed);
+}
+
+int key_reports = 0;
+
+TEST(Convert, KeyIsReportedOnceWhenFoundWithASize) {
+  const std::string lists[] = {"A = 1\nJUMP_TABLE_SIZE = 10\nB = 4\n",
+                               "A = 1\n", "JUMP_TABLE_SIZE\n"};
+  const int expected_reports[] = {1, 0, 0};
+  for (int i = 0; i < 3; ++i) {
+    MemorySource source(lists[i]);
+    StringSink sink;
+    key_reports = 0;
+    convert(source, sink, [] { ++key_reports; });
+    EXPECT_EQ(key_reports, expected_reports[i]) << lists[i];
+  }
 }
 
 }  // namespace
