@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +20,8 @@
 #include <vector>
 
 #include "end_to_end_config.h"
+#include "include_parser.h"
+#include "run.h"
 
 namespace {
 
@@ -82,11 +85,13 @@ class EndToEnd : public testing::Test {
 
   fs::path at(const char* name) const { return folder_ / name; }
 
-  // Runs the program in the folder, with the given arguments.
-  ToolRun run(const std::vector<std::string>& arguments = {}) const {
+  // Runs the program in the folder, with the given arguments, started by
+  // `launcher` when one is given.
+  ToolRun run(const std::vector<std::string>& arguments = {},
+              const std::vector<std::string>& launcher = {}) const {
     const std::string binary = environment_or("MKROMCALLS_BINARY", MKROMCALLS_BINARY);
     const std::string runner = environment_or("MKROMCALLS_RUNNER", "");
-    std::vector<std::string> command;
+    std::vector<std::string> command = launcher;
     if (!runner.empty()) command.push_back(runner);
     command.push_back(binary);
     command.insert(command.end(), arguments.begin(), arguments.end());
@@ -249,6 +254,130 @@ TEST_F(EndToEnd, EarlierNumberServesWhenTheKeyHasNone) {
   EXPECT_NE(include.find("JUMP_TABLE_SIZE\tequ\t7\t\t;7\r\n"), std::string::npos);
   EXPECT_NE(include.find("doorsos::B \tequ\t_ROM_CALL_7\r\n"), std::string::npos);
   EXPECT_EQ(include.find("::C "), std::string::npos);
+}
+
+using mkromcalls::testing_support::ParsedEntry;
+using mkromcalls::testing_support::ParsedInclude;
+
+// The include file read back through the independent parser; fails the test
+// when any byte of the format is off.
+ParsedInclude parse(const std::string& include) {
+  std::string error;
+  const auto parsed =
+      mkromcalls::testing_support::parse_include_file(include, error);
+  EXPECT_TRUE(parsed.has_value()) << error;
+  return parsed.value_or(ParsedInclude{});
+}
+
+struct HostileCase {
+  const char* behaviour;
+  std::string list;
+  std::vector<ParsedEntry> entries;  // with a jump-table size of 10
+};
+
+TEST_F(EndToEnd, HostileListsConvertExactly) {
+  const std::string key = "JUMP_TABLE_SIZE = 10\r\n";
+  const HostileCase cases[] = {
+      {"name of 100,000 bytes is cut, the rest consumed",
+       key + std::string(100000, 'N') + " = 4\r\nB = 8\r\n",
+       {{std::string(255, 'N'), 1}, {"B", 2}}},
+      {"number of 100,000 leading zeros",
+       key + "A = " + std::string(100000, '0') + "8\r\nB = 4\r\n",
+       {{"A", 0}, {"B", 1}}},
+      {"byte 26 in the middle ends the list",
+       key + "A = 4\r\nB = 8\x1a" "C = 12\r\nD = 16\r\n",
+       {{"A", 1}, {"B", 2}}},
+      {"NUL bytes and lone CRs",
+       key + "\0X = 4\r\nA\rB = 4\r\nC = 8\0\r\n"s,
+       {{"AB", 1}, {"C", 2}}},
+  };
+  for (const HostileCase& row : cases) {
+    SCOPED_TRACE(row.behaviour);
+    write_file(at("exec.inc"), row.list);
+    const ToolRun result = run();
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, kProcessing);
+    const ParsedInclude parsed = parse(read_file(at("romcalls.h")));
+    EXPECT_EQ(parsed.jump_table_size, 10);
+    EXPECT_EQ(parsed.entries, row.entries);
+  }
+}
+
+TEST_F(EndToEnd, RandomBytesConvertAsInMemory) {
+  // Random bytes, half of them from the characters that make records, with
+  // every size accepted so that whatever scans as a record is written.
+  const std::string alphabet = " =0123456789\r\n\t-+AB\v\f";
+  std::mt19937 random(20261222);
+  std::string list = "JUMP_TABLE_SIZE = -1\n";
+  while (list.size() < (1u << 20)) {
+    char c = random() % 2 == 0 ? alphabet[random() % alphabet.size()]
+                               : static_cast<char>(random() % 256);
+    if (c == '\x1a') c = 'Z';
+    list += c;
+  }
+  write_file(at("exec.inc"), list);
+  const ToolRun result = run();
+  EXPECT_EQ(result.out, kProcessing);
+  const std::string include = read_file(at("romcalls.h"));
+  std::string in_memory;
+  mkromcalls::convert_in_memory(list, in_memory);
+  EXPECT_TRUE(include == in_memory);
+  const ParsedInclude parsed = parse(include);
+  EXPECT_EQ(parsed.jump_table_size, -1);
+  EXPECT_GT(parsed.entries.size(), 1000u);
+}
+
+TEST_F(EndToEnd, LargeListStreamsInFixedMemory) {
+  // About 270 MB of records; one in 2048 lies within the table, so the
+  // include file stays small enough to check entry by entry.
+  constexpr std::uint32_t kRecords = 12'000'000;
+  constexpr std::uint32_t kCycle = 2048;
+  constexpr std::int32_t kSize = 1;
+  std::vector<ParsedEntry> expected;
+  {
+    std::ofstream list(at("exec.inc"), std::ios::binary);
+    list << "; generated\r\nJUMP_TABLE_SIZE = " << kSize << "\r\n";
+    std::string block;
+    for (std::uint32_t i = 0; i < kRecords; ++i) {
+      const std::uint32_t offset = (i % kCycle) * 4;
+      char record[64];
+      const int size = std::snprintf(record, sizeof record,
+                                     "ENTRY_%u = %u\r\n", i, offset);
+      block.append(record, static_cast<std::size_t>(size));
+      if (offset <= 4 * kSize) {
+        expected.push_back({"ENTRY_" + std::to_string(i), offset / 4});
+      }
+      if (block.size() > (1u << 16)) {
+        list << block;
+        block.clear();
+      }
+    }
+    list << block;
+  }
+  ASSERT_GT(fs::file_size(at("exec.inc")), 250'000'000u);
+
+  // GNU time reports the tool's own peak; the tool's parent would otherwise
+  // count too, as the process was before it started the tool.
+  const fs::path time = "/usr/bin/time";
+  const bool measured = fs::exists(time) && !MKROMCALLS_SANITIZED;
+  const fs::path peak_file = root_ / "peak_kib";
+  const ToolRun result =
+      measured ? run({}, {time.string(), "-o", peak_file.string(), "-f", "%M"})
+               : run();
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out, kProcessing);
+  const ParsedInclude parsed = parse(read_file(at("romcalls.h")));
+  EXPECT_EQ(parsed.jump_table_size, kSize);
+  EXPECT_EQ(parsed.entries, expected);
+
+  if (!measured) {
+    GTEST_SKIP() << "peak memory not measured: "
+                 << (MKROMCALLS_SANITIZED ? "sanitizers keep their own"
+                                          : "no /usr/bin/time here");
+  }
+  const long peak_kib = std::stol(read_file(peak_file));
+  RecordProperty("peak_memory_kib", std::to_string(peak_kib));
+  EXPECT_LT(peak_kib, 8 * 1024);
 }
 
 }  // namespace
