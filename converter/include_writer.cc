@@ -3,6 +3,8 @@
 #include "author_credit.h"
 #include "crlf.h"
 
+#include <cstring>
+
 namespace mkromcalls {
 
 bool BlockWriter::flush() {
@@ -65,6 +67,21 @@ constexpr auto kEntryEnd = crlf("\n\n");
 
 #undef SEPARATOR_LINE
 
+// An entry block is these fixed bytes, four names and three call numbers.
+constexpr std::size_t kEntryFixedSize =
+    kEntryStart.size + kEntryAfterCommentName.size + kDoorsosEquate.size +
+    kTiosPrefix.size + kTiosEquate.size + kRomfuncPrefix.size +
+    kRomfuncEquate.size + kEntryEnd.size;
+static_assert(kEntryFixedSize == 269);
+static_assert(kEntryFixedSize + 4 * kMaxNameLength + 3 * 8 <= kWriteBlockSize,
+              "an entry block must fit in one block");
+
+// Copies `text` to `at`; returns the end of the copy.
+inline char* copy(char* at, std::string_view text) {
+  std::memcpy(at, text.data(), text.size());
+  return at + text.size();
+}
+
 constexpr char kLowerHexDigits[] = "0123456789abcdef";
 constexpr char kUpperHexDigits[] = "0123456789ABCDEF";
 
@@ -109,25 +126,28 @@ void write_header(BlockWriter& out, std::int32_t jump_table_size) {
   out.put(kHeaderEnd.view());
 }
 
-void write_entry(BlockWriter& out, std::string_view name,
+void write_entry(BlockWriter& out, const EntryName& entry_name,
                  std::uint32_t call_number) {
   NumberText hex_text;
   const std::string_view call = format_hex(call_number, kUpperHexDigits, hex_text);
-  out.put(kEntryStart.view());
-  out.put(name);
-  out.put(kEntryAfterCommentName.view());
-  out.put(name);
-  out.put(kDoorsosEquate.view());
-  out.put(call);
-  out.put(kTiosPrefix.view());
-  out.put(name);
-  out.put(kTiosEquate.view());
-  out.put(call);
-  out.put(kRomfuncPrefix.view());
-  out.put(name);
-  out.put(kRomfuncEquate.view());
-  out.put(call);
-  out.put(kEntryEnd.view());
+  const std::string_view name = entry_name.view();
+  char* at = out.reserve(kEntryFixedSize + 4 * name.size() + 3 * call.size());
+  at = copy(at, kEntryStart.view());
+  at = copy(at, name);
+  at = copy(at, kEntryAfterCommentName.view());
+  at = copy(at, name);
+  at = copy(at, kDoorsosEquate.view());
+  at = copy(at, call);
+  at = copy(at, kTiosPrefix.view());
+  at = copy(at, name);
+  at = copy(at, kTiosEquate.view());
+  at = copy(at, call);
+  at = copy(at, kRomfuncPrefix.view());
+  at = copy(at, name);
+  at = copy(at, kRomfuncEquate.view());
+  at = copy(at, call);
+  at = copy(at, kEntryEnd.view());
+  out.commit(at);
 }
 
 }  // namespace mkromcalls

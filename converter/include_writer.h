@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "entry_name.h"
+
 namespace mkromcalls {
 
 /// Where the include file's bytes go, a block at a time.
@@ -33,7 +35,7 @@ class StringSink : public ByteSink {
 };
 
 /// Bytes gathered before they are handed to the sink.
-inline constexpr std::size_t kWriteBlockSize = 64 * 1024;
+inline constexpr std::size_t kWriteBlockSize = 128 * 1024;
 
 /// Gathers output into whole blocks for the sink. After the first failed
 /// write nothing more is written, so the sink holds a leading part of the
@@ -53,6 +55,17 @@ class BlockWriter {
     } else {
       put_after_flush(bytes);
     }
+  }
+
+  /// Room for `size` bytes, at most a block, at the end of the block: hands
+  /// the block over first when it lacks that room. Fill it, then `commit`.
+  char* reserve(std::size_t size) {
+    if (size > block_.size() - used_) flush();
+    return block_.data() + used_;
+  }
+  /// Keeps what was written into reserved room, up to `end`.
+  void commit(const char* end) {
+    used_ = static_cast<std::size_t>(end - block_.data());
   }
 
   /// Hands everything gathered to the sink; false once any write has failed.
@@ -77,7 +90,7 @@ void write_header(BlockWriter& out, std::int32_t jump_table_size);
 
 /// Appends one entry block: the comment block to fill in by hand and the
 /// three equates. `name` holds no line end (a scanned name never does).
-void write_entry(BlockWriter& out, std::string_view name,
+void write_entry(BlockWriter& out, const EntryName& name,
                  std::uint32_t call_number);
 
 }  // namespace mkromcalls

@@ -26,7 +26,7 @@ std::string header_text(std::int32_t size) {
 std::string entry_text(std::string_view name, std::uint32_t call_number) {
   StringSink sink;
   BlockWriter out(sink);
-  write_entry(out, name, call_number);
+  write_entry(out, EntryName(name), call_number);
   out.flush();
   return sink.bytes;
 }
@@ -35,8 +35,8 @@ TEST(IncludeWriter, WorkedExampleByteForByte) {
   StringSink sink;
   BlockWriter out(sink);
   write_header(out, 1500);
-  write_entry(out, "ALPHA", 687);
-  write_entry(out, "BETA", 0);
+  write_entry(out, EntryName("ALPHA"), 687);
+  write_entry(out, EntryName("BETA"), 0);
   ASSERT_TRUE(out.flush());
 
   const std::string header =
@@ -160,6 +160,21 @@ TEST(IncludeWriter, NameOf255BytesIsWrittenWhole) {
   EXPECT_NE(entry.find("tios::" + name + "    \tequ\t"), std::string::npos);
 }
 
+TEST(IncludeWriter, EntriesStayWholeAcrossBlockBoundaries) {
+  // Enough entries of assorted sizes that many of them reach a block's end.
+  StringSink sink;
+  BlockWriter out(sink);
+  std::string expected;
+  for (std::uint32_t i = 0; i < 2000; ++i) {
+    const std::string name(1 + i % kMaxNameLength, static_cast<char>('A' + i % 26));
+    write_entry(out, EntryName(name), i * 7919u);
+    expected += entry_text(name, i * 7919u);
+  }
+  ASSERT_TRUE(out.flush());
+  EXPECT_GT(sink.bytes.size(), 3 * kWriteBlockSize);
+  EXPECT_TRUE(sink.bytes == expected);
+}
+
 // Accepts a number of bytes, then fails every write.
 class FillingSink : public ByteSink {
  public:
@@ -182,11 +197,12 @@ TEST(BlockWriter, GathersWholeBlocks) {
   FillingSink sink(SIZE_MAX);
   BlockWriter out(sink);
   const std::string piece(1024, 'p');
-  for (int i = 0; i < 200; ++i) out.put(piece);
-  EXPECT_EQ(sink.writes, 3);  // 200 KiB: three full blocks so far
+  const std::size_t pieces = 3 * kWriteBlockSize / piece.size() + 100;
+  for (std::size_t i = 0; i < pieces; ++i) out.put(piece);
+  EXPECT_EQ(sink.writes, 3);  // three full blocks so far
   ASSERT_TRUE(out.flush());
   EXPECT_EQ(sink.writes, 4);
-  EXPECT_EQ(sink.bytes, std::string(200 * 1024, 'p'));
+  EXPECT_EQ(sink.bytes, std::string(pieces * piece.size(), 'p'));
 }
 
 TEST(BlockWriter, PieceLargerThanABlockGoesThroughInOrder) {
@@ -204,7 +220,9 @@ TEST(BlockWriter, NothingIsWrittenAfterTheFirstFailure) {
   FillingSink sink(kWriteBlockSize + 5);
   BlockWriter out(sink);
   const std::string piece(1024, 'q');
-  for (int i = 0; i < 300; ++i) out.put(piece);
+  for (std::size_t i = 0; i < 3 * kWriteBlockSize / piece.size(); ++i) {
+    out.put(piece);
+  }
   EXPECT_TRUE(out.failed());
   EXPECT_FALSE(out.flush());
   EXPECT_EQ(sink.writes, 2);  // the first block went in, the second failed

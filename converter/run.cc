@@ -32,7 +32,7 @@ KeySearch find_jump_table_size(TextReader& input) {
   scan_result scan;
   bool size_converted = false;
   for (;;) {
-    scan = read_entry(input, scan);
+    read_entry(input, scan);
     if (scan.count == -1) return search;  // outcome kNoKey
     if (scan.count == 2) {
       size_converted = true;
@@ -53,12 +53,12 @@ void convert_entries(TextReader& input, BlockWriter& out,
   scan_result scan;
   do {
     scan.value = static_cast<std::int32_t>(kNoOffset);
-    scan = read_entry(input, scan);
+    read_entry(input, scan);
     const auto offset = static_cast<std::uint32_t>(scan.value);
     // Only a scan that delivered a number is an entry: a size whose limit
     // reaches kNoOffset must not turn a bare name into one.
     if (scan.count == 2 && !scan.name.empty() && offset <= limit) {
-      write_entry(out, scan.name.view(), offset >> 2);
+      write_entry(out, scan.name, offset >> 2);
     }
   } while (scan.count != -1);
 }

@@ -30,7 +30,7 @@ std::string include_file(std::int32_t size, const Entries& entries) {
   BlockWriter out(sink);
   write_header(out, size);
   for (const auto& [name, call_number] : entries) {
-    write_entry(out, name, call_number);
+    write_entry(out, EntryName(name), call_number);
   }
   out.flush();
   return sink.bytes;

@@ -12,13 +12,17 @@ std::ptrdiff_t MemorySource::read(char* buffer, std::size_t capacity) {
   return static_cast<std::ptrdiff_t>(size);
 }
 
+void TextReader::end_input() {
+  ended_ = true;
+  next_ = end_;
+}
+
 bool TextReader::refill() {
   if (ended_) return false;
   const std::ptrdiff_t size = source_.read(block_.data(), block_.size());
   if (size <= 0) {
-    ended_ = true;
     read_failed_ = size < 0;
-    next_ = end_;
+    end_input();
     return false;
   }
   next_ = block_.data();
@@ -45,9 +49,38 @@ constexpr bool is_white_space(int character) {
   }
 }
 
+// A name goes on up to white space or a NUL.
+constexpr bool is_name_character(int character) {
+  return character != '\0' && !is_white_space(character);
+}
+
 constexpr bool is_digit(int character) {
   return character >= '0' && character <= '9';
 }
+
+// A rule over bytes as a table: one lookup per byte in the loops over the
+// runs of a block.
+struct ByteTable {
+  std::array<bool, 256> holds = {};
+
+  template <typename Rule>
+  explicit constexpr ByteTable(Rule rule) {
+    for (int byte = 0; byte < 256; ++byte) holds[byte] = rule(byte);
+  }
+  constexpr bool operator()(char byte) const {
+    return holds[static_cast<unsigned char>(byte)];
+  }
+};
+
+// A run of name characters stops at what only the reader's `get` handles.
+constexpr ByteTable kNameRun([](int byte) {
+  return is_name_character(byte) && TextReader::is_plain(byte);
+});
+
+// White space to pass over: a CR among it is removed either way, and the
+// end-of-file mark is no white space.
+constexpr ByteTable kWhiteSpaceSkip(is_white_space);
+static_assert(!is_white_space(TextReader::kEndOfFileMark));
 
 // Past this, ten times the accumulator no longer fits in 64 bits.
 constexpr std::uint64_t kAccumulatorStop = 1844674407370955161u;
@@ -60,6 +93,7 @@ constexpr int kMaxNumberLength = 32767;
 int skip_white_space(TextReader& input) {
   int character;
   do {
+    input.skip_run(kWhiteSpaceSkip);
     character = input.get();
   } while (is_white_space(character));
   return character;
@@ -67,7 +101,7 @@ int skip_white_space(TextReader& input) {
 
 // Gives back what ended a token; the end of the input gives nothing back.
 void give_back_unless_end(TextReader& input, int character) {
-  if (character != kEnd) input.give_back(character);
+  if (character != kEnd) input.give_back();
 }
 
 // Reads the token that begins with `first`. A token that begins with NUL
@@ -77,11 +111,13 @@ void read_name(TextReader& input, int first, EntryName& name) {
   name.clear();
   const bool keep = first != '\0';
   if (keep) name.append(static_cast<char>(first));
-  int character = input.get();
-  while (character != kEnd && character != '\0' &&
-         !is_white_space(character)) {
-    if (keep) name.append(static_cast<char>(character));
+  int character;
+  for (;;) {
+    const std::string_view run = input.take_run(kNameRun);
+    if (keep) name.append(run);
     character = input.get();
+    if (character == kEnd || !is_name_character(character)) break;
+    if (keep) name.append(static_cast<char>(character));
   }
   give_back_unless_end(input, character);
 }
@@ -124,25 +160,21 @@ bool read_number(TextReader& input, int first, std::int32_t& value) {
 
 }  // namespace
 
-scan_result read_entry(TextReader& input, const scan_result& current) {
-  scan_result result = current;
+void read_entry(TextReader& input, scan_result& scan) {
   const int first = skip_white_space(input);
   if (first == kEnd) {
-    result.count = -1;
-    return result;
+    scan.count = -1;
+    return;
   }
-  result.count = 1;
-  read_name(input, first, result.name);
+  scan.count = 1;
+  read_name(input, first, scan.name);
 
   const int separator_end = skip_white_space(input);
   if (separator_end != '=') {
     give_back_unless_end(input, separator_end);
-    return result;
+    return;
   }
-  if (read_number(input, skip_white_space(input), result.value)) {
-    result.count = 2;
-  }
-  return result;
+  if (read_number(input, skip_white_space(input), scan.value)) scan.count = 2;
 }
 
 }  // namespace mkromcalls

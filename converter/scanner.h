@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "entry_name.h"
+
 namespace mkromcalls {
 
 /// Where the entry list's bytes come from, a block at a time.
@@ -39,6 +41,10 @@ class TextReader {
  public:
   /// What `get` returns once the input has ended.
   static constexpr int kEnd = -1;
+  /// Removed wherever it stands.
+  static constexpr unsigned char kCarriageReturn = 13;
+  /// Ends the input; neither it nor anything after it is read.
+  static constexpr unsigned char kEndOfFileMark = 26;
 
   explicit TextReader(ByteSource& source) : source_(source) {}
   TextReader(const TextReader&) = delete;
@@ -46,64 +52,63 @@ class TextReader {
 
   /// The next character (0 to 255), or kEnd, then and on every later call.
   int get() {
-    if (given_back_ != kNothingGivenBack) {
-      const int character = given_back_;
-      given_back_ = kNothingGivenBack;
-      return character;
-    }
     for (;;) {
       if (next_ == end_ && !refill()) return kEnd;
       const auto byte = static_cast<unsigned char>(*next_++);
       if (byte == kCarriageReturn) continue;
       if (byte == kEndOfFileMark) {
-        ended_ = true;
-        next_ = end_;
+        end_input();
         return kEnd;
       }
       return byte;
     }
   }
 
-  /// Makes the next `get` return `character` (never kEnd) again; at most one
-  /// character is held.
-  void give_back(int character) { given_back_ = character; }
+  /// Makes the next `get` return again the character that the last one
+  /// returned (never kEnd). The character is still in the block, just
+  /// before the position, so giving back is a step back.
+  void give_back() { --next_; }
+
+  /// Takes the characters for which `is_part` holds, as far as the current
+  /// block goes: the same characters that calling `get` would give, a run at
+  /// a time. `is_part` must not hold for a CR or a byte 26, which only `get`
+  /// handles (see `is_plain`).
+  template <typename IsPart>
+  std::string_view take_run(const IsPart& is_part) {
+    const char* const start = next_;
+    const char* run_end = start;
+    while (run_end != end_ && is_part(*run_end)) ++run_end;
+    next_ = run_end;
+    return {start, static_cast<std::size_t>(run_end - start)};
+  }
+
+  /// Passes over the characters for which `is_part` holds, as far as the
+  /// current block goes. A CR may be among them, since it is removed either
+  /// way; kEndOfFileMark may not.
+  template <typename IsPart>
+  void skip_run(const IsPart& is_part) {
+    while (next_ != end_ && is_part(*next_)) ++next_;
+  }
+
+  /// False for the bytes that `get` removes or ends the input at.
+  static constexpr bool is_plain(int byte) {
+    return byte != kCarriageReturn && byte != kEndOfFileMark;
+  }
 
   /// True once a read of the source has failed; the input ended there.
   bool read_failed() const { return read_failed_; }
 
  private:
-  static constexpr int kNothingGivenBack = -2;
-  static constexpr unsigned char kCarriageReturn = 13;
-  static constexpr unsigned char kEndOfFileMark = 26;
 
   bool refill();
+  void end_input();
 
   ByteSource& source_;
   std::array<char, kReadBlockSize> block_;
   const char* next_ = nullptr;
   const char* end_ = nullptr;
-  int given_back_ = kNothingGivenBack;
   bool ended_ = false;
   bool read_failed_ = false;
-};
-
-/// Longest name a scan delivers; a longer token is cut to this length.
-inline constexpr std::size_t kMaxNameLength = 255;
-
-/// An entry name: up to kMaxNameLength bytes, never a NUL or white space.
-class EntryName {
- public:
-  std::string_view view() const { return {bytes_.data(), size_}; }
-  bool empty() const { return size_ == 0; }
-  void clear() { size_ = 0; }
-  /// Appends one byte; a byte past kMaxNameLength is dropped.
-  void append(char byte) {
-    if (size_ < kMaxNameLength) bytes_[size_++] = byte;
-  }
-
- private:
-  std::array<char, kMaxNameLength> bytes_ = {};
-  std::size_t size_ = 0;
 };
 
 /// The outcome of one scan of the entry list.
@@ -114,10 +119,11 @@ struct scan_result {
   std::int32_t value = 0;
 };
 
-/// Scans the next record. The name is replaced when the count is 1 or 2, the
-/// value only when it is 2; otherwise both are kept from `current`. Never
-/// fails: malformed text gives count 1 or 2, the end of the input gives -1.
-scan_result read_entry(TextReader& input, const scan_result& current);
+/// Scans the next record into `scan`, which holds the caller's current name
+/// and value: the count is always set, the name is replaced when the count is
+/// 1 or 2, the value only when it is 2. Never fails: malformed text gives
+/// count 1 or 2, the end of the input gives -1.
+void read_entry(TextReader& input, scan_result& scan);
 
 }  // namespace mkromcalls
 

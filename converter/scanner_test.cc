@@ -125,7 +125,8 @@ TEST_P(ScanTest, OneScan) {
   const ScanCase& row = GetParam();
   MemorySource source(row.input);
   TextReader reader(source);
-  const scan_result result = read_entry(reader, passed_in());
+  scan_result result = passed_in();
+  read_entry(reader, result);
   EXPECT_EQ(result.count, row.count);
   EXPECT_EQ(result.name.view(), row.name);
   EXPECT_EQ(result.value, row.value);
@@ -137,7 +138,8 @@ TEST_P(ScanTest, SameResultWhateverTheBlockBoundaries) {
   for (std::size_t chunk : {1, 2, 3, 7}) {
     ChunkedSource source(row.input, chunk);
     TextReader reader(source);
-    const scan_result result = read_entry(reader, passed_in());
+    scan_result result = passed_in();
+  read_entry(reader, result);
     EXPECT_EQ(result.count, row.count) << "chunk " << chunk;
     EXPECT_EQ(result.name.view(), row.name) << "chunk " << chunk;
     EXPECT_EQ(result.value, row.value) << "chunk " << chunk;
@@ -162,7 +164,7 @@ std::string scan_all(std::string_view input) {
   std::string trace;
   scan_result scan;
   do {
-    scan = read_entry(reader, scan);
+    read_entry(reader, scan);
     trace += std::to_string(scan.count) + " " + std::string(scan.name.view()) +
              " " + std::to_string(scan.value) + "\n";
   } while (scan.count != -1);
@@ -190,10 +192,11 @@ TEST(Scanner, NulTokenBeginsTheNextScan) {
 TEST(Scanner, EndOfInputIsFinal) {
   MemorySource source("A = 1\x1a" "B = 2");
   TextReader reader(source);
-  scan_result scan = read_entry(reader, scan_result{});
+  scan_result scan;
+  read_entry(reader, scan);
   ASSERT_EQ(scan.count, 2);
   for (int i = 0; i < 3; ++i) {
-    scan = read_entry(reader, scan);
+    read_entry(reader, scan);
     EXPECT_EQ(scan.count, -1);
     EXPECT_EQ(scan.name.view(), "A");
     EXPECT_EQ(scan.value, 1);
@@ -219,7 +222,8 @@ TEST(TextReader, CleanEndIsNoFailure) {
 TEST(TextReader, ScanCutByFailedReadEndsAsAtEndOfFile) {
   FailingSource source("ABC = ");
   TextReader reader(source);
-  const scan_result scan = read_entry(reader, passed_in());
+  scan_result scan = passed_in();
+  read_entry(reader, scan);
   EXPECT_EQ(scan.count, 1);
   EXPECT_EQ(scan.name.view(), "ABC");
   EXPECT_EQ(scan.value, 77);

@@ -41,8 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   std::size_t scans = 0;
   do {
     const scan_result before = scan;
-    scan = read_entry(*whole, scan);
-    chunked_scan = read_entry(*chunked, chunked_scan);
+    read_entry(*whole, scan);
+    read_entry(*chunked, chunked_scan);
     FUZZ_CHECK(same(scan, chunked_scan));
     FUZZ_CHECK(scan.count == -1 || scan.count == 1 || scan.count == 2);
     FUZZ_CHECK(scan.name.view().size() <= mkromcalls::kMaxNameLength);
@@ -55,7 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
 
   FUZZ_CHECK(!whole->read_failed());
   for (int again = 0; again < 3; ++again) {
-    const scan_result after = read_entry(*whole, scan);
+    scan_result after = scan;
+    read_entry(*whole, after);
     FUZZ_CHECK(after.count == -1 && same(after, scan));
   }
   return 0;

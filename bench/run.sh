@@ -1,0 +1,100 @@
+#!/usr/bin/env bash
+# Whole-program benchmark: mkromcalls on a list of a million records against
+# the floor, cat copying the romcalls.h it produced into a new file in the
+# same folder; then the time per record at three sizes, the peak memory, and
+# the scanner and writer micro-benchmarks.
+#   bench/run.sh            (MKROMCALLS_BENCH_RUNS=N for N timed runs each, default 7)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+runs=${MKROMCALLS_BENCH_RUNS:-7}
+(( runs >= 5 )) || { echo "MKROMCALLS_BENCH_RUNS must be at least 5" >&2; exit 2; }
+
+scripts/ensure-packages.sh cmake make g++ libbenchmark-dev time
+cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release \
+      -DMKROMCALLS_TESTS=OFF -DMKROMCALLS_BENCHMARKS=ON >/dev/null
+cmake --build build/release --parallel \
+      --target mkromcalls make_list mkromcalls_perftests >/dev/null
+tool=$PWD/build/release/converter/mkromcalls
+make_list=$PWD/build/release/bench/make_list
+work=$PWD/build/bench
+rm -rf "$work"
+mkdir -p "$work"
+
+# Microseconds since the epoch, without starting a process.
+now_us() { local t=${EPOCHREALTIME/[.,]/}; echo "$t"; }
+median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+
+# Runs the tool in folder $1 once; prints its wall time in microseconds.
+time_tool() {
+  rm -f "$1/romcalls.h"
+  local start end
+  start=$(now_us)
+  (cd "$1" && "$tool" >/dev/null)
+  end=$(now_us)
+  echo $(( end - start ))
+}
+
+# Copies $1/romcalls.h into a new file beside it; prints the wall time.
+time_cat() {
+  rm -f "$1/copy.h"
+  local start end
+  start=$(now_us)
+  cat "$1/romcalls.h" > "$1/copy.h"
+  end=$(now_us)
+  echo $(( end - start ))
+}
+
+peak_kib() { (cd "$1" && /usr/bin/time -f %M "$tool" 2>&1 >/dev/null | tail -n 1); }
+
+for records in 1000 100000 1000000; do
+  mkdir -p "$work/$records"
+  "$make_list" "$records" "$work/$records/exec.inc"
+  time_tool "$work/$records" >/dev/null  # warm the page cache
+done
+
+big=$work/1000000
+tool_times=()
+cat_times=()
+for (( i = 0; i < runs; i++ )); do
+  tool_times+=("$(time_tool "$big")")
+  cat_times+=("$(time_cat "$big")")
+done
+tool_median=$(printf '%s\n' "${tool_times[@]}" | median)
+cat_median=$(printf '%s\n' "${cat_times[@]}" | median)
+
+declare -A per_record
+for records in 1000 100000; do
+  times=()
+  for (( i = 0; i < runs; i++ )); do times+=("$(time_tool "$work/$records")"); done
+  per_record[$records]=$(printf '%s\n' "${times[@]}" | median)
+done
+per_record[1000000]=$tool_median
+
+list_bytes=$(stat -c %s "$big/exec.inc")
+include_bytes=$(stat -c %s "$big/romcalls.h")
+rm -f "$big/copy.h"
+
+echo
+echo "List: 1,000,000 records, $list_bytes bytes; romcalls.h: $include_bytes bytes"
+echo "Medians of $runs runs, alternating:"
+awk -v t="$tool_median" -v c="$cat_median" 'BEGIN {
+  printf "  mkromcalls               %8.1f ms\n", t / 1000
+  printf "  cat romcalls.h > copy.h  %8.1f ms\n", c / 1000
+  printf "  ratio                    %8.2f  (target at most 1.25)\n", t / c
+}'
+echo "Time per record (median of $runs runs):"
+for records in 1000 100000 1000000; do
+  awk -v t="${per_record[$records]}" -v n="$records" 'BEGIN {
+    printf "  %9d records  %8.1f ms  %7.1f ns a record\n", n, t / 1000, t * 1000 / n }'
+done
+awk -v a="${per_record[1000000]}" -v b="${per_record[100000]}" 'BEGIN {
+  printf "  1,000,000 against 100,000: %.2f  (target at most 1.3)\n", (a / 1000000) / (b / 100000) }'
+small_peak=$(peak_kib "$work/1000")
+big_peak=$(peak_kib "$big")
+echo "Peak resident memory:"
+echo "  1,000 records      $small_peak KiB"
+echo "  1,000,000 records  $big_peak KiB  (targets: at most 4096, and at most 1,000 records + 1024)"
+echo
+echo "Micro-benchmarks (a list of 1,000,000 records in memory):"
+build/release/bench/mkromcalls_perftests --benchmark_min_time=1 2>/dev/null | grep '^BM_'
