@@ -36,8 +36,9 @@ std::string generate_list(std::uint32_t records) {
       0, std::size(kSyllables) - 1);
   std::uniform_int_distribution<std::size_t> length(4, 30);
 
-  std::string list = "; exec.inc: ROM entry points, NAME = byte offset into\r\n"
-                     "; the jump table, four bytes a slot\r\n\r\n";
+  std::string list =
+      "; exec.inc: ROM entry points, NAME = byte offset into\r\n"
+      "; the jump table, four bytes a slot\r\n\r\n";
   list += "JUMP_TABLE_SIZE = " + std::to_string(records) + "\r\n\r\n";
   std::string name;
   for (std::uint32_t i = 0; i < records; ++i) {
@@ -48,7 +49,8 @@ std::string generate_list(std::uint32_t records) {
     append_base36(i, name);
     const std::size_t wanted = length(random);
     std::string prefix;
-    while (prefix.size() + name.size() < wanted) prefix += kSyllables[syllable(random)];
+    while (prefix.size() + name.size() < wanted)
+      prefix += kSyllables[syllable(random)];
     prefix.resize(wanted > name.size() ? wanted - name.size() : 0);
     list += prefix;
     list += name;

@@ -24,7 +24,8 @@ int main(int argc, char** argv) {
     std::perror(argv[2]);
     return 1;
   }
-  const bool written = std::fwrite(list.data(), 1, list.size(), out) == list.size();
+  const bool written =
+      std::fwrite(list.data(), 1, list.size(), out) == list.size();
   if (std::fclose(out) != 0 || !written) {
     std::perror("make_list: write");
     return 1;

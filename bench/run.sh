@@ -11,12 +11,10 @@ runs=${MKROMCALLS_BENCH_RUNS:-7}
 (( runs >= 5 )) || { echo "MKROMCALLS_BENCH_RUNS must be at least 5" >&2; exit 2; }
 
 scripts/ensure-packages.sh cmake make g++ libbenchmark-dev time
-cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release \
-      -DMKROMCALLS_TESTS=OFF -DMKROMCALLS_BENCHMARKS=ON >/dev/null
-cmake --build build/release --parallel \
-      --target mkromcalls make_list mkromcalls_perftests >/dev/null
-tool=$PWD/build/release/converter/mkromcalls
-make_list=$PWD/build/release/bench/make_list
+cmake --preset benchmark >/dev/null
+cmake --build --preset benchmark --parallel >/dev/null
+tool=$PWD/build/benchmark/converter/mkromcalls
+make_list=$PWD/build/benchmark/bench/make_list
 work=$PWD/build/bench
 rm -rf "$work"
 mkdir -p "$work"
@@ -97,4 +95,4 @@ echo "  1,000 records      $small_peak KiB"
 echo "  1,000,000 records  $big_peak KiB  (targets: at most 4096, and at most 1,000 records + 1024)"
 echo
 echo "Micro-benchmarks (a list of 1,000,000 records in memory):"
-build/release/bench/mkromcalls_perftests --benchmark_min_time=1 2>/dev/null | grep '^BM_'
+build/benchmark/bench/mkromcalls_perftests --benchmark_min_time=1 2>/dev/null | grep '^BM_'

@@ -26,7 +26,9 @@ void BlockWriter::put_after_flush(std::string_view bytes) {
 namespace {
 
 // Every fixed text of the include file. Each block is written as these
-// pieces with the numbers and the name between them.
+// pieces with the numbers and the name between them; one source line is one
+// line of the file.
+// clang-format off
 
 #define SEPARATOR_LINE ";--------------------------------------------------------------\n"
 
@@ -66,6 +68,7 @@ constexpr auto kRomfuncEquate = crlf(" \tequ\t_ROM_CALL_");
 constexpr auto kEntryEnd = crlf("\n\n");
 
 #undef SEPARATOR_LINE
+// clang-format on
 
 // An entry block is these fixed bytes, four names and three call numbers.
 constexpr std::size_t kEntryFixedSize =
@@ -73,7 +76,10 @@ constexpr std::size_t kEntryFixedSize =
     kTiosPrefix.size + kTiosEquate.size + kRomfuncPrefix.size +
     kRomfuncEquate.size + kEntryEnd.size;
 static_assert(kEntryFixedSize == 269);
-static_assert(kEntryFixedSize + 4 * kMaxNameLength + 3 * 8 <= kWriteBlockSize,
+// A 32-bit call number takes at most eight hexadecimal digits.
+constexpr std::size_t kMaxCallNumberDigits = 8;
+static_assert(kEntryFixedSize + 4 * kMaxNameLength + 3 * kMaxCallNumberDigits <=
+                  kWriteBlockSize,
               "an entry block must fit in one block");
 
 // Copies `text` to `at`; returns the end of the copy.
@@ -129,7 +135,8 @@ void write_header(BlockWriter& out, std::int32_t jump_table_size) {
 void write_entry(BlockWriter& out, const EntryName& entry_name,
                  std::uint32_t call_number) {
   NumberText hex_text;
-  const std::string_view call = format_hex(call_number, kUpperHexDigits, hex_text);
+  const std::string_view call =
+      format_hex(call_number, kUpperHexDigits, hex_text);
   const std::string_view name = entry_name.view();
   char* at = out.reserve(kEntryFixedSize + 4 * name.size() + 3 * call.size());
   at = copy(at, kEntryStart.view());

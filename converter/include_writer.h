@@ -35,7 +35,7 @@ class StringSink : public ByteSink {
 };
 
 /// Bytes gathered before they are handed to the sink.
-inline constexpr std::size_t kWriteBlockSize = 128 * 1024;
+inline constexpr std::size_t kWriteBlockSize = std::size_t{128} * 1024;
 
 /// Gathers output into whole blocks for the sink. After the first failed
 /// write nothing more is written, so the sink holds a leading part of the
@@ -49,7 +49,8 @@ class BlockWriter {
   /// Appends bytes as they are; the caller has turned line ends into CR LF.
   void put(std::string_view bytes) {
     // Both tests, so that the bound on used_ is plain to the optimiser too.
-    if (bytes.size() <= block_.size() && used_ <= block_.size() - bytes.size()) {
+    if (bytes.size() <= block_.size() &&
+        used_ <= block_.size() - bytes.size()) {
       std::memcpy(block_.data() + used_, bytes.data(), bytes.size());
       used_ += bytes.size();
     } else {

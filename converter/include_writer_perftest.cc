@@ -51,7 +51,8 @@ void BM_WriteMillionEntries(benchmark::State& state) {
     out->flush();
     bytes = sink.bytes;
   }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+  state.SetBytesProcessed(
+      static_cast<std::int64_t>(state.iterations() * bytes));
 }
 BENCHMARK(BM_WriteMillionEntries)->Unit(benchmark::kMillisecond);
 

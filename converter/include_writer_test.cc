@@ -50,32 +50,30 @@ TEST(IncludeWriter, WorkedExampleByteForByte) {
       "\r\n"
       "JUMP_TABLE_SIZE\tequ\t1500\t\t;5dc\r\n"
       "\r\n";
-  const std::string alpha =
-      kSeparator +
-      "; Function : ALPHA (  )\r\n"
-      ";\r\n"
-      "; Use : \r\n"
-      ";\r\n"
-      ";Input> \r\n"
-      ";Out>   \r\n" +
-      kSeparator +
-      "doorsos::ALPHA \tequ\t_ROM_CALL_2AF\r\n"
-      "tios::ALPHA    \tequ\t_ROM_CALL_2AF\r\n"
-      "romfunc::ALPHA \tequ\t_ROM_CALL_2AF\r\n"
-      "\r\n";
-  const std::string beta =
-      kSeparator +
-      "; Function : BETA (  )\r\n"
-      ";\r\n"
-      "; Use : \r\n"
-      ";\r\n"
-      ";Input> \r\n"
-      ";Out>   \r\n" +
-      kSeparator +
-      "doorsos::BETA \tequ\t_ROM_CALL_0\r\n"
-      "tios::BETA    \tequ\t_ROM_CALL_0\r\n"
-      "romfunc::BETA \tequ\t_ROM_CALL_0\r\n"
-      "\r\n";
+  const std::string alpha = kSeparator +
+                            "; Function : ALPHA (  )\r\n"
+                            ";\r\n"
+                            "; Use : \r\n"
+                            ";\r\n"
+                            ";Input> \r\n"
+                            ";Out>   \r\n" +
+                            kSeparator +
+                            "doorsos::ALPHA \tequ\t_ROM_CALL_2AF\r\n"
+                            "tios::ALPHA    \tequ\t_ROM_CALL_2AF\r\n"
+                            "romfunc::ALPHA \tequ\t_ROM_CALL_2AF\r\n"
+                            "\r\n";
+  const std::string beta = kSeparator +
+                           "; Function : BETA (  )\r\n"
+                           ";\r\n"
+                           "; Use : \r\n"
+                           ";\r\n"
+                           ";Input> \r\n"
+                           ";Out>   \r\n" +
+                           kSeparator +
+                           "doorsos::BETA \tequ\t_ROM_CALL_0\r\n"
+                           "tios::BETA    \tequ\t_ROM_CALL_0\r\n"
+                           "romfunc::BETA \tequ\t_ROM_CALL_0\r\n"
+                           "\r\n";
   EXPECT_EQ(sink.bytes, header + alpha + beta);
   EXPECT_EQ(alpha.size(), 298u);
   EXPECT_EQ(beta.size(), 288u);
@@ -123,8 +121,12 @@ struct CallCase {
 
 TEST(IncludeWriter, CallNumberInUpperHexInAllThreeEquates) {
   const CallCase cases[] = {
-      {0, "0"},          {10, "A"},         {255, "FF"},
-      {687, "2AF"},      {67108863, "3FFFFFF"}, {1073741823, "3FFFFFFF"},
+      {0, "0"},
+      {10, "A"},
+      {255, "FF"},
+      {687, "2AF"},
+      {67108863, "3FFFFFF"},
+      {1073741823, "3FFFFFFF"},
       {4294967295u, "FFFFFFFF"},
   };
   for (const CallCase& row : cases) {
@@ -156,7 +158,8 @@ TEST(IncludeWriter, NameOf255BytesIsWrittenWhole) {
   const std::string name(255, 'Z');
   const std::string entry = entry_text(name, 0x3FFFFFFF);
   EXPECT_EQ(entry.size(), 1289u + 3 * 8);
-  EXPECT_NE(entry.find("; Function : " + name + " (  )\r\n"), std::string::npos);
+  EXPECT_NE(entry.find("; Function : " + name + " (  )\r\n"),
+            std::string::npos);
   EXPECT_NE(entry.find("tios::" + name + "    \tequ\t"), std::string::npos);
 }
 
@@ -166,7 +169,8 @@ TEST(IncludeWriter, EntriesStayWholeAcrossBlockBoundaries) {
   BlockWriter out(sink);
   std::string expected;
   for (std::uint32_t i = 0; i < 2000; ++i) {
-    const std::string name(1 + i % kMaxNameLength, static_cast<char>('A' + i % 26));
+    const std::string name(1 + i % kMaxNameLength,
+                           static_cast<char>('A' + i % 26));
     write_entry(out, EntryName(name), i * 7919u);
     expected += entry_text(name, i * 7919u);
   }

@@ -15,15 +15,19 @@ constexpr char kEntryListPath[] = "exec.inc";
 constexpr char kIncludeFilePath[] = "romcalls.h";
 constexpr std::string_view kKey = "JUMP_TABLE_SIZE";
 
-constexpr auto kMessageCannotOpenInput = crlf("\nERROR : Could not open exec.inc.\n\n");
+constexpr auto kMessageCannotOpenInput =
+    crlf("\nERROR : Could not open exec.inc.\n\n");
 constexpr auto kMessageCannotOpenOutput =
     crlf("ERROR : Could not open output file romcalls.h for writing.\n\n");
 constexpr auto kMessageProcessing = crlf("\nProcessing...\n\n");
-constexpr auto kMessageNoKey = crlf("\nERROR : No JUMP_TABLE_SIZE record in exec.inc.\n\n");
+constexpr auto kMessageNoKey =
+    crlf("\nERROR : No JUMP_TABLE_SIZE record in exec.inc.\n\n");
 constexpr auto kMessageNoSizeValue =
     crlf("\nERROR : JUMP_TABLE_SIZE has no value in exec.inc.\n\n");
-constexpr auto kMessageCannotWrite = crlf("\nERROR : Could not write romcalls.h.\n\n");
-constexpr auto kMessageCannotRead = crlf("\nERROR : Could not read exec.inc.\n\n");
+constexpr auto kMessageCannotWrite =
+    crlf("\nERROR : Could not write romcalls.h.\n\n");
+constexpr auto kMessageCannotRead =
+    crlf("\nERROR : Could not read exec.inc.\n\n");
 
 }  // namespace
 
@@ -101,8 +105,9 @@ int run_converter() {
     return 0;
   }
 
-  const ConversionResult result = convert(
-      entry_list, include_file, [] { print_message(kMessageProcessing.view()); });
+  const ConversionResult result = convert(entry_list, include_file, [] {
+    print_message(kMessageProcessing.view());
+  });
   switch (result.outcome) {
     case KeySearch::Outcome::kNoKey:
       print_message(kMessageNoKey.view());

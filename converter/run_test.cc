@@ -43,6 +43,7 @@ struct SelectionCase {
   Entries entries;
 };
 
+// clang-format off
 const std::vector<SelectionCase> kSelectionCases = {
     {"records before the key are never written",
      "A = 4\nB = 8\nJUMP_TABLE_SIZE = 100\nC = 12\n", 100, {{"C", 3}}},
@@ -86,6 +87,7 @@ const std::vector<SelectionCase> kSelectionCases = {
     {"limit wraps modulo 2^32",
      "JUMP_TABLE_SIZE = 1073741824\nA = 0\nB = 4\n", 1073741824, {{"A", 0}}},
 };
+// clang-format on
 
 class SelectionTest : public testing::TestWithParam<SelectionCase> {};
 

@@ -147,7 +147,8 @@ bool read_number(TextReader& input, int first, std::int32_t& value) {
       value = negative ? 0 : -1;
       return true;
     }
-    accumulator = accumulator * 10 + static_cast<std::uint64_t>(character - '0');
+    accumulator =
+        accumulator * 10 + static_cast<std::uint64_t>(character - '0');
     ++length;
     character = input.get();
   }

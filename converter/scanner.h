@@ -33,7 +33,7 @@ class MemorySource : public ByteSource {
 };
 
 /// Bytes read from the source per block.
-inline constexpr std::size_t kReadBlockSize = 64 * 1024;
+inline constexpr std::size_t kReadBlockSize = std::size_t{64} * 1024;
 
 /// The entry list as text: every CR removed, the first byte 26 or the first
 /// failed read taken as the end, and one character of give-back.
@@ -99,7 +99,6 @@ class TextReader {
   bool read_failed() const { return read_failed_; }
 
  private:
-
   bool refill();
   void end_input();
 

@@ -28,7 +28,8 @@ void BM_ScanMillionRecords(benchmark::State& state) {
     } while (scan.count != -1);
     benchmark::DoNotOptimize(records);
   }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * list.size()));
+  state.SetBytesProcessed(
+      static_cast<std::int64_t>(state.iterations() * list.size()));
 }
 BENCHMARK(BM_ScanMillionRecords)->Unit(benchmark::kMillisecond);
 

@@ -76,6 +76,7 @@ struct ScanCase {
 const std::string kTwentyNines(20, '9');
 const std::string kName255(255, 'N');
 
+// clang-format off
 const std::vector<ScanCase> kScanCases = {
     {"record then line end", "ABC = 1232\nXYZ = 4", 2, "ABC", 1232, "\nXYZ = 4"},
     {"number at end of file", "ABC = 12", 2, "ABC", 12, ""},
@@ -118,6 +119,7 @@ const std::vector<ScanCase> kScanCases = {
     {"sign counts toward the length",
      "A = -" + std::string(32765, '0') + "3" + "4", 2, "A", -3, "4"},
 };
+// clang-format on
 
 class ScanTest : public testing::TestWithParam<ScanCase> {};
 
@@ -139,7 +141,7 @@ TEST_P(ScanTest, SameResultWhateverTheBlockBoundaries) {
     ChunkedSource source(row.input, chunk);
     TextReader reader(source);
     scan_result result = passed_in();
-  read_entry(reader, result);
+    read_entry(reader, result);
     EXPECT_EQ(result.count, row.count) << "chunk " << chunk;
     EXPECT_EQ(result.name.view(), row.name) << "chunk " << chunk;
     EXPECT_EQ(result.value, row.value) << "chunk " << chunk;
@@ -147,15 +149,18 @@ TEST_P(ScanTest, SameResultWhateverTheBlockBoundaries) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rules, ScanTest, testing::ValuesIn(kScanCases),
-    [](const testing::TestParamInfo<ScanCase>& info) {
-      std::string name;
-      for (const char* c = info.param.behaviour; *c != '\0'; ++c) {
-        name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
-      }
-      return name;
-    });
+INSTANTIATE_TEST_SUITE_P(Rules, ScanTest, testing::ValuesIn(kScanCases),
+                         [](const testing::TestParamInfo<ScanCase>& info) {
+                           std::string name;
+                           for (const char* c = info.param.behaviour;
+                                *c != '\0'; ++c) {
+                             name +=
+                                 std::isalnum(static_cast<unsigned char>(*c))
+                                     ? *c
+                                     : '_';
+                           }
+                           return name;
+                         });
 
 // Scans to the end; one line per scan: count, name, value.
 std::string scan_all(std::string_view input) {
@@ -190,7 +195,9 @@ TEST(Scanner, NulTokenBeginsTheNextScan) {
 }
 
 TEST(Scanner, EndOfInputIsFinal) {
-  MemorySource source("A = 1\x1a" "B = 2");
+  MemorySource source(
+      "A = 1\x1a"
+      "B = 2");
   TextReader reader(source);
   scan_result scan;
   read_entry(reader, scan);
@@ -234,7 +241,8 @@ TEST(TextReader, CrAcrossManyBlocksIsRemoved) {
   // More than one block, with a CR LF straddling every block boundary.
   std::string input;
   while (input.size() < 3 * kReadBlockSize) {
-    input += std::string(kReadBlockSize - 1 - input.size() % kReadBlockSize, 'x');
+    input +=
+        std::string(kReadBlockSize - 1 - input.size() % kReadBlockSize, 'x');
     input += "\r\n";
   }
   MemorySource source(input);

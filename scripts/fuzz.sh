@@ -11,9 +11,8 @@ seconds=${1:-60}
 seed=${2:-1}
 
 scripts/ensure-packages.sh cmake make clang libclang-rt-14-dev
-cmake -S . -B build/fuzz -DCMAKE_CXX_COMPILER=clang++ \
-      -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMKROMCALLS_FUZZ=ON -DMKROMCALLS_TESTS=OFF
-cmake --build build/fuzz --parallel --target fuzz_scanner fuzz_conversion
+cmake --preset fuzz
+cmake --build --preset fuzz --parallel
 
 status=0
 for target in scanner conversion; do

@@ -4,8 +4,8 @@ set -eu
 cd "$(dirname "$0")/.."
 
 scripts/ensure-packages.sh cmake make g++
-cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DMKROMCALLS_TESTS=OFF
-cmake --build build/release --target mkromcalls --parallel
+cmake --preset release
+cmake --build --preset release --parallel
 
 cd examples
 ../build/release/converter/mkromcalls

@@ -10,15 +10,14 @@ scripts/ensure-packages.sh cmake make g++ clang libclang-rt-14-dev \
   libgtest-dev time
 
 echo "== tests (g++)"
-cmake -S . -B build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMKROMCALLS_TESTS=ON
-cmake --build build/test --parallel
-ctest --test-dir build/test --output-on-failure
+cmake --preset default
+cmake --build --preset default --parallel
+ctest --preset default
 
 echo "== tests with sanitizers (clang)"
-cmake -S . -B build/sanitize -DCMAKE_CXX_COMPILER=clang++ \
-      -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMKROMCALLS_SANITIZE=ON
-cmake --build build/sanitize --parallel
-ctest --test-dir build/sanitize --output-on-failure
+cmake --preset sanitize
+cmake --build --preset sanitize --parallel
+ctest --preset sanitize
 
 fuzz_seconds=${MKROMCALLS_FUZZ_SECONDS:-60}
 if [ "$fuzz_seconds" -gt 0 ]; then

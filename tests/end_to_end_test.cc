@@ -29,14 +29,16 @@ namespace fs = std::filesystem;
 using namespace std::string_literals;
 
 const std::string kProcessing = "\r\nProcessing...\r\n\r\n";
-const std::string kCannotOpenInput = "\r\nERROR : Could not open exec.inc.\r\n\r\n";
+const std::string kCannotOpenInput =
+    "\r\nERROR : Could not open exec.inc.\r\n\r\n";
 const std::string kCannotOpenOutput =
     "ERROR : Could not open output file romcalls.h for writing.\r\n\r\n";
 const std::string kNoKey =
     "\r\nERROR : No JUMP_TABLE_SIZE record in exec.inc.\r\n\r\n";
 const std::string kNoSizeValue =
     "\r\nERROR : JUMP_TABLE_SIZE has no value in exec.inc.\r\n\r\n";
-const std::string kCannotWrite = "\r\nERROR : Could not write romcalls.h.\r\n\r\n";
+const std::string kCannotWrite =
+    "\r\nERROR : Could not write romcalls.h.\r\n\r\n";
 const std::string kCannotRead = "\r\nERROR : Could not read exec.inc.\r\n\r\n";
 
 std::string read_file(const fs::path& path) {
@@ -89,13 +91,15 @@ class EndToEnd : public testing::Test {
   // `launcher` when one is given.
   ToolRun run(const std::vector<std::string>& arguments = {},
               const std::vector<std::string>& launcher = {}) const {
-    const std::string binary = environment_or("MKROMCALLS_BINARY", MKROMCALLS_BINARY);
+    const std::string binary =
+        environment_or("MKROMCALLS_BINARY", MKROMCALLS_BINARY);
     const std::string runner = environment_or("MKROMCALLS_RUNNER", "");
     std::vector<std::string> command = launcher;
     if (!runner.empty()) command.push_back(runner);
     command.push_back(binary);
     command.insert(command.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
+    argv.reserve(command.size() + 1);
     for (std::string& word : command) argv.push_back(word.data());
     argv.push_back(nullptr);
 
@@ -103,8 +107,10 @@ class EndToEnd : public testing::Test {
     const fs::path err_path = root_ / "stderr";
     const pid_t child = fork();
     if (child == 0) {
-      const int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      const int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      const int out =
+          open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      const int err =
+          open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       if (out < 0 || err < 0 || chdir(folder_.c_str()) != 0 ||
           dup2(out, 1) < 0 || dup2(err, 2) < 0) {
         _exit(126);
@@ -152,7 +158,8 @@ TEST_F(EndToEnd, ConvertsListsByteForByte) {
 }
 
 TEST_F(EndToEnd, ArgumentsAreIgnored) {
-  fs::copy_file(fs::path(MKROMCALLS_TEST_DATA) / "worked_example.inc", at("exec.inc"));
+  fs::copy_file(fs::path(MKROMCALLS_TEST_DATA) / "worked_example.inc",
+                at("exec.inc"));
   const ToolRun result = run({"--help", "-o", "other.h", "exec.inc"});
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.out, kProcessing);
@@ -161,7 +168,8 @@ TEST_F(EndToEnd, ArgumentsAreIgnored) {
 }
 
 TEST_F(EndToEnd, OlderLongerIncludeFileLeavesNothingBehind) {
-  fs::copy_file(fs::path(MKROMCALLS_TEST_DATA) / "worked_example.inc", at("exec.inc"));
+  fs::copy_file(fs::path(MKROMCALLS_TEST_DATA) / "worked_example.inc",
+                at("exec.inc"));
   write_file(at("romcalls.h"), std::string(200000, 'o'));
   const ToolRun result = run();
   EXPECT_EQ(result.out, kProcessing);
@@ -191,7 +199,8 @@ TEST_F(EndToEnd, ListThatIsADirectoryCannotBeOpened) {
 }
 
 TEST_F(EndToEnd, IncludeFileThatIsADirectoryCannotBeOpened) {
-  fs::copy_file(fs::path(MKROMCALLS_TEST_DATA) / "worked_example.inc", at("exec.inc"));
+  fs::copy_file(fs::path(MKROMCALLS_TEST_DATA) / "worked_example.inc",
+                at("exec.inc"));
   fs::create_directory(at("romcalls.h"));
   const ToolRun result = run();
   EXPECT_EQ(result.status, 0);
@@ -202,7 +211,8 @@ TEST_F(EndToEnd, IncludeFileThatIsADirectoryCannotBeOpened) {
 
 TEST_F(EndToEnd, FullDiskIsReported) {
   if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full on this system";
-  fs::copy_file(fs::path(MKROMCALLS_TEST_DATA) / "selection.inc", at("exec.inc"));
+  fs::copy_file(fs::path(MKROMCALLS_TEST_DATA) / "selection.inc",
+                at("exec.inc"));
   fs::create_symlink("/dev/full", at("romcalls.h"));
   const ToolRun result = run();
   EXPECT_EQ(result.status, 0);
@@ -231,7 +241,8 @@ TEST_F(EndToEnd, UnusableListLeavesIncludeFileEmpty) {
       {"empty list", "", kNoKey},
       {"no key", "A = 4\r\nB = 8\r\n", kNoKey},
       {"key after byte 26", "A = 4\x1aJUMP_TABLE_SIZE = 10\r\n", kNoKey},
-      {"key without a number", "; list\r\nJUMP_TABLE_SIZE = X\r\nA = 4\r\n", kNoSizeValue},
+      {"key without a number", "; list\r\nJUMP_TABLE_SIZE = X\r\nA = 4\r\n",
+       kNoSizeValue},
       {"key at the end", "JUMP_TABLE_SIZE", kNoSizeValue},
   };
   for (const UnusableCase& row : cases) {
@@ -247,12 +258,15 @@ TEST_F(EndToEnd, UnusableListLeavesIncludeFileEmpty) {
 }
 
 TEST_F(EndToEnd, EarlierNumberServesWhenTheKeyHasNone) {
-  write_file(at("exec.inc"), "A = 7\r\nJUMP_TABLE_SIZE = X\r\nB = 28\r\nC = 32\r\n");
+  write_file(at("exec.inc"),
+             "A = 7\r\nJUMP_TABLE_SIZE = X\r\nB = 28\r\nC = 32\r\n");
   const ToolRun result = run();
   EXPECT_EQ(result.out, kProcessing);
   const std::string include = read_file(at("romcalls.h"));
-  EXPECT_NE(include.find("JUMP_TABLE_SIZE\tequ\t7\t\t;7\r\n"), std::string::npos);
-  EXPECT_NE(include.find("doorsos::B \tequ\t_ROM_CALL_7\r\n"), std::string::npos);
+  EXPECT_NE(include.find("JUMP_TABLE_SIZE\tequ\t7\t\t;7\r\n"),
+            std::string::npos);
+  EXPECT_NE(include.find("doorsos::B \tequ\t_ROM_CALL_7\r\n"),
+            std::string::npos);
   EXPECT_EQ(include.find("::C "), std::string::npos);
 }
 
@@ -285,7 +299,8 @@ TEST_F(EndToEnd, HostileListsConvertExactly) {
        key + "A = " + std::string(100000, '0') + "8\r\nB = 4\r\n",
        {{"A", 0}, {"B", 1}}},
       {"byte 26 in the middle ends the list",
-       key + "A = 4\r\nB = 8\x1a" "C = 12\r\nD = 16\r\n",
+       key + "A = 4\r\nB = 8\x1a"
+             "C = 12\r\nD = 16\r\n",
        {{"A", 1}, {"B", 2}}},
       {"NUL bytes and lone CRs",
        key + "\0X = 4\r\nA\rB = 4\r\nC = 8\0\r\n"s,
@@ -341,8 +356,8 @@ TEST_F(EndToEnd, LargeListStreamsInFixedMemory) {
     for (std::uint32_t i = 0; i < kRecords; ++i) {
       const std::uint32_t offset = (i % kCycle) * 4;
       char record[64];
-      const int size = std::snprintf(record, sizeof record,
-                                     "ENTRY_%u = %u\r\n", i, offset);
+      const int size =
+          std::snprintf(record, sizeof record, "ENTRY_%u = %u\r\n", i, offset);
       block.append(record, static_cast<std::size_t>(size));
       if (offset <= 4 * kSize) {
         expected.push_back({"ENTRY_" + std::to_string(i), offset / 4});
@@ -357,9 +372,11 @@ TEST_F(EndToEnd, LargeListStreamsInFixedMemory) {
   ASSERT_GT(fs::file_size(at("exec.inc")), 250'000'000u);
 
   // GNU time reports the tool's own peak; the tool's parent would otherwise
-  // count too, as the process was before it started the tool.
+  // count too, as the process was before it started the tool. Under a
+  // launcher (an emulator) the figure would be the launcher's.
   const fs::path time = "/usr/bin/time";
-  const bool measured = fs::exists(time) && !MKROMCALLS_SANITIZED;
+  const bool launched = !environment_or("MKROMCALLS_RUNNER", "").empty();
+  const bool measured = fs::exists(time) && !MKROMCALLS_SANITIZED && !launched;
   const fs::path peak_file = root_ / "peak_kib";
   const ToolRun result =
       measured ? run({}, {time.string(), "-o", peak_file.string(), "-f", "%M"})
@@ -371,8 +388,9 @@ TEST_F(EndToEnd, LargeListStreamsInFixedMemory) {
   EXPECT_EQ(parsed.entries, expected);
 
   if (!measured) {
-    GTEST_SKIP() << "peak memory not measured: "
+    GTEST_SKIP() << "content checked; peak memory not measured: "
                  << (MKROMCALLS_SANITIZED ? "sanitizers keep their own"
+                     : launched           ? "it would be the launcher's"
                                           : "no /usr/bin/time here");
   }
   const long peak_kib = std::stol(read_file(peak_file));

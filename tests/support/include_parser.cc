@@ -113,8 +113,8 @@ bool parse_header(const std::vector<std::string_view>& lines,
     }
   }
   std::string_view credit = lines[6];
-  if (!consume(credit, "; ") || credit.find("  -  ") == std::string_view::npos ||
-      credit.back() == ' ') {
+  if (!consume(credit, "; ") ||
+      credit.find("  -  ") == std::string_view::npos || credit.back() == ' ') {
     error = "header line 7";
     return false;
   }
@@ -156,8 +156,8 @@ bool parse_entry(const std::vector<std::string_view>& lines, std::size_t first,
       return false;
     }
   }
-  const std::string_view comment[] = {";", "; Use : ", ";", ";Input> ",
-                                      ";Out>   ", kSeparator};
+  const std::string_view comment[] = {";",        "; Use : ", ";",
+                                      ";Input> ", ";Out>   ", kSeparator};
   for (std::size_t i = 0; i < std::size(comment); ++i) {
     if (lines[first + 2 + i] != comment[i]) {
       error = where + ": comment line " + std::to_string(i + 3);
