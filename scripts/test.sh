@@ -1,8 +1,13 @@
 #!/bin/sh
-# Builds mkromcalls with its tests and runs every test: the suite as built
-# with g++, the same suite with AddressSanitizer and UndefinedBehaviorSanitizer
-# (clang), then each fuzz target for a bounded time.
-#   MKROMCALLS_FUZZ_SECONDS  seconds per fuzz target (default 60; 0 skips)
+# Builds mkromcalls and runs every test:
+#   1. the unit, end-to-end and install tests, built with g++;
+#   2. the same tests built with AddressSanitizer and UndefinedBehaviorSanitizer (clang);
+#   3. clang-format and clang-tidy over the sources;
+#   4. mkromcalls.exe, cross-built with mingw-w64, through the end-to-end tests under Wine;
+#   5. the .deb and .tar.gz packages, checked with lintian (and, under CI, the
+#      .deb installed with dpkg and used, then removed);
+#   6. each fuzz target for a bounded time.
+# MKROMCALLS_FUZZ_SECONDS sets the seconds per fuzz target (default 60; 0 skips).
 set -eu
 cd "$(dirname "$0")/.."
 
@@ -19,8 +24,22 @@ cmake --preset sanitize
 cmake --build --preset sanitize --parallel
 ctest --preset sanitize
 
+echo "== lint"
+scripts/lint.sh
+
+echo "== Windows"
+scripts/test-windows.sh
+
+echo "== packages"
+if [ "${CI:-}" = "true" ]; then
+  scripts/package.sh --install
+else
+  scripts/package.sh
+fi
+
 fuzz_seconds=${MKROMCALLS_FUZZ_SECONDS:-60}
 if [ "$fuzz_seconds" -gt 0 ]; then
   echo "== fuzzing"
   scripts/fuzz.sh "$fuzz_seconds"
 fi
+echo "== all tests passed"
