@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "byte_sources.h"
+
 namespace mkromcalls {
 namespace {
 
@@ -130,32 +132,14 @@ TEST(KeySearch, UnusableListsWriteNothing) {
 }
 
 TEST(KeySearch, ReadFailureBeforeTheKeyEndsTheSearch) {
-  class BrokenSource : public ByteSource {
-   public:
-    std::ptrdiff_t read(char*, std::size_t) override { return -1; }
-  } source;
+  testing_support::FailingSource source("");
   TextReader input(source);
   EXPECT_EQ(find_jump_table_size(input).outcome, KeySearch::Outcome::kNoKey);
   EXPECT_TRUE(input.read_failed());
 }
 
-// Gives its bytes, then fails.
-class FailingSource : public ByteSource {
- public:
-  explicit FailingSource(std::string_view bytes) : rest_(bytes) {}
-  std::ptrdiff_t read(char* buffer, std::size_t capacity) override {
-    if (rest_.empty()) return -1;
-    const std::ptrdiff_t size = MemorySource(rest_).read(buffer, capacity);
-    rest_ = {};
-    return size;
-  }
-
- private:
-  std::string_view rest_;
-};
-
 TEST(Convert, FailedReadKeepsWhatWasReadAndSaysSo) {
-  FailingSource source("JUMP_TABLE_SIZE = 10\nA = 4\nB = 8");
+  testing_support::FailingSource source("JUMP_TABLE_SIZE = 10\nA = 4\nB = 8");
   StringSink sink;
   const ConversionResult result = convert(source, sink);
   EXPECT_EQ(result.outcome, KeySearch::Outcome::kFound);

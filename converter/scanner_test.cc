@@ -7,45 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "byte_sources.h"
+
 namespace mkromcalls {
 namespace {
 
 using namespace std::string_literals;
 
-// Hands out its bytes a few at a time, to show that no rule depends on where
-// a block ends.
-class ChunkedSource : public ByteSource {
- public:
-  ChunkedSource(std::string_view bytes, std::size_t chunk)
-      : rest_(bytes), chunk_(chunk) {}
-  std::ptrdiff_t read(char* buffer, std::size_t capacity) override {
-    MemorySource part(rest_.substr(0, std::min(chunk_, capacity)));
-    const std::ptrdiff_t size = part.read(buffer, capacity);
-    rest_.remove_prefix(static_cast<std::size_t>(size));
-    return size;
-  }
-
- private:
-  std::string_view rest_;
-  std::size_t chunk_;
-};
-
-// Gives its bytes, then fails on every later read.
-class FailingSource : public ByteSource {
- public:
-  explicit FailingSource(std::string_view bytes) : bytes_(bytes) {}
-  std::ptrdiff_t read(char* buffer, std::size_t capacity) override {
-    ++reads;
-    if (given_) return -1;
-    given_ = true;
-    return MemorySource(bytes_).read(buffer, capacity);
-  }
-  int reads = 0;
-
- private:
-  std::string_view bytes_;
-  bool given_ = false;
-};
+using testing_support::ChunkedSource;
+using testing_support::FailingSource;
 
 // What the caller passes in, so that "kept" can be told from "replaced".
 scan_result passed_in() {

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "byte_sources.h"
 #include "fuzz_check.h"
 #include "include_parser.h"
 #include "include_writer.h"
@@ -30,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
       mkromcalls::convert_in_memory(bytes, output);
   FUZZ_CHECK(!result.read_failed && !result.write_failed);
 
-  mkromcalls::fuzzing::ChunkedSource chunked_source(
+  mkromcalls::testing_support::ChunkedSource chunked_source(
       bytes, mkromcalls::fuzzing::block_size_for(bytes));
   mkromcalls::StringSink chunked_output;
   mkromcalls::convert(chunked_source, chunked_output);

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string_view>
 
+#include "byte_sources.h"
 #include "fuzz_check.h"
 #include "scanner.h"
 
@@ -31,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
                                       std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   MemorySource whole_source(bytes);
-  mkromcalls::fuzzing::ChunkedSource chunked_source(
+  mkromcalls::testing_support::ChunkedSource chunked_source(
       bytes, mkromcalls::fuzzing::block_size_for(bytes));
   const auto whole = std::make_unique<TextReader>(whole_source);
   const auto chunked = std::make_unique<TextReader>(chunked_source);
