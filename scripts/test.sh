@@ -37,9 +37,12 @@ else
   scripts/package.sh
 fi
 
+stages=5
 fuzz_seconds=${MKROMCALLS_FUZZ_SECONDS:-60}
 if [ "$fuzz_seconds" -gt 0 ]; then
   echo "== fuzzing"
   scripts/fuzz.sh "$fuzz_seconds"
+  stages=6
 fi
-echo "== all tests passed"
+# Any failure has stopped the script before this line.
+echo "stages: $stages passed, 0 failed"
