@@ -1,26 +1,37 @@
 #include "include_writer.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "author_credit.h"
 #include "crlf.h"
 
-#include <cstring>
-
 namespace mkromcalls {
 
+void BlockWriter::put(std::string_view bytes) {
+  while (!bytes.empty()) {
+    const std::size_t size = std::min(bytes.size(), kWriteBlockSize - used_);
+    std::memcpy(block_.data() + used_, bytes.data(), size);
+    used_ += size;
+    bytes.remove_prefix(size);
+    if (used_ == kWriteBlockSize) hand_over_block();
+  }
+}
+
+void BlockWriter::hand_over_block() {
+  write_to_sink(kWriteBlockSize);
+  used_ -= kWriteBlockSize;
+  std::memmove(block_.data(), block_.data() + kWriteBlockSize, used_);
+}
+
 bool BlockWriter::flush() {
-  if (used_ > 0 && !failed_) failed_ = !sink_.write(block_.data(), used_);
+  if (used_ > 0) write_to_sink(used_);
   used_ = 0;
   return !failed_;
 }
 
-void BlockWriter::put_after_flush(std::string_view bytes) {
-  flush();
-  if (bytes.size() <= block_.size()) {
-    std::memcpy(block_.data(), bytes.data(), bytes.size());
-    used_ = bytes.size();
-  } else if (!failed_) {
-    failed_ = !sink_.write(bytes.data(), bytes.size());
-  }
+void BlockWriter::write_to_sink(std::size_t size) {
+  if (!failed_) failed_ = !sink_.write(block_.data(), size);
 }
 
 namespace {
@@ -79,8 +90,8 @@ static_assert(kEntryFixedSize == 269);
 // A 32-bit call number takes at most eight hexadecimal digits.
 constexpr std::size_t kMaxCallNumberDigits = 8;
 static_assert(kEntryFixedSize + 4 * kMaxNameLength + 3 * kMaxCallNumberDigits <=
-                  kWriteBlockSize,
-              "an entry block must fit in one block");
+                  kMaxReserve,
+              "an entry block must fit in the room one reserve gives");
 
 // Copies `text` to `at`; returns the end of the copy.
 inline char* copy(char* at, std::string_view text) {
@@ -138,7 +149,7 @@ void write_entry(BlockWriter& out, const EntryName& entry_name,
   const std::string_view call =
       format_hex(call_number, kUpperHexDigits, hex_text);
   const std::string_view name = entry_name.view();
-  char* at = out.reserve(kEntryFixedSize + 4 * name.size() + 3 * call.size());
+  char* at = out.reserve();
   at = copy(at, kEntryStart.view());
   at = copy(at, name);
   at = copy(at, kEntryAfterCommentName.view());

@@ -34,8 +34,12 @@ class StringSink : public ByteSink {
   std::string bytes;
 };
 
-/// Bytes gathered before they are handed to the sink.
+/// Bytes handed to the sink at a time: every write but the last is one
+/// whole block, so that the file grows by whole pages.
 inline constexpr std::size_t kWriteBlockSize = std::size_t{128} * 1024;
+
+/// The most that one `reserve` may ask for.
+inline constexpr std::size_t kMaxReserve = std::size_t{4} * 1024;
 
 /// Gathers output into whole blocks for the sink. After the first failed
 /// write nothing more is written, so the sink holds a leading part of the
@@ -47,26 +51,16 @@ class BlockWriter {
   BlockWriter& operator=(const BlockWriter&) = delete;
 
   /// Appends bytes as they are; the caller has turned line ends into CR LF.
-  void put(std::string_view bytes) {
-    // Both tests, so that the bound on used_ is plain to the optimiser too.
-    if (bytes.size() <= block_.size() &&
-        used_ <= block_.size() - bytes.size()) {
-      std::memcpy(block_.data() + used_, bytes.data(), bytes.size());
-      used_ += bytes.size();
-    } else {
-      put_after_flush(bytes);
-    }
-  }
+  void put(std::string_view bytes);
 
-  /// Room for `size` bytes, at most a block, at the end of the block: hands
-  /// the block over first when it lacks that room. Fill it, then `commit`.
-  char* reserve(std::size_t size) {
-    if (size > block_.size() - used_) flush();
-    return block_.data() + used_;
-  }
+  /// Room for up to kMaxReserve bytes at the end of what is gathered. Fill
+  /// it, then `commit`. There is always room: fewer than kWriteBlockSize
+  /// bytes wait between calls, and the block has kMaxReserve to spare.
+  char* reserve() { return block_.data() + used_; }
   /// Keeps what was written into reserved room, up to `end`.
   void commit(const char* end) {
     used_ = static_cast<std::size_t>(end - block_.data());
+    if (used_ >= kWriteBlockSize) hand_over_block();
   }
 
   /// Hands everything gathered to the sink; false once any write has failed.
@@ -76,11 +70,12 @@ class BlockWriter {
   bool failed() const { return failed_; }
 
  private:
-  // The block is full: hands it over, then keeps or writes through `bytes`.
-  void put_after_flush(std::string_view bytes);
+  // Writes the first kWriteBlockSize bytes and keeps the rest.
+  void hand_over_block();
+  void write_to_sink(std::size_t size);
 
   ByteSink& sink_;
-  std::array<char, kWriteBlockSize> block_;
+  std::array<char, kWriteBlockSize + kMaxReserve> block_;
   std::size_t used_ = 0;
   bool failed_ = false;
 };

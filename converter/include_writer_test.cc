@@ -209,6 +209,29 @@ TEST(BlockWriter, GathersWholeBlocks) {
   EXPECT_EQ(sink.bytes, std::string(pieces * piece.size(), 'p'));
 }
 
+TEST(BlockWriter, EveryWriteButTheLastIsOneWholeBlock) {
+  class SizeSink : public ByteSink {
+   public:
+    bool write(const char*, std::size_t size) override {
+      sizes.push_back(size);
+      return true;
+    }
+    std::vector<std::size_t> sizes;
+  } sink;
+  BlockWriter out(sink);
+  write_header(out, 10);
+  for (std::uint32_t i = 0; i < 5000; ++i) {
+    write_entry(out, EntryName(std::string(1 + i % 40, 'W')), i);
+  }
+  ASSERT_TRUE(out.flush());
+  ASSERT_GT(sink.sizes.size(), 3u);
+  for (std::size_t i = 0; i + 1 < sink.sizes.size(); ++i) {
+    EXPECT_EQ(sink.sizes[i], kWriteBlockSize) << "write " << i;
+  }
+  EXPECT_GT(sink.sizes.back(), 0u);
+  EXPECT_LE(sink.sizes.back(), kWriteBlockSize);
+}
+
 TEST(BlockWriter, PieceLargerThanABlockGoesThroughInOrder) {
   StringSink sink;
   BlockWriter out(sink);
