@@ -31,7 +31,10 @@ trap 'dpkg -r mkromcalls >/dev/null' EXIT
 folder=$(mktemp -d)
 cp tests/data/worked_example.inc "$folder/exec.inc"
 (cd "$folder" && mkromcalls >/dev/null)
-cmp "$folder/romcalls.h" tests/data/worked_example.h
+# Line 7 is the credit, which the build may have been given.
+sed 7d "$folder/romcalls.h" > "$folder/produced"
+sed 7d tests/data/worked_example.h > "$folder/expected"
+cmp "$folder/produced" "$folder/expected"
 rm -rf "$folder"
 MANWIDTH=80 man mkromcalls | grep -q 'make an assembler include file'
 echo "installed package: mkromcalls and man mkromcalls work"
