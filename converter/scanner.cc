@@ -20,7 +20,7 @@ void TextReader::end_input() {
 
 bool TextReader::refill() {
   if (ended_) return false;
-  const std::ptrdiff_t size = source_.read(block_.data(), block_.size());
+  const std::ptrdiff_t size = source_.read(block_.data(), kReadBlockSize);
   if (size <= 0) {
     read_failed_ = size < 0;
     end_input();
@@ -28,6 +28,7 @@ bool TextReader::refill() {
   }
   next_ = block_.data();
   end_ = next_ + size;
+  block_[static_cast<std::size_t>(size)] = '\0';
   return true;
 }
 

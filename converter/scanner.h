@@ -72,22 +72,22 @@ class TextReader {
   /// Takes the characters for which `is_part` holds, as far as the current
   /// block goes: the same characters that calling `get` would give, a run at
   /// a time. `is_part` must not hold for a CR or a byte 26, which only `get`
-  /// handles (see `is_plain`).
+  /// handles (see `is_plain`), nor for NUL, the block's sentinel.
   template <typename IsPart>
   std::string_view take_run(const IsPart& is_part) {
     const char* const start = next_;
     const char* run_end = start;
-    while (run_end != end_ && is_part(*run_end)) ++run_end;
+    while (is_part(*run_end)) ++run_end;
     next_ = run_end;
     return {start, static_cast<std::size_t>(run_end - start)};
   }
 
   /// Passes over the characters for which `is_part` holds, as far as the
   /// current block goes. A CR may be among them, since it is removed either
-  /// way; kEndOfFileMark may not.
+  /// way; kEndOfFileMark and NUL, the block's sentinel, may not.
   template <typename IsPart>
   void skip_run(const IsPart& is_part) {
-    while (next_ != end_ && is_part(*next_)) ++next_;
+    while (is_part(*next_)) ++next_;
   }
 
   /// False for the bytes that `get` removes or ends the input at.
@@ -103,9 +103,12 @@ class TextReader {
   void end_input();
 
   ByteSource& source_;
-  std::array<char, kReadBlockSize> block_;
-  const char* next_ = nullptr;
-  const char* end_ = nullptr;
+  // One byte more than a block: the NUL after the bytes read stops every
+  // run, so that the loops over a run test each byte once.
+  std::array<char, kReadBlockSize + 1> block_ = {};
+  // Before the first read both stand on the sentinel at the start.
+  const char* next_ = block_.data();
+  const char* end_ = block_.data();
   bool ended_ = false;
   bool read_failed_ = false;
 };
