@@ -26,6 +26,7 @@ median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 # Runs the tool in folder $1 once; prints its wall time in microseconds.
 time_tool() {
   rm -f "$1/romcalls.h"
+  sync  # no writeback of the previous run's output during this one
   local start end
   start=$(now_us)
   (cd "$1" && "$tool" >/dev/null)
@@ -36,6 +37,7 @@ time_tool() {
 # Copies $1/romcalls.h into a new file beside it; prints the wall time.
 time_cat() {
   rm -f "$1/copy.h"
+  sync
   local start end
   start=$(now_us)
   cat "$1/romcalls.h" > "$1/copy.h"
