@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "byte_sources.h"
+#include "test_names.h"
 
 namespace mkromcalls {
 namespace {
@@ -100,15 +100,12 @@ TEST_P(SelectionTest, WritesExactlyTheSelectedEntries) {
   EXPECT_EQ(result.output, include_file(row.size, row.entries));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rules, SelectionTest, testing::ValuesIn(kSelectionCases),
-    [](const testing::TestParamInfo<SelectionCase>& info) {
-      std::string name;
-      for (const char* c = info.param.behaviour; *c != '\0'; ++c) {
-        name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
-      }
-      return name;
-    });
+INSTANTIATE_TEST_SUITE_P(Rules, SelectionTest,
+                         testing::ValuesIn(kSelectionCases),
+                         [](const testing::TestParamInfo<SelectionCase>& info) {
+                           return testing_support::test_name_for(
+                               info.param.behaviour);
+                         });
 
 struct UnusableCase {
   std::string list;

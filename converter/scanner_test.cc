@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <string>
 #include <vector>
 
 #include "byte_sources.h"
+#include "test_names.h"
 
 namespace mkromcalls {
 namespace {
@@ -121,15 +121,8 @@ TEST_P(ScanTest, SameResultWhateverTheBlockBoundaries) {
 
 INSTANTIATE_TEST_SUITE_P(Rules, ScanTest, testing::ValuesIn(kScanCases),
                          [](const testing::TestParamInfo<ScanCase>& info) {
-                           std::string name;
-                           for (const char* c = info.param.behaviour;
-                                *c != '\0'; ++c) {
-                             name +=
-                                 std::isalnum(static_cast<unsigned char>(*c))
-                                     ? *c
-                                     : '_';
-                           }
-                           return name;
+                           return testing_support::test_name_for(
+                               info.param.behaviour);
                          });
 
 // Scans to the end; one line per scan: count, name, value.

@@ -8,6 +8,7 @@
 
 #include "byte_sources.h"
 #include "fuzz_check.h"
+#include "include_parser.h"
 #include "scanner.h"
 
 using mkromcalls::MemorySource;
@@ -15,11 +16,6 @@ using mkromcalls::scan_result;
 using mkromcalls::TextReader;
 
 namespace {
-
-bool is_white_space_or_nul(char c) {
-  return c == '\0' || c == '\t' || c == '\n' || c == '\v' || c == '\f' ||
-         c == '\r' || c == ' ';
-}
 
 bool same(const scan_result& a, const scan_result& b) {
   return a.count == b.count && a.name.view() == b.name.view() &&
@@ -47,7 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
     FUZZ_CHECK(same(scan, chunked_scan));
     FUZZ_CHECK(scan.count == -1 || scan.count == 1 || scan.count == 2);
     FUZZ_CHECK(scan.name.view().size() <= mkromcalls::kMaxNameLength);
-    for (char c : scan.name.view()) FUZZ_CHECK(!is_white_space_or_nul(c));
+    for (char c : scan.name.view())
+      FUZZ_CHECK(mkromcalls::testing_support::is_name_byte(c));
     if (scan.count == -1) FUZZ_CHECK(scan.name.view() == before.name.view());
     if (scan.count != 2) FUZZ_CHECK(scan.value == before.value);
     // Every scan but the last takes at least one byte, so the scans end.

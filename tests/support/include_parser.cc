@@ -12,11 +12,6 @@ namespace {
 const std::string_view kSeparator =
     ";--------------------------------------------------------------";
 
-bool is_white_space_or_nul(char c) {
-  return c == '\0' || c == '\t' || c == '\n' || c == '\v' || c == '\f' ||
-         c == '\r' || c == ' ';
-}
-
 // Splits into lines at CR LF; false when a CR or LF stands alone, a byte 26
 // occurs, or the last line has no line end.
 bool split_lines(std::string_view bytes, std::vector<std::string_view>& lines,
@@ -151,7 +146,7 @@ bool parse_entry(const std::vector<std::string_view>& lines, std::size_t first,
     return false;
   }
   for (char c : name) {
-    if (is_white_space_or_nul(c)) {
+    if (!is_name_byte(c)) {
       error = where + ": white space or NUL in the name";
       return false;
     }
@@ -188,6 +183,11 @@ bool parse_entry(const std::vector<std::string_view>& lines, std::size_t first,
 }
 
 }  // namespace
+
+bool is_name_byte(char byte) {
+  return byte != '\0' && byte != '\t' && byte != '\n' && byte != '\v' &&
+         byte != '\f' && byte != '\r' && byte != ' ';
+}
 
 std::optional<ParsedInclude> parse_include_file(std::string_view bytes,
                                                 std::string& error) {

@@ -23,6 +23,10 @@ struct ParsedInclude {
   std::vector<ParsedEntry> entries;
 };
 
+/// True for a byte that may stand in an entry name: anything but NUL and the
+/// six white-space bytes.
+bool is_name_byte(char byte);
+
 /// Reads a whole include file: a header block, then whole entry blocks, every
 /// line ending in CR LF. Returns nothing, with `error` saying where, when any
 /// byte is off.
