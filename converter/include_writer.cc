@@ -11,7 +11,7 @@ namespace mkromcalls {
 void BlockWriter::put(std::string_view bytes) {
   while (!bytes.empty()) {
     const std::size_t size = std::min(bytes.size(), kWriteBlockSize - used_);
-    std::memcpy(block_.data() + used_, bytes.data(), size);
+    std::memcpy(block_ + used_, bytes.data(), size);
     used_ += size;
     bytes.remove_prefix(size);
     if (used_ == kWriteBlockSize) hand_over_block();
@@ -20,18 +20,25 @@ void BlockWriter::put(std::string_view bytes) {
 
 void BlockWriter::hand_over_block() {
   write_to_sink(kWriteBlockSize);
+  // Once the write has returned, the sink is done with the buffer handed
+  // over longest ago; it never reads the tail past a block.
+  filling_ = (filling_ + 1) % blocks_.size();
+  char* const next = blocks_[filling_].data();
   used_ -= kWriteBlockSize;
-  std::memmove(block_.data(), block_.data() + kWriteBlockSize, used_);
+  std::memcpy(next, block_ + kWriteBlockSize, used_);
+  block_ = next;
 }
 
 bool BlockWriter::flush() {
   if (used_ > 0) write_to_sink(used_);
   used_ = 0;
+  // Even after a failure: once flushed, the sink reads no buffer of ours.
+  if (!sink_.finish()) failed_ = true;
   return !failed_;
 }
 
 void BlockWriter::write_to_sink(std::size_t size) {
-  if (!failed_) failed_ = !sink_.write(block_.data(), size);
+  if (!failed_) failed_ = !sink_.write(block_, size);
 }
 
 namespace {

@@ -13,13 +13,23 @@
 
 namespace mkromcalls {
 
+/// How many writes a byte sink may still be reading the bytes of: those of
+/// one `write` must stay as they are until this many more, or a `finish`,
+/// have returned.
+inline constexpr std::size_t kSinkHeldWrites = 2;
+
 /// Where the include file's bytes go, a block at a time.
 class ByteSink {
  public:
   virtual ~ByteSink() = default;
 
-  /// Writes all `size` bytes; false when they could not all be written.
+  /// Writes all `size` bytes, or starts to (see kSinkHeldWrites). False when
+  /// they, or any bytes before them, could not all be written.
   virtual bool write(const char* data, std::size_t size) = 0;
+
+  /// Returns once every byte handed over has been written; false when any
+  /// write failed.
+  virtual bool finish() { return true; }
 };
 
 /// A byte sink that appends to a string in memory.
@@ -35,14 +45,15 @@ class StringSink : public ByteSink {
 
 /// Bytes handed to the sink at a time: every write but the last is one
 /// whole block, so that the file grows by whole pages.
-inline constexpr std::size_t kWriteBlockSize = std::size_t{128} * 1024;
+inline constexpr std::size_t kWriteBlockSize = std::size_t{256} * 1024;
 
 /// The most that one `reserve` may ask for.
 inline constexpr std::size_t kMaxReserve = std::size_t{4} * 1024;
 
-/// Gathers output into whole blocks for the sink. After the first failed
-/// write nothing more is written, so the sink holds a leading part of the
-/// output.
+/// Gathers output into whole blocks for the sink, in rotating buffers: one
+/// is filled while the sink may still be writing the others. After the first
+/// failed write nothing more is written, so the sink holds a leading part of
+/// the output.
 class BlockWriter {
  public:
   explicit BlockWriter(ByteSink& sink) : sink_(sink) {}
@@ -55,26 +66,32 @@ class BlockWriter {
   /// Room for up to kMaxReserve bytes at the end of what is gathered. Fill
   /// it, then `commit`. There is always room: fewer than kWriteBlockSize
   /// bytes wait between calls, and the block has kMaxReserve to spare.
-  char* reserve() { return block_.data() + used_; }
+  char* reserve() { return block_ + used_; }
   /// Keeps what was written into reserved room, up to `end`.
   void commit(const char* end) {
-    used_ = static_cast<std::size_t>(end - block_.data());
+    used_ = static_cast<std::size_t>(end - block_);
     if (used_ >= kWriteBlockSize) hand_over_block();
   }
 
-  /// Hands everything gathered to the sink; false once any write has failed.
+  /// Hands everything gathered to the sink and waits until the sink has
+  /// written it; false once any write has failed.
   bool flush();
 
   /// True once a write to the sink has failed.
   bool failed() const { return failed_; }
 
  private:
-  // Writes the first kWriteBlockSize bytes and keeps the rest.
+  // Hands over the first kWriteBlockSize bytes and goes on in the next
+  // buffer with the rest.
   void hand_over_block();
   void write_to_sink(std::size_t size);
 
+  using Block = std::array<char, kWriteBlockSize + kMaxReserve>;
+
   ByteSink& sink_;
-  std::array<char, kWriteBlockSize + kMaxReserve> block_;
+  std::array<Block, kSinkHeldWrites + 1> blocks_;
+  std::size_t filling_ = 0;  // the buffer being filled
+  char* block_ = blocks_[0].data();
   std::size_t used_ = 0;
   bool failed_ = false;
 };

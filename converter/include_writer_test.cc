@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -254,6 +256,72 @@ TEST(BlockWriter, NothingIsWrittenAfterTheFirstFailure) {
   EXPECT_FALSE(out.flush());
   EXPECT_EQ(sink.writes, 2);  // the first block went in, the second failed
   EXPECT_EQ(sink.bytes.size(), kWriteBlockSize);
+}
+
+// Checks, at every call, that the bytes of the writes it may still be
+// reading are as they were handed over.
+class HoldingSink : public ByteSink {
+ public:
+  bool write(const char* data, std::size_t size) override {
+    check_held();
+    held_.push_back({data, std::string(data, size)});
+    if (held_.size() > kSinkHeldWrites) held_.pop_front();
+    bytes.append(data, size);
+    return true;
+  }
+  bool finish() override {
+    check_held();
+    held_.clear();
+    ++finishes;
+    return true;
+  }
+  std::string bytes;
+  int changed_while_held = 0;
+  int finishes = 0;
+
+ private:
+  struct Held {
+    const char* data;
+    std::string copy;
+  };
+  void check_held() {
+    for (const Held& write : held_) {
+      if (std::memcmp(write.data, write.copy.data(), write.copy.size()) != 0) {
+        ++changed_while_held;
+      }
+    }
+  }
+  std::deque<Held> held_;
+};
+
+TEST(BlockWriter, LeavesHandedOverBytesAloneWhileTheSinkMayHoldThem) {
+  HoldingSink sink;
+  BlockWriter out(sink);
+  std::string expected;
+  write_header(out, 7);
+  expected += header_text(7);
+  for (std::uint32_t i = 0; i < 20000; ++i) {
+    const std::string name(1 + i % 60, static_cast<char>('a' + i % 26));
+    write_entry(out, EntryName(name), i);
+    expected += entry_text(name, i);
+  }
+  ASSERT_TRUE(out.flush());
+  EXPECT_GT(sink.bytes.size(), 8 * kWriteBlockSize);
+  EXPECT_EQ(sink.changed_while_held, 0);
+  EXPECT_EQ(sink.finishes, 1);
+  EXPECT_TRUE(sink.bytes == expected);
+}
+
+TEST(BlockWriter, FlushReportsAFailureThatOnlyFinishingShows) {
+  class LateFailingSink : public ByteSink {
+   public:
+    bool write(const char*, std::size_t) override { return true; }
+    bool finish() override { return false; }
+  } sink;
+  BlockWriter out(sink);
+  out.put("bytes");
+  EXPECT_FALSE(out.flush());
+  EXPECT_TRUE(out.failed());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "console.h"
 #include "crlf.h"
 #include "file_streams.h"
+#include "write_behind.h"
 
 namespace mkromcalls {
 
@@ -105,7 +106,8 @@ int run_converter() {
     return 0;
   }
 
-  const ConversionResult result = convert(entry_list, include_file, [] {
+  WriteBehind include_file_writer(include_file);
+  const ConversionResult result = convert(entry_list, include_file_writer, [] {
     print_message(kMessageProcessing.view());
   });
   switch (result.outcome) {

@@ -8,6 +8,7 @@
 
 #include "byte_sources.h"
 #include "test_names.h"
+#include "write_behind.h"
 
 namespace mkromcalls {
 namespace {
@@ -154,6 +155,30 @@ TEST(Convert, FailedWriteIsReported) {
   const ConversionResult result = convert(source, sink);
   EXPECT_EQ(result.outcome, KeySearch::Outcome::kFound);
   EXPECT_TRUE(result.write_failed);
+  EXPECT_FALSE(result.read_failed);
+}
+
+TEST(Convert, WritingBehindGivesTheSameBytes) {
+  std::string list = "JUMP_TABLE_SIZE = 40000\r\n";
+  for (int i = 0; i < 40000; ++i) {
+    list +=
+        "Entry" + std::to_string(i) + " = " + std::to_string(i * 4) + "\r\n";
+  }
+  std::string expected;
+  ASSERT_EQ(convert_in_memory(list, expected).outcome,
+            KeySearch::Outcome::kFound);
+  ASSERT_GT(expected.size(), 20 * kWriteBlockSize);
+
+  MemorySource source(list);
+  StringSink sink;
+  ConversionResult result;
+  {
+    WriteBehind writer(sink);
+    result = convert(source, writer);
+    // The conversion has waited for the writes: the bytes are all there.
+    EXPECT_TRUE(sink.bytes == expected);
+  }
+  EXPECT_FALSE(result.write_failed);
   EXPECT_FALSE(result.read_failed);
 }
 

@@ -2,11 +2,12 @@
 # Builds mkromcalls and runs every test:
 #   1. the unit, end-to-end and install tests, built with g++;
 #   2. the same tests built with AddressSanitizer and UndefinedBehaviorSanitizer (clang);
-#   3. clang-format and clang-tidy over the sources;
-#   4. mkromcalls.exe, cross-built with mingw-w64, through the end-to-end tests under Wine;
-#   5. the .deb and .tar.gz packages, checked with lintian (and, under CI, the
+#   3. the same tests built with ThreadSanitizer (clang), for the writer thread;
+#   4. clang-format and clang-tidy over the sources;
+#   5. mkromcalls.exe, cross-built with mingw-w64, through the end-to-end tests under Wine;
+#   6. the .deb and .tar.gz packages, checked with lintian (and, under CI, the
 #      .deb installed with dpkg and used, then removed);
-#   6. each fuzz target for a bounded time.
+#   7. each fuzz target for a bounded time.
 # MKROMCALLS_FUZZ_SECONDS sets the seconds per fuzz target (default 60; 0 skips).
 set -eu
 cd "$(dirname "$0")/.."
@@ -24,6 +25,11 @@ cmake --preset sanitize
 cmake --build --preset sanitize --parallel
 ctest --preset sanitize
 
+echo "== tests with the thread sanitizer (clang)"
+cmake --preset thread-sanitize
+cmake --build --preset thread-sanitize --parallel
+ctest --preset thread-sanitize
+
 echo "== lint"
 scripts/lint.sh
 
@@ -37,12 +43,12 @@ else
   scripts/package.sh
 fi
 
-stages=5
+stages=6
 fuzz_seconds=${MKROMCALLS_FUZZ_SECONDS:-60}
 if [ "$fuzz_seconds" -gt 0 ]; then
   echo "== fuzzing"
   scripts/fuzz.sh "$fuzz_seconds"
-  stages=6
+  stages=7
 fi
 # Any failure has stopped the script before this line.
 echo "stages: $stages passed, 0 failed"

@@ -1,0 +1,61 @@
+// Writing behind the conversion: the bytes of one block go to the file on a
+// thread of their own while the next block is made.
+#ifndef MKROMCALLS_WRITE_BEHIND_H_
+#define MKROMCALLS_WRITE_BEHIND_H_
+
+#include <array>
+#include <condition_variable>
+#include <cstddef>
+#include <mutex>
+#include <thread>
+
+#include "include_writer.h"
+
+namespace mkromcalls {
+
+/// A byte sink that hands each write to another sink on a thread of its own
+/// and returns at once, while fewer than kSinkHeldWrites are under way or
+/// waiting; otherwise it first waits for the oldest. The bytes go to the
+/// target in order, and after the first failed write no more are. Where no
+/// thread can be started, it writes in the caller's thread instead.
+class WriteBehind : public ByteSink {
+ public:
+  explicit WriteBehind(ByteSink& target);
+  WriteBehind(const WriteBehind&) = delete;
+  WriteBehind& operator=(const WriteBehind&) = delete;
+  /// Waits for the writes handed over, if any, and ends the thread.
+  ~WriteBehind() override;
+
+  /// Hands `data` over; false, and nothing more written, once an earlier
+  /// write has failed.
+  bool write(const char* data, std::size_t size) override;
+  /// Waits for every write handed over; false when any has failed.
+  bool finish() override;
+
+ private:
+  struct Write {
+    const char* data = nullptr;
+    std::size_t size = 0;
+  };
+
+  void write_handed_over();
+  // Waits, with `lock` held, until at most `pending` writes are left.
+  void wait_until_pending(std::unique_lock<std::mutex>& lock,
+                          std::size_t pending);
+
+  ByteSink& target_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  // The writes handed over, oldest first from first_; guarded by mutex_,
+  // like the flags.
+  std::array<Write, kSinkHeldWrites> writes_;
+  std::size_t first_ = 0;
+  std::size_t pending_ = 0;
+  bool failed_ = false;
+  bool stopping_ = false;
+  std::thread thread_;  // last: it starts once the rest is set up
+};
+
+}  // namespace mkromcalls
+
+#endif  // MKROMCALLS_WRITE_BEHIND_H_
