@@ -1,6 +1,7 @@
 #include "run.h"
 
 #include <memory>
+#include <new>
 #include <utility>
 
 #include "console.h"
@@ -29,6 +30,8 @@ constexpr auto kMessageCannotWrite =
     crlf("\nERROR : Could not write romcalls.h.\n\n");
 constexpr auto kMessageCannotRead =
     crlf("\nERROR : Could not read exec.inc.\n\n");
+constexpr auto kMessageOutOfMemory =
+    crlf("\nERROR : Not enough memory to convert exec.inc.\n\n");
 
 }  // namespace
 
@@ -70,10 +73,17 @@ void convert_entries(TextReader& input, BlockWriter& out,
 
 ConversionResult convert(ByteSource& source, ByteSink& sink,
                          void (*on_key_found)()) {
-  // Both hold a whole block; they live for the conversion, not on the stack.
-  const auto input = std::make_unique<TextReader>(source);
-  const auto output = std::make_unique<BlockWriter>(sink);
+  // Both hold whole blocks; they live for the conversion, not on the stack.
+  // Short of memory the run says so rather than ending on an exception.
+  const std::unique_ptr<TextReader> input(new (std::nothrow)
+                                              TextReader(source));
+  const std::unique_ptr<BlockWriter> output(new (std::nothrow)
+                                                BlockWriter(sink));
   ConversionResult result;
+  if (input == nullptr || output == nullptr) {
+    result.out_of_memory = true;
+    return result;
+  }
   const KeySearch key = find_jump_table_size(*input);
   result.outcome = key.outcome;
   if (key.outcome == KeySearch::Outcome::kFound) {
@@ -110,6 +120,10 @@ int run_converter() {
   const ConversionResult result = convert(entry_list, include_file_writer, [] {
     print_message(kMessageProcessing.view());
   });
+  if (result.out_of_memory) {
+    print_message(kMessageOutOfMemory.view());
+    return 0;
+  }
   switch (result.outcome) {
     case KeySearch::Outcome::kNoKey:
       print_message(kMessageNoKey.view());

@@ -43,11 +43,14 @@ struct ConversionResult {
   KeySearch::Outcome outcome = KeySearch::Outcome::kNoKey;
   bool read_failed = false;   ///< the input ended at a failed read
   bool write_failed = false;  ///< some output could not be written
+  /// No memory for the read and write buffers: nothing was read or written.
+  bool out_of_memory = false;
 };
 
 /// Converts the whole list from `source` into `sink`: nothing at all unless
-/// the key and a size are found. Calls `on_key_found`, when given, before the
-/// header is written. The sink is neither flushed further nor closed.
+/// the key and a size are found, or when the buffers cannot be had. Calls
+/// `on_key_found`, when given, before the header is written. The sink is
+/// neither flushed further nor closed.
 ConversionResult convert(ByteSource& source, ByteSink& sink,
                          void (*on_key_found)() = nullptr);
 

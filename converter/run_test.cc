@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <new>
 #include <string>
 #include <utility>
 #include <vector>
@@ -9,6 +11,38 @@
 #include "byte_sources.h"
 #include "test_names.h"
 #include "write_behind.h"
+
+// ThreadSanitizer's runtime defines every form of new itself, for good.
+#if defined(__SANITIZE_THREAD__)
+#define MKROMCALLS_NEW_REPLACED 0
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define MKROMCALLS_NEW_REPLACED 0
+#endif
+#endif
+#ifndef MKROMCALLS_NEW_REPLACED
+#define MKROMCALLS_NEW_REPLACED 1
+#endif
+
+namespace {
+
+// While set, the nothrow form of new refuses blocks of this size or more,
+// as it would in a process short of memory. Every other allocation goes
+// through the ordinary new, so that sanitizers see matching pairs.
+std::size_t refuse_allocations_from = SIZE_MAX;
+
+}  // namespace
+
+#if MKROMCALLS_NEW_REPLACED
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  if (size >= refuse_allocations_from) return nullptr;
+  try {
+    return ::operator new(size);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
+#endif
 
 namespace mkromcalls {
 namespace {
@@ -180,6 +214,25 @@ TEST(Convert, WritingBehindGivesTheSameBytes) {
   }
   EXPECT_FALSE(result.write_failed);
   EXPECT_FALSE(result.read_failed);
+}
+
+TEST(Convert, ShortOfMemoryNothingIsReadOrWritten) {
+  if (!MKROMCALLS_NEW_REPLACED) GTEST_SKIP() << "new cannot be replaced here";
+  // First neither buffer can be had, then the write buffers alone cannot.
+  static_assert(sizeof(TextReader) < sizeof(BlockWriter));
+  for (const std::size_t refused : {sizeof(TextReader), sizeof(BlockWriter)}) {
+    testing_support::FailingSource source("JUMP_TABLE_SIZE = 10\nA = 4\n");
+    StringSink sink;
+    refuse_allocations_from = refused;
+    const ConversionResult result = convert(source, sink);
+    refuse_allocations_from = SIZE_MAX;
+    EXPECT_TRUE(result.out_of_memory) << refused;
+    EXPECT_EQ(source.reads, 0);
+    EXPECT_EQ(sink.bytes, "");
+  }
+  MemorySource source("JUMP_TABLE_SIZE = 10\nA = 4\n");
+  StringSink sink;
+  EXPECT_FALSE(convert(source, sink).out_of_memory);
 }
 
 int key_reports = 0;

@@ -1,14 +1,18 @@
 #include "write_behind.h"
 
-#include <system_error>
+#include <exception>
 
 namespace mkromcalls {
 
-WriteBehind::WriteBehind(ByteSink& target) : target_(target) {
+WriteBehind::WriteBehind(ByteSink& target) : target_(target) {}
+
+void WriteBehind::start_thread() {
+  thread_tried_ = true;
   try {
     thread_ = std::thread([this] { write_handed_over(); });
-  } catch (const std::system_error&) {
-    // No thread to be had: `write` writes in the caller's thread.
+  } catch (const std::exception&) {
+    // No thread to be had (std::system_error), or no memory for its state
+    // (std::bad_alloc): `write` writes in the caller's thread.
   }
 }
 
@@ -23,6 +27,7 @@ WriteBehind::~WriteBehind() {
 }
 
 bool WriteBehind::write(const char* data, std::size_t size) {
+  if (!thread_tried_) start_thread();
   if (!thread_.joinable()) {
     if (!failed_) failed_ = !target_.write(data, size);
     return !failed_;

@@ -16,8 +16,9 @@ namespace mkromcalls {
 /// A byte sink that hands each write to another sink on a thread of its own
 /// and returns at once, while fewer than kSinkHeldWrites are under way or
 /// waiting; otherwise it first waits for the oldest. The bytes go to the
-/// target in order, and after the first failed write no more are. Where no
-/// thread can be started, it writes in the caller's thread instead.
+/// target in order, and after the first failed write no more are. The
+/// thread starts at the first write, once the caller has its buffers; where
+/// none can be started, the writes are made in the caller's thread.
 class WriteBehind : public ByteSink {
  public:
   explicit WriteBehind(ByteSink& target);
@@ -38,6 +39,7 @@ class WriteBehind : public ByteSink {
     std::size_t size = 0;
   };
 
+  void start_thread();
   void write_handed_over();
   // Waits, with `lock` held, until at most `pending` writes are left.
   void wait_until_pending(std::unique_lock<std::mutex>& lock,
@@ -53,7 +55,8 @@ class WriteBehind : public ByteSink {
   std::size_t pending_ = 0;
   bool failed_ = false;
   bool stopping_ = false;
-  std::thread thread_;  // last: it starts once the rest is set up
+  bool thread_tried_ = false;  // only the caller's thread uses it
+  std::thread thread_;
 };
 
 }  // namespace mkromcalls

@@ -40,6 +40,8 @@ const std::string kNoSizeValue =
 const std::string kCannotWrite =
     "\r\nERROR : Could not write romcalls.h.\r\n\r\n";
 const std::string kCannotRead = "\r\nERROR : Could not read exec.inc.\r\n\r\n";
+const std::string kOutOfMemory =
+    "\r\nERROR : Not enough memory to convert exec.inc.\r\n\r\n";
 
 std::string read_file(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -228,6 +230,47 @@ TEST_F(EndToEnd, FailedReadIsReported) {
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.out, kNoKey + kCannotRead);
   EXPECT_EQ(read_file(at("romcalls.h")), "");
+}
+
+TEST_F(EndToEnd, ShortOfMemoryConvertsExactlyOrSaysSo) {
+  // prlimit caps the address space of the program it starts. Sanitizers
+  // reserve far more than any cap that leaves room to run, and under a
+  // launcher the cap would be the launcher's.
+  const bool launched = !environment_or("MKROMCALLS_RUNNER", "").empty();
+  if (MKROMCALLS_SANITIZED || launched || !fs::exists("/usr/bin/prlimit")) {
+    GTEST_SKIP() << "address-space caps cannot be tried here";
+  }
+  fs::copy_file(fs::path(MKROMCALLS_TEST_DATA) / "selection.inc",
+                at("exec.inc"));
+  const std::string expected = expected_include("selection.h");
+  // From too little to load the program, through too little for the
+  // buffers and then for the write thread, to plenty: in steps smaller
+  // than the buffers, so that no stage is stepped over.
+  int converted = 0;
+  int out_of_memory = 0;
+  for (std::size_t cap_kib = 2048; cap_kib <= 32768; cap_kib += 256) {
+    SCOPED_TRACE("address space " + std::to_string(cap_kib) + " KiB");
+    fs::remove(at("romcalls.h"));
+    const ToolRun result =
+        run({}, {"/usr/bin/prlimit", "--as=" + std::to_string(cap_kib * 1024)});
+    // 127: the loader found no room for the program, which never ran.
+    if (result.status == 127 && result.out.empty()) continue;
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.err, "");
+    if (result.out == kProcessing) {
+      ++converted;
+      EXPECT_TRUE(read_file(at("romcalls.h")) == expected);
+    } else if (result.out == kOutOfMemory) {
+      ++out_of_memory;
+      EXPECT_EQ(read_file(at("romcalls.h")), "");
+    } else {
+      // The C library may have no room to open the list at all.
+      EXPECT_EQ(result.out, kCannotOpenInput);
+      EXPECT_FALSE(fs::exists(at("romcalls.h")));
+    }
+  }
+  EXPECT_GT(out_of_memory, 0);
+  EXPECT_GT(converted, 0);
 }
 
 struct UnusableCase {
