@@ -32,6 +32,11 @@ std::ptrdiff_t InputFile::read(char* buffer, std::size_t capacity) {
   return std::ferror(file_) ? -1 : 0;
 }
 
+std::optional<FileIdentity> InputFile::identity() const {
+  if (file_ == nullptr) return std::nullopt;
+  return identity_of(file_);
+}
+
 void InputFile::close() {
   if (file_ != nullptr) std::fclose(file_);
   file_ = nullptr;

@@ -4,7 +4,9 @@
 #define MKROMCALLS_FILE_STREAMS_H_
 
 #include <cstdio>
+#include <optional>
 
+#include "file_identity.h"
 #include "include_writer.h"
 #include "scanner.h"
 
@@ -24,6 +26,9 @@ class InputFile : public ByteSource {
   std::ptrdiff_t read(char* buffer, std::size_t capacity) override;
   /// Closes the file if it is open.
   void close();
+  /// The identity of the open file; nothing when it is not open or the
+  /// system cannot tell.
+  std::optional<FileIdentity> identity() const;
 
  private:
   std::FILE* file_ = nullptr;

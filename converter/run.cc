@@ -2,12 +2,15 @@
 
 #include <memory>
 #include <new>
+#include <optional>
 #include <utility>
 
 #include "console.h"
 #include "crlf.h"
+#include "file_identity.h"
 #include "file_streams.h"
 #include "write_behind.h"
+#include "write_guards.h"
 
 namespace mkromcalls {
 
@@ -32,6 +35,8 @@ constexpr auto kMessageCannotRead =
     crlf("\nERROR : Could not read exec.inc.\n\n");
 constexpr auto kMessageOutOfMemory =
     crlf("\nERROR : Not enough memory to convert exec.inc.\n\n");
+constexpr auto kMessageSameFile =
+    crlf("\nERROR : romcalls.h and exec.inc are the same file.\n\n");
 
 }  // namespace
 
@@ -105,9 +110,17 @@ ConversionResult convert_in_memory(std::string_view list,
 }
 
 int run_converter() {
+  guard_writes();
   InputFile entry_list;
   if (!entry_list.open(kEntryListPath)) {
     print_message(kMessageCannotOpenInput.view());
+    return 0;
+  }
+  // Emptying romcalls.h must never empty the list: through a link, or
+  // another path, the two names may be one file.
+  const std::optional<FileIdentity> list_identity = entry_list.identity();
+  if (list_identity && list_identity == identity_of(kIncludeFilePath)) {
+    print_message(kMessageSameFile.view());
     return 0;
   }
   OutputFile include_file;

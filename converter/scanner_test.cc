@@ -68,6 +68,11 @@ const std::vector<ScanCase> kScanCases = {
     {"twenty nines stop early", "ABC = " + kTwentyNines + ";", 2, "ABC", -1, ";"},
     {"digit after the stop stays", "ABC = " + kTwentyNines + "9;", 2, "ABC", -1, "9;"},
     {"negative early stop is 0", "ABC = -" + kTwentyNines + ";", 2, "ABC", 0, ";"},
+    // 1844674407370955162 is the first accumulator past the stop: the digit
+    // after it is taken and the value saturates; a digit after that is not.
+    {"first accumulator past the stop", "A = 18446744073709551620;", 2, "A", -1, ";"},
+    {"negative, first past the stop", "A = -18446744073709551620;", 2, "A", 0, ";"},
+    {"digit after the first stop stays", "A = 184467440737095516201;", 2, "A", -1, "1;"},
     {"end right after equals", "ABC =", 1, "ABC", 77, ""},
     {"comment words are names", "; Jump table\nABC = 4", 1, ";", 77, "Jump table\nABC = 4"},
     {"leading NUL gives empty name", "\0ABC = 5;"s, 2, "", 5, ";"},

@@ -14,9 +14,10 @@ clang-format --dry-run -Werror $sources
 echo "== clang-tidy"
 cmake --preset default >/dev/null
 cmake --build --preset default --parallel >/dev/null
-# The benchmarks are not part of this build; every other source is checked,
+# The benchmarks are not part of this build, and the Windows sources only of
+# the cross build; every other source is checked,
 # several at a time.
 # shellcheck disable=SC2086
-printf '%s\n' $sources | grep '\.cc$' | grep -v '_perftest\.cc$' | grep -v '^bench/' |
+printf '%s\n' $sources | grep '\.cc$' | grep -v '_perftest\.cc$' | grep -v '_win32\.cc$' | grep -v '^bench/' |
   xargs -P "$(nproc)" -n 1 clang-tidy -p build/default --quiet
 echo "lint: clean"

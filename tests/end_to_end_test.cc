@@ -5,6 +5,7 @@
 // MKROMCALLS_RUNNER a command to start it with (an emulator, say).
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -42,6 +43,8 @@ const std::string kCannotWrite =
 const std::string kCannotRead = "\r\nERROR : Could not read exec.inc.\r\n\r\n";
 const std::string kOutOfMemory =
     "\r\nERROR : Not enough memory to convert exec.inc.\r\n\r\n";
+const std::string kSameFile =
+    "\r\nERROR : romcalls.h and exec.inc are the same file.\r\n\r\n";
 
 std::string read_file(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -75,6 +78,23 @@ struct ToolRun {
   std::string err;
 };
 
+// Where the program's standard output goes.
+enum class Output {
+  kFile,        // a file, read back as ToolRun::out
+  kPipe,        // a pipe, read back as ToolRun::out (for small outputs)
+  kBrokenPipe,  // a pipe whose read end was closed before the start
+  kClosed,      // no descriptor 1 at all
+  kFull,        // /dev/full: every write fails
+};
+
+// How the child is started besides its arguments.
+struct ChildSetup {
+  std::vector<std::string> launcher;  // a command that starts the program
+  Output output = Output::kFile;
+  bool input_closed = false;  // no descriptor 0 either
+  long file_size_limit = -1;  // RLIMIT_FSIZE in bytes, or none
+};
+
 class EndToEnd : public testing::Test {
  protected:
   void SetUp() override {
@@ -93,10 +113,17 @@ class EndToEnd : public testing::Test {
   // `launcher` when one is given.
   ToolRun run(const std::vector<std::string>& arguments = {},
               const std::vector<std::string>& launcher = {}) const {
+    ChildSetup setup;
+    setup.launcher = launcher;
+    return run_with(setup, arguments);
+  }
+
+  ToolRun run_with(const ChildSetup& setup,
+                   const std::vector<std::string>& arguments = {}) const {
     const std::string binary =
         environment_or("MKROMCALLS_BINARY", MKROMCALLS_BINARY);
     const std::string runner = environment_or("MKROMCALLS_RUNNER", "");
-    std::vector<std::string> command = launcher;
+    std::vector<std::string> command = setup.launcher;
     if (!runner.empty()) command.push_back(runner);
     command.push_back(binary);
     command.insert(command.end(), arguments.begin(), arguments.end());
@@ -107,25 +134,74 @@ class EndToEnd : public testing::Test {
 
     const fs::path out_path = root_ / "stdout";
     const fs::path err_path = root_ / "stderr";
+    fs::remove(out_path);
+    // The read end is closed before the child exists: no write of the
+    // child's ever finds a reader.
+    int pipe_ends[2] = {-1, -1};
+    if (setup.output == Output::kBrokenPipe || setup.output == Output::kPipe) {
+      if (pipe(pipe_ends) != 0) {
+        ADD_FAILURE() << "no pipe";
+        return {};
+      }
+      if (setup.output == Output::kBrokenPipe) close(pipe_ends[0]);
+    }
     const pid_t child = fork();
     if (child == 0) {
-      const int out =
-          open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      int out = -1;
+      switch (setup.output) {
+        case Output::kFile:
+          out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+          break;
+        case Output::kPipe:
+          close(pipe_ends[0]);
+          out = pipe_ends[1];
+          break;
+        case Output::kBrokenPipe:
+          out = pipe_ends[1];
+          break;
+        case Output::kClosed:
+          out = open("/dev/null", O_WRONLY);  // a stand-in, closed below
+          break;
+        case Output::kFull:
+          out = open("/dev/full", O_WRONLY);
+          break;
+      }
       const int err =
           open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       if (out < 0 || err < 0 || chdir(folder_.c_str()) != 0 ||
           dup2(out, 1) < 0 || dup2(err, 2) < 0) {
         _exit(126);
       }
+      close(out);
+      close(err);
+      if (setup.output == Output::kClosed) close(1);
+      if (setup.input_closed) close(0);
+      if (setup.file_size_limit >= 0) {
+        const auto limit = static_cast<rlim_t>(setup.file_size_limit);
+        const rlimit file_size = {limit, limit};
+        if (setrlimit(RLIMIT_FSIZE, &file_size) != 0) _exit(126);
+      }
       execvp(argv[0], argv.data());
       _exit(127);
     }
+    if (pipe_ends[1] != -1) close(pipe_ends[1]);
     ToolRun result;
     int status = 0;
-    if (child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status)) {
-      result.status = WEXITSTATUS(status);
+    if (child > 0 && waitpid(child, &status, 0) == child) {
+      if (WIFEXITED(status)) result.status = WEXITSTATUS(status);
+      if (WIFSIGNALED(status)) result.status = 128 + WTERMSIG(status);
     }
-    result.out = read_file(out_path);
+    if (fs::exists(out_path)) result.out = read_file(out_path);
+    if (setup.output == Output::kPipe) {
+      // The messages are far smaller than a pipe's buffer: the child never
+      // waited for this read.
+      char buffer[4096];
+      for (ssize_t size;
+           (size = read(pipe_ends[0], buffer, sizeof buffer)) > 0;) {
+        result.out.append(buffer, static_cast<std::size_t>(size));
+      }
+      close(pipe_ends[0]);
+    }
     result.err = read_file(err_path);
     return result;
   }
@@ -220,6 +296,116 @@ TEST_F(EndToEnd, FullDiskIsReported) {
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.out, kProcessing + kCannotWrite);
   EXPECT_EQ(result.err, "");
+}
+
+struct FailingOutputCase {
+  const char* behaviour;
+  Output output;
+  bool input_closed;
+};
+
+TEST_F(EndToEnd, MessagesThatCannotBeWrittenChangeNothing) {
+  // Each message is dropped and the conversion goes on exactly as if it had
+  // been written; no file the run opens ever stands in for the console.
+  const FailingOutputCase cases[] = {
+      {"reader of the pipe gone", Output::kBrokenPipe, false},
+      {"standard output closed", Output::kClosed, false},
+      {"standard input and output closed", Output::kClosed, true},
+      {"standard output full", Output::kFull, false},
+  };
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full on this system";
+  const bool launched = !environment_or("MKROMCALLS_RUNNER", "").empty();
+  fs::copy_file(MKROMCALLS_SAMPLE_LIST, at("exec.inc"));
+  for (const FailingOutputCase& row : cases) {
+    SCOPED_TRACE(row.behaviour);
+    if (row.input_closed && launched) {
+      // Wine itself cannot start without descriptors 0 and 1.
+      std::printf("skipped under the launcher: %s\n", row.behaviour);
+      continue;
+    }
+    fs::remove(at("romcalls.h"));
+    ChildSetup setup;
+    setup.output = row.output;
+    setup.input_closed = row.input_closed;
+    const ToolRun result = run_with(setup);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.err, "");
+    EXPECT_TRUE(read_file(at("romcalls.h")) == expected_include("sample.h"));
+  }
+}
+
+TEST_F(EndToEnd, FileSizeLimitIsReportedLikeAFullDisk) {
+  // The limit is the host's: under an emulator it ends the emulator by the
+  // signal, before the program can see a failed write.
+  if (!environment_or("MKROMCALLS_RUNNER", "").empty()) {
+    GTEST_SKIP() << "a file-size limit cannot reach a launched program";
+  }
+  // The sample's include file is about 98 KB: a limit of none of it, of
+  // 10 KiB (ulimit -f 10), and of all but its last byte.
+  fs::copy_file(MKROMCALLS_SAMPLE_LIST, at("exec.inc"));
+  const std::string expected = expected_include("sample.h");
+  for (const long limit :
+       {0L, 10240L, static_cast<long>(expected.size()) - 1}) {
+    SCOPED_TRACE("limit " + std::to_string(limit));
+    write_file(at("romcalls.h"), "old content\r\n");
+    // The limit holds for every file the child writes: the messages go
+    // through a pipe, which it does not hold for.
+    ChildSetup setup;
+    setup.output = Output::kPipe;
+    setup.file_size_limit = limit;
+    const ToolRun result = run_with(setup);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, kProcessing + kCannotWrite);
+    EXPECT_EQ(result.err, "");
+    const std::string written = read_file(at("romcalls.h"));
+    EXPECT_LE(written.size(), static_cast<std::size_t>(limit));
+    EXPECT_TRUE(expected.compare(0, written.size(), written) == 0)
+        << "not a leading part of the include file";
+  }
+}
+
+struct SameFileCase {
+  const char* behaviour;
+  void (*make)(const fs::path& list, const fs::path& include);
+};
+
+TEST_F(EndToEnd, ListIsNeverItsOwnOutput) {
+  const SameFileCase cases[] = {
+      {"romcalls.h a symbolic link to exec.inc",
+       [](const fs::path& list, const fs::path& include) {
+         fs::copy_file(MKROMCALLS_SAMPLE_LIST, list);
+         fs::create_symlink("exec.inc", include);
+       }},
+      {"romcalls.h a hard link to exec.inc",
+       [](const fs::path& list, const fs::path& include) {
+         fs::copy_file(MKROMCALLS_SAMPLE_LIST, list);
+         fs::create_hard_link(list, include);
+       }},
+      {"exec.inc a symbolic link to romcalls.h",
+       [](const fs::path& list, const fs::path& include) {
+         fs::copy_file(MKROMCALLS_SAMPLE_LIST, include);
+         fs::create_symlink("romcalls.h", list);
+       }},
+      {"romcalls.h a link to exec.inc through another folder",
+       [](const fs::path& list, const fs::path& include) {
+         fs::copy_file(MKROMCALLS_SAMPLE_LIST, list);
+         fs::create_directory(list.parent_path() / "sub");
+         fs::create_symlink("../exec.inc", list.parent_path() / "sub" / "l");
+         fs::create_symlink("sub/l", include);
+       }},
+  };
+  const std::string sample = read_file(MKROMCALLS_SAMPLE_LIST);
+  for (const SameFileCase& row : cases) {
+    SCOPED_TRACE(row.behaviour);
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+    row.make(at("exec.inc"), at("romcalls.h"));
+    const ToolRun result = run();
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, kSameFile);
+    EXPECT_EQ(result.err, "");
+    EXPECT_TRUE(read_file(at("exec.inc")) == sample);
+  }
 }
 
 TEST_F(EndToEnd, FailedReadIsReported) {
