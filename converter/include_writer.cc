@@ -49,6 +49,7 @@ namespace {
 // clang-format off
 
 #define SEPARATOR_LINE ";--------------------------------------------------------------\n"
+#define CREDIT_LINE "; " MKROMCALLS_AUTHOR "  -  " MKROMCALLS_CONTACT
 
 // Header lines 1 to 10 up to the size in decimal, then what stands between
 // the decimal and the hexadecimal size, then the end of the header.
@@ -59,7 +60,7 @@ constexpr auto kHeaderStart = crlf(
     ";Created from the exec.inc file of Texas Instrument (c)\n"
     ";Can be used with Korvane or DoorsOS\n"
     ";\n"
-    "; " MKROMCALLS_AUTHOR "  -  " MKROMCALLS_CONTACT "\n"
+    CREDIT_LINE "\n"
     SEPARATOR_LINE
     "\n"
     "JUMP_TABLE_SIZE\tequ\t");
@@ -85,6 +86,9 @@ constexpr auto kRomfuncPrefix = crlf("\nromfunc::");
 constexpr auto kRomfuncEquate = crlf(" \tequ\t_ROM_CALL_");
 constexpr auto kEntryEnd = crlf("\n\n");
 
+constexpr std::string_view kCreditLine = CREDIT_LINE;
+
+#undef CREDIT_LINE
 #undef SEPARATOR_LINE
 // clang-format on
 
@@ -138,6 +142,8 @@ std::string_view format_decimal(std::int32_t value, NumberText& text) {
 }
 
 }  // namespace
+
+std::string_view credit_line() { return kCreditLine; }
 
 void write_header(BlockWriter& out, std::int32_t jump_table_size) {
   NumberText decimal_text;

@@ -96,6 +96,9 @@ class BlockWriter {
   bool failed_ = false;
 };
 
+/// The credit line of the header, line 7, without its line end.
+std::string_view credit_line();
+
 /// Appends the header block with the jump-table size, written in signed
 /// decimal and in lower-case hexadecimal.
 void write_header(BlockWriter& out, std::int32_t jump_table_size);

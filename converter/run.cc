@@ -9,6 +9,7 @@
 #include "crlf.h"
 #include "file_identity.h"
 #include "file_streams.h"
+#include "options.h"
 #include "write_behind.h"
 #include "write_guards.h"
 
@@ -110,7 +111,6 @@ ConversionResult convert_in_memory(std::string_view list,
 }
 
 int run_converter() {
-  guard_writes();
   InputFile entry_list;
   if (!entry_list.open(kEntryListPath)) {
     print_message(kMessageCannotOpenInput.view());
@@ -154,6 +154,25 @@ int run_converter() {
   if (!written) print_message(kMessageCannotWrite.view());
   if (result.read_failed) print_message(kMessageCannotRead.view());
   return 0;
+}
+
+int run_tool(std::span<const char* const> arguments) {
+  guard_writes();
+  const Invocation invocation = parse_arguments(arguments);
+  switch (invocation.command) {
+    case Invocation::Command::kHelp:
+      print_message(help_text());
+      return 0;
+    case Invocation::Command::kVersion:
+      print_message(version_text());
+      return 0;
+    case Invocation::Command::kUnknownOption:
+      print_message(unknown_option_message(invocation.unknown_option));
+      return 0;
+    case Invocation::Command::kConvert:
+      break;
+  }
+  return run_converter();
 }
 
 }  // namespace mkromcalls

@@ -5,6 +5,7 @@
 #define MKROMCALLS_RUN_H_
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -59,8 +60,15 @@ ConversionResult convert_in_memory(std::string_view list,
                                    std::string& include_file);
 
 /// The whole run: reads exec.inc, writes romcalls.h, reports on standard
-/// output. Returns the exit status, which is always 0.
+/// output. Returns the exit status, which is always 0. Expects
+/// `guard_writes` to have been called.
 int run_converter();
+
+/// The program: guards the writes, reads the arguments that follow the
+/// program's name, and answers --help, --version or an unknown option
+/// without touching a file, or runs the conversion. Returns the exit
+/// status, which is always 0.
+int run_tool(std::span<const char* const> arguments);
 
 }  // namespace mkromcalls
 

@@ -1,40 +1,109 @@
 #!/bin/sh
-# Builds the .deb and .tar.gz packages in build/release and checks the .deb
-# with lintian (no error and no warning allowed).
-#   scripts/package.sh             build and check
-#   scripts/package.sh --install   also install the .deb with dpkg, run the
-#                                  installed mkromcalls and its manual page,
-#                                  then remove it again (needs root)
+# Builds the packages and checks them:
+#   build/release: the .deb and the .tar.gz; lintian may report no error and
+#                  no warning on the .deb;
+#   build/windows: mkromcalls-VERSION-win64.zip, unpacked and its
+#                  mkromcalls.exe run under Wine on the worked example.
+#
+#   scripts/package.sh                       build and check
+#   scripts/package.sh --install             also install the .deb with dpkg,
+#                                            run the installed mkromcalls and
+#                                            its manual page, then remove it
+#                                            again (needs root)
+#   scripts/package.sh --check-reproducible  build every package twice, in two
+#                                            fresh folders, and compare their
+#                                            SHA-256 sums
+#
+# Every time stamp in a package is SOURCE_DATE_EPOCH: the time of the last
+# commit unless it is set.
 set -eu
 cd "$(dirname "$0")/.."
 
-scripts/ensure-packages.sh cmake make g++ gzip dpkg-dev file lintian man-db
+scripts/ensure-packages.sh cmake make g++ gzip dpkg-dev file lintian man-db \
+  g++-mingw-w64-x86-64 wine wine64
 
-cmake --preset release
-cmake --build --preset release --parallel
-(cd build/release && cpack)
+if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
+  SOURCE_DATE_EPOCH=$(git log -1 --format=%ct)
+fi
+export SOURCE_DATE_EPOCH
 
 version=$(sed -n 's/^project(mkromcalls VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
-deb=build/release/mkromcalls_${version}_$(dpkg --print-architecture).deb
-tarball=build/release/mkromcalls-${version}-Linux.tar.gz
-ls -l "$deb" "$tarball"
+deb=mkromcalls_${version}_$(dpkg --print-architecture).deb
+tarball=mkromcalls-${version}-Linux.tar.gz
+zip=mkromcalls-${version}-win64.zip
+
+# build_packages RELEASE_DIR WINDOWS_DIR: configures, builds and packs both.
+build_packages() {
+  cmake --preset release -B "$1" >/dev/null
+  cmake --build "$1" --parallel >/dev/null
+  (cd "$1" && cpack >/dev/null)
+  cmake --preset windows -B "$2" >/dev/null
+  cmake --build "$2" --parallel >/dev/null
+  (cd "$2" && cpack >/dev/null)
+}
+
+if [ "${1:-}" = "--check-reproducible" ]; then
+  work=$(mktemp -d "${TMPDIR:-/tmp}/mkromcalls_reproducible.XXXXXX")
+  trap 'rm -rf "$work"' EXIT
+  for build in first second; do
+    echo "== build $build in $work/$build"
+    build_packages "$work/$build/release" "$work/$build/windows"
+  done
+  for build in first second; do
+    (cd "$work/$build" &&
+     sha256sum "release/$deb" "release/$tarball" "windows/$zip" > ../$build.sums)
+  done
+  cat "$work/first.sums"
+  if ! cmp -s "$work/first.sums" "$work/second.sums"; then
+    echo "the two builds differ:"
+    diff "$work/first.sums" "$work/second.sums" || true
+    exit 1
+  fi
+  echo "reproducible: both builds gave the same three packages"
+  exit 0
+fi
+
+build_packages build/release build/windows
+ls -l "build/release/$deb" "build/release/$tarball" "build/windows/$zip"
 
 echo "== lintian"
 # Info-level tags may stay (see the README); errors and warnings may not.
-lintian --fail-on error,warning "$deb"
+lintian --fail-on error,warning "build/release/$deb"
+
+# check_worked_example PROGRAM [LAUNCHER]: runs PROGRAM in a fresh folder on
+# the worked example and compares romcalls.h with the fixture, but for line
+# 7, the credit, which the build may have been given.
+check_worked_example() {
+  folder=$(mktemp -d)
+  cp tests/data/worked_example.inc "$folder/exec.inc"
+  (cd "$folder" && ${2:-} "$1" >/dev/null)
+  sed 7d "$folder/romcalls.h" > "$folder/produced"
+  sed 7d tests/data/worked_example.h > "$folder/expected"
+  cmp "$folder/produced" "$folder/expected"
+  rm -rf "$folder"
+}
+
+echo "== the Windows zip, unpacked, under Wine"
+unpacked=$(mktemp -d)
+(cd "$unpacked" && cmake -E tar xf "$OLDPWD/build/windows/$zip")
+WINEPREFIX=$PWD/build/wineprefix WINEDEBUG=-all
+export WINEPREFIX WINEDEBUG
+wineboot --init >/dev/null 2>&1 || true
+check_worked_example "$unpacked/mkromcalls-${version}-win64/mkromcalls.exe" wine
+for file in README.md LICENSE; do
+  [ -f "$unpacked/mkromcalls-${version}-win64/$file" ] || {
+    echo "not in the zip: $file"
+    exit 1
+  }
+done
+rm -rf "$unpacked"
+echo "unpacked zip: mkromcalls.exe converts the worked example"
 
 [ "${1:-}" = "--install" ] || exit 0
 
 echo "== dpkg -i"
-dpkg -i "$deb"
+dpkg -i "build/release/$deb"
 trap 'dpkg -r mkromcalls >/dev/null' EXIT
-folder=$(mktemp -d)
-cp tests/data/worked_example.inc "$folder/exec.inc"
-(cd "$folder" && mkromcalls >/dev/null)
-# Line 7 is the credit, which the build may have been given.
-sed 7d "$folder/romcalls.h" > "$folder/produced"
-sed 7d tests/data/worked_example.h > "$folder/expected"
-cmp "$folder/produced" "$folder/expected"
-rm -rf "$folder"
+check_worked_example mkromcalls
 MANWIDTH=80 man mkromcalls | grep -q 'make an assembler include file'
 echo "installed package: mkromcalls and man mkromcalls work"

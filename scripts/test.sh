@@ -5,9 +5,11 @@
 #   3. the same tests built with ThreadSanitizer (clang), for the writer thread;
 #   4. clang-format and clang-tidy over the sources;
 #   5. mkromcalls.exe, cross-built with mingw-w64, through the end-to-end tests under Wine;
-#   6. the .deb and .tar.gz packages, checked with lintian (and, under CI, the
-#      .deb installed with dpkg and used, then removed);
-#   7. each fuzz target for a bounded time.
+#   6. the plain build without GoogleTest: configured, built, installed, used;
+#   7. the .deb, .tar.gz and Windows .zip packages, checked with lintian and
+#      Wine (and, under CI, the .deb installed with dpkg and used, then
+#      removed), then all built twice to show that they are reproducible;
+#   8. each fuzz target for a bounded time.
 # MKROMCALLS_FUZZ_SECONDS sets the seconds per fuzz target (default 60; 0 skips).
 set -eu
 cd "$(dirname "$0")/.."
@@ -36,19 +38,23 @@ scripts/lint.sh
 echo "== Windows"
 scripts/test-windows.sh
 
+echo "== plain build"
+scripts/check-plain-build.sh
+
 echo "== packages"
 if [ "${CI:-}" = "true" ]; then
   scripts/package.sh --install
 else
   scripts/package.sh
 fi
+scripts/package.sh --check-reproducible
 
-stages=6
+stages=7
 fuzz_seconds=${MKROMCALLS_FUZZ_SECONDS:-60}
 if [ "$fuzz_seconds" -gt 0 ]; then
   echo "== fuzzing"
   scripts/fuzz.sh "$fuzz_seconds"
-  stages=7
+  stages=8
 fi
 # Any failure has stopped the script before this line.
 echo "stages: $stages passed, 0 failed"

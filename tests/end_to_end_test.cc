@@ -235,14 +235,68 @@ TEST_F(EndToEnd, ConvertsListsByteForByte) {
   }
 }
 
-TEST_F(EndToEnd, ArgumentsAreIgnored) {
+TEST_F(EndToEnd, WordsAreIgnored) {
   fs::copy_file(fs::path(MKROMCALLS_TEST_DATA) / "worked_example.inc",
                 at("exec.inc"));
-  const ToolRun result = run({"--help", "-o", "other.h", "exec.inc"});
+  const ToolRun result = run({"exec.inc", "other.h", "-", "help"});
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.out, kProcessing);
   EXPECT_EQ(read_file(at("romcalls.h")), expected_include("worked_example.h"));
   EXPECT_FALSE(fs::exists(at("other.h")));
+}
+
+struct OptionCase {
+  const char* behaviour;
+  std::vector<std::string> arguments;
+  std::string out;  // the whole of standard output; empty: see `out_start`
+  std::string out_start;
+};
+
+TEST_F(EndToEnd, OptionsAnswerWithoutTouchingAFile) {
+  const std::string version = "mkromcalls " MKROMCALLS_PROJECT_VERSION
+                              "\r\n" MKROMCALLS_BUILT_CREDIT "\r\n";
+  const std::string usage = "Usage: mkromcalls [OPTION]\r\n";
+  const OptionCase cases[] = {
+      {"version", {"--version"}, version, ""},
+      {"version after a word", {"exec.inc", "--version"}, version, ""},
+      {"help", {"--help"}, "", usage},
+      {"short help", {"-h"}, "", usage},
+      {"first of help and version decides", {"--version", "-h"}, version, ""},
+      {"unknown option",
+       {"-o", "other.h"},
+       "\r\nERROR : Unknown option -o. Run mkromcalls --help for the "
+       "options.\r\n\r\n",
+       ""},
+      {"mistyped option after help",
+       {"--help", "--keep-note"},
+       "\r\nERROR : Unknown option --keep-note. Run mkromcalls --help for the "
+       "options.\r\n\r\n",
+       ""},
+  };
+  fs::copy_file(fs::path(MKROMCALLS_TEST_DATA) / "worked_example.inc",
+                at("exec.inc"));
+  for (const bool include_exists : {false, true}) {
+    for (const OptionCase& row : cases) {
+      SCOPED_TRACE(std::string(row.behaviour) +
+                   (include_exists ? ", romcalls.h there" : ""));
+      fs::remove(at("romcalls.h"));
+      if (include_exists) write_file(at("romcalls.h"), "keep me\n");
+      const ToolRun result = run(row.arguments);
+      EXPECT_EQ(result.status, 0);
+      EXPECT_EQ(result.err, "");
+      if (row.out.empty()) {
+        EXPECT_EQ(result.out.rfind(row.out_start, 0), 0u) << result.out;
+        EXPECT_NE(result.out.find("man mkromcalls\r\n"), std::string::npos);
+      } else {
+        EXPECT_EQ(result.out, row.out);
+      }
+      if (include_exists) {
+        EXPECT_EQ(read_file(at("romcalls.h")), "keep me\n");
+      } else {
+        EXPECT_FALSE(fs::exists(at("romcalls.h")));
+      }
+    }
+  }
 }
 
 TEST_F(EndToEnd, OlderLongerIncludeFileLeavesNothingBehind) {
@@ -339,6 +393,10 @@ TEST_F(EndToEnd, FileSizeLimitIsReportedLikeAFullDisk) {
   // signal, before the program can see a failed write.
   if (!environment_or("MKROMCALLS_RUNNER", "").empty()) {
     GTEST_SKIP() << "a file-size limit cannot reach a launched program";
+  }
+  // ThreadSanitizer's runtime writes a file of its own before main.
+  if (MKROMCALLS_THREAD_SANITIZED) {
+    GTEST_SKIP() << "the thread sanitizer's runtime dies of the limit first";
   }
   // The sample's include file is about 98 KB: a limit of none of it, of
   // 10 KiB (ulimit -f 10), and of all but its last byte.

@@ -1,0 +1,79 @@
+#include "options.h"
+
+#include "crlf.h"
+#include "include_writer.h"
+#include "version.h"
+
+namespace mkromcalls {
+
+namespace {
+
+// clang-format off
+constexpr auto kHelpText = crlf(
+    "Usage: mkromcalls [OPTION]\n"
+    "\n"
+    "Reads exec.inc, the list of a TI-92+ ROM's entry points, in the current\n"
+    "folder and writes romcalls.h, an include file for the assembler, with a\n"
+    "comment block to fill in and three equates for every entry.\n"
+    "\n"
+    "Options:\n"
+    "  -h, --help     show this text; no file is read or written\n"
+    "      --version  show the version and the credit line that this build\n"
+    "                 writes into romcalls.h; no file is read or written\n"
+    "\n"
+    "Arguments that do not begin with '-' are ignored. An unknown option is\n"
+    "refused, and then no file is read or written.\n"
+    "\n"
+    "Full documentation: man mkromcalls\n");
+// clang-format on
+
+constexpr auto kVersionLine = crlf("mkromcalls " MKROMCALLS_VERSION "\n");
+constexpr auto kLineEnd = crlf("\n");
+constexpr auto kUnknownOptionStart = crlf("\nERROR : Unknown option ");
+constexpr auto kUnknownOptionEnd =
+    crlf(". Run mkromcalls --help for the options.\n\n");
+
+bool is_option(std::string_view argument) {
+  return argument.size() > 1 && argument.front() == '-';
+}
+
+}  // namespace
+
+Invocation parse_arguments(std::span<const char* const> arguments) {
+  Invocation invocation;
+  bool decided = false;
+  for (const char* const argument : arguments) {
+    const std::string_view word(argument);
+    if (!is_option(word)) continue;
+    if (word == "--help" || word == "-h") {
+      if (!decided) invocation.command = Invocation::Command::kHelp;
+      decided = true;
+    } else if (word == "--version") {
+      if (!decided) invocation.command = Invocation::Command::kVersion;
+      decided = true;
+    } else {
+      // A mistyped option must never lead to a conversion: it is refused
+      // wherever it stands.
+      return {Invocation::Command::kUnknownOption, word};
+    }
+  }
+  return invocation;
+}
+
+std::string_view help_text() { return kHelpText.view(); }
+
+std::string version_text() {
+  std::string text(kVersionLine.view());
+  text += credit_line();
+  text += kLineEnd.view();
+  return text;
+}
+
+std::string unknown_option_message(std::string_view option) {
+  std::string message(kUnknownOptionStart.view());
+  message += option;
+  message += kUnknownOptionEnd.view();
+  return message;
+}
+
+}  // namespace mkromcalls
