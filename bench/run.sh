@@ -1,20 +1,29 @@
 #!/usr/bin/env bash
-# Whole-program benchmark: mkromcalls on a list of a million records against
-# the floor, cat copying the romcalls.h it produced into a new file in the
-# same folder; then the time per record at three sizes, the peak memory, and
-# the scanner and writer micro-benchmarks.
-#   bench/run.sh            (MKROMCALLS_BENCH_RUNS=N for N timed runs each, default 7)
+# Whole-program benchmark. First the size users have, a list of 1,500
+# records: the tool and cat copying the romcalls.h it produced, each started
+# 100 times in a row by a small launcher (no shell inside the timed span), in
+# alternating batches; the median of the batch ratios, the peak memory and
+# the page faults of one run. Then a list of a million records against the
+# same floor, the time per record at three sizes, the peak memory, and the
+# scanner and writer micro-benchmarks.
+#   bench/run.sh   (MKROMCALLS_BENCH_RUNS=N for N timed runs of the large
+#                   lists, default 7; MKROMCALLS_BENCH_BATCHES=N for N batches
+#                   of 100 runs at 1,500 records, default 9)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 runs=${MKROMCALLS_BENCH_RUNS:-7}
 (( runs >= 5 )) || { echo "MKROMCALLS_BENCH_RUNS must be at least 5" >&2; exit 2; }
+batches=${MKROMCALLS_BENCH_BATCHES:-9}
+(( batches >= 7 )) || { echo "MKROMCALLS_BENCH_BATCHES must be at least 7" >&2; exit 2; }
+runs_per_batch=100
 
 scripts/ensure-packages.sh cmake make g++ libbenchmark-dev time
 cmake --preset benchmark >/dev/null
 cmake --build --preset benchmark --parallel >/dev/null
 tool=$PWD/build/benchmark/converter/mkromcalls
 make_list=$PWD/build/benchmark/bench/make_list
+repeat=$PWD/build/benchmark/bench/repeat
 work=$PWD/build/bench
 rm -rf "$work"
 mkdir -p "$work"
@@ -46,6 +55,45 @@ time_cat() {
 }
 
 peak_kib() { (cd "$1" && /usr/bin/time -f %M "$tool" 2>&1 >/dev/null | tail -n 1); }
+
+# The size users have.
+real=$work/1500
+mkdir -p "$real"
+"$make_list" 1500 "$real/exec.inc"
+(cd "$real" && "$tool" >/dev/null && "$repeat" 10 /dev/null "$tool" >/dev/null)
+tool_batches=()
+cat_batches=()
+ratios=()
+for (( i = 0; i < batches; i++ )); do
+  sync
+  t=$(cd "$real" && "$repeat" "$runs_per_batch" /dev/null "$tool")
+  c=$(cd "$real" && "$repeat" "$runs_per_batch" copy.h cat romcalls.h)
+  tool_batches+=("$t")
+  cat_batches+=("$c")
+  ratios+=("$(awk -v t="$t" -v c="$c" 'BEGIN { printf "%.4f", t / c }')")
+done
+real_list_bytes=$(stat -c %s "$real/exec.inc")
+real_include_bytes=$(stat -c %s "$real/romcalls.h")
+# Peak resident memory (KiB) and minor page faults of one run.
+tool_usage=$(cd "$real" && /usr/bin/time -f "%M %R" "$tool" 2>&1 >/dev/null | tail -n 1)
+cat_usage=$(cd "$real" && /usr/bin/time -f "%M %R" cat romcalls.h 2>&1 >copy.h | tail -n 1)
+rm -f "$real/copy.h"
+
+echo
+echo "List: 1,500 records, $real_list_bytes bytes; romcalls.h: $real_include_bytes bytes"
+echo "Batches of $runs_per_batch whole-process runs, $batches of each, alternating (medians):"
+tool_median_us=$(printf '%s\n' "${tool_batches[@]}" | median)
+cat_median_us=$(printf '%s\n' "${cat_batches[@]}" | median)
+ratio_median=$(printf '%s\n' "${ratios[@]}" | median)
+awk -v t="$tool_median_us" -v c="$cat_median_us" -v r="$ratio_median" -v n="$runs_per_batch" \
+    -v tu="$tool_usage" -v cu="$cat_usage" 'BEGIN {
+  split(tu, tool_usage, " "); split(cu, cat_usage, " ")
+  printf "                            a run     peak RSS  minor faults\n"
+  printf "  mkromcalls               %6.2f ms  %5d KiB  %5d\n", t / n / 1000, tool_usage[1], tool_usage[2]
+  printf "  cat romcalls.h > copy.h  %6.2f ms  %5d KiB  %5d\n", c / n / 1000, cat_usage[1], cat_usage[2]
+  printf "  ratio, median of the batches: %.2f  (target at most 1.0; peak target at most 2048 KiB)\n", r
+}'
+echo "  batch ratios: ${ratios[*]}"
 
 for records in 1000 100000 1000000; do
   mkdir -p "$work/$records"

@@ -25,7 +25,7 @@ if(WIN32)
 else()
   set(CPACK_GENERATOR "DEB;TGZ")
 endif()
-# Every file is stamped with SOURCE_DATE_EPOCH before it is packed, so that
-# two builds of one commit give the same package bytes.
-set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/stamp-package-files.cmake)
+# CPack stamps every file, and the archives themselves, with
+# SOURCE_DATE_EPOCH when it is set (scripts/package.sh sets it), so that two
+# builds of one commit give the same package bytes.
 include(CPack)
