@@ -45,11 +45,10 @@ int main(int argc, char** argv) {
     }
   }
   const auto elapsed = std::chrono::steady_clock::now() - start;
-  std::printf(
-      "%lld\n",
-      static_cast<long long>(
-          std::chrono::duration_cast<std::chrono::microseconds>(elapsed)
-              .count()));
+  std::printf("%lld\n",
+              static_cast<long long>(
+                  std::chrono::duration_cast<std::chrono::microseconds>(elapsed)
+                      .count()));
   posix_spawn_file_actions_destroy(&actions);
   return 0;
 }

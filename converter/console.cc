@@ -9,15 +9,26 @@
 
 namespace mkromcalls {
 
-void print_message(std::string_view message) {
+namespace {
+
+// Unbuffered, so that each message is shown at once ("Processing..." comes
+// before a long conversion) and no buffer is set up for a few lines; in
+// binary mode on Windows, where a text-mode stream would turn each CR LF
+// into CR CR LF.
+bool prepare_standard_output() {
 #ifdef _WIN32
-  // A text-mode console stream would turn each CR LF into CR CR LF.
-  static const int binary_mode = _setmode(_fileno(stdout), _O_BINARY);
-  (void)binary_mode;
+  _setmode(_fileno(stdout), _O_BINARY);
 #endif
+  std::setvbuf(stdout, nullptr, _IONBF, 0);
+  return true;
+}
+
+}  // namespace
+
+void print_message(std::string_view message) {
+  static const bool prepared = prepare_standard_output();
+  (void)prepared;
   std::fwrite(message.data(), 1, message.size(), stdout);
-  // Shown at once: "Processing..." comes before a long conversion.
-  std::fflush(stdout);
 }
 
 }  // namespace mkromcalls

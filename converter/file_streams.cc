@@ -23,6 +23,9 @@ bool InputFile::open(const char* path) {
     close();
     return false;
   }
+  // The reader asks for whole blocks; a buffer of the C library's own would
+  // only copy them.
+  std::setvbuf(file_, nullptr, _IONBF, 0);
   return true;
 }
 

@@ -20,11 +20,18 @@ void BlockWriter::put(std::string_view bytes) {
 
 void BlockWriter::hand_over_block() {
   write_to_sink(kWriteBlockSize);
+  used_ -= kWriteBlockSize;
+  if (!sink_.holds_writes()) {
+    // The sink is done with the block: the tail moves to its start. It is
+    // shorter than kMaxReserve, far less than a block, so the two never
+    // overlap.
+    std::memcpy(block_, block_ + kWriteBlockSize, used_);
+    return;
+  }
   // Once the write has returned, the sink is done with the buffer handed
   // over longest ago; it never reads the tail past a block.
   filling_ = (filling_ + 1) % blocks_.size();
   char* const next = blocks_[filling_].data();
-  used_ -= kWriteBlockSize;
   std::memcpy(next, block_ + kWriteBlockSize, used_);
   block_ = next;
 }

@@ -30,6 +30,11 @@ class ByteSink {
   /// Returns once every byte handed over has been written; false when any
   /// write failed.
   virtual bool finish() { return true; }
+
+  /// True while the bytes of writes that have returned may still be read
+  /// (see kSinkHeldWrites); false while every write is done with its bytes
+  /// by the time it returns, so that the caller may reuse them at once.
+  virtual bool holds_writes() const { return false; }
 };
 
 /// A byte sink that appends to a string in memory.
@@ -50,10 +55,11 @@ inline constexpr std::size_t kWriteBlockSize = std::size_t{256} * 1024;
 /// The most that one `reserve` may ask for.
 inline constexpr std::size_t kMaxReserve = std::size_t{4} * 1024;
 
-/// Gathers output into whole blocks for the sink, in rotating buffers: one
-/// is filled while the sink may still be writing the others. After the first
-/// failed write nothing more is written, so the sink holds a leading part of
-/// the output.
+/// Gathers output into whole blocks for the sink. While the sink holds no
+/// writes one buffer serves throughout, so that a small output touches few
+/// pages; once it holds them the buffers rotate, one filled while the sink
+/// may still be writing the others. After the first failed write nothing
+/// more is written, so the sink holds a leading part of the output.
 class BlockWriter {
  public:
   explicit BlockWriter(ByteSink& sink) : sink_(sink) {}

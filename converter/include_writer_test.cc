@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <deque>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -275,6 +276,7 @@ class HoldingSink : public ByteSink {
     ++finishes;
     return true;
   }
+  bool holds_writes() const override { return true; }
   std::string bytes;
   int changed_while_held = 0;
   int finishes = 0;
@@ -309,6 +311,32 @@ TEST(BlockWriter, LeavesHandedOverBytesAloneWhileTheSinkMayHoldThem) {
   EXPECT_GT(sink.bytes.size(), 8 * kWriteBlockSize);
   EXPECT_EQ(sink.changed_while_held, 0);
   EXPECT_EQ(sink.finishes, 1);
+  EXPECT_TRUE(sink.bytes == expected);
+}
+
+TEST(BlockWriter, OneBufferServesASinkThatHoldsNoWrites) {
+  // Every write comes from the same buffer, so that a small conversion
+  // touches the pages of one block only.
+  class BufferCountingSink : public ByteSink {
+   public:
+    bool write(const char* data, std::size_t size) override {
+      buffers.insert(data);
+      bytes.append(data, size);
+      return true;
+    }
+    std::set<const char*> buffers;
+    std::string bytes;
+  } sink;
+  BlockWriter out(sink);
+  std::string expected;
+  for (std::uint32_t i = 0; i < 5000; ++i) {
+    const std::string name(1 + i % 60, static_cast<char>('a' + i % 26));
+    write_entry(out, EntryName(name), i);
+    expected += entry_text(name, i);
+  }
+  ASSERT_TRUE(out.flush());
+  EXPECT_GT(sink.bytes.size(), 4 * kWriteBlockSize);
+  EXPECT_EQ(sink.buffers.size(), 1u);
   EXPECT_TRUE(sink.bytes == expected);
 }
 

@@ -46,7 +46,11 @@ class TextReader {
   /// Ends the input; neither it nor anything after it is read.
   static constexpr unsigned char kEndOfFileMark = 26;
 
-  explicit TextReader(ByteSource& source) : source_(source) {}
+  // Only the sentinel is set: the rest of the block is written before it is
+  // read, and leaving it alone spares a small list the pages it never uses.
+  explicit TextReader(ByteSource& source) : source_(source) {
+    block_[0] = '\0';
+  }
   TextReader(const TextReader&) = delete;
   TextReader& operator=(const TextReader&) = delete;
 
@@ -105,7 +109,7 @@ class TextReader {
   ByteSource& source_;
   // One byte more than a block: the NUL after the bytes read stops every
   // run, so that the loops over a run test each byte once.
-  std::array<char, kReadBlockSize + 1> block_ = {};
+  std::array<char, kReadBlockSize + 1> block_;
   // Before the first read both stand on the sentinel at the start.
   const char* next_ = block_.data();
   const char* end_ = block_.data();

@@ -4,7 +4,8 @@
 
 namespace mkromcalls {
 
-WriteBehind::WriteBehind(ByteSink& target) : target_(target) {}
+WriteBehind::WriteBehind(ByteSink& target, std::size_t writes_before_thread)
+    : target_(target), writes_before_thread_(writes_before_thread) {}
 
 void WriteBehind::start_thread() {
   thread_tried_ = true;
@@ -27,7 +28,13 @@ WriteBehind::~WriteBehind() {
 }
 
 bool WriteBehind::write(const char* data, std::size_t size) {
-  if (!thread_tried_) start_thread();
+  if (!thread_tried_) {
+    if (writes_before_thread_ > 0) {
+      --writes_before_thread_;
+    } else {
+      start_thread();
+    }
+  }
   if (!thread_.joinable()) {
     if (!failed_) failed_ = !target_.write(data, size);
     return !failed_;

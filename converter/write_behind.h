@@ -13,15 +13,22 @@
 
 namespace mkromcalls {
 
+/// Writes made in the caller's thread before the write thread starts: an
+/// output that fits in them (1 MiB in whole blocks, more than a list of the
+/// size users have gives) never pays for starting a thread.
+inline constexpr std::size_t kWritesBeforeThread = 4;
+
 /// A byte sink that hands each write to another sink on a thread of its own
 /// and returns at once, while fewer than kSinkHeldWrites are under way or
 /// waiting; otherwise it first waits for the oldest. The bytes go to the
 /// target in order, and after the first failed write no more are. The
-/// thread starts at the first write, once the caller has its buffers; where
-/// none can be started, the writes are made in the caller's thread.
+/// first `writes_before_thread` writes are made in the caller's thread, and
+/// the thread starts at the next one; where none can be started, every
+/// write is made in the caller's thread.
 class WriteBehind : public ByteSink {
  public:
-  explicit WriteBehind(ByteSink& target);
+  explicit WriteBehind(ByteSink& target,
+                       std::size_t writes_before_thread = kWritesBeforeThread);
   WriteBehind(const WriteBehind&) = delete;
   WriteBehind& operator=(const WriteBehind&) = delete;
   /// Waits for the writes handed over, if any, and ends the thread.
@@ -32,6 +39,9 @@ class WriteBehind : public ByteSink {
   bool write(const char* data, std::size_t size) override;
   /// Waits for every write handed over; false when any has failed.
   bool finish() override;
+  /// True once the thread runs: from then on a write's bytes are read after
+  /// it returns.
+  bool holds_writes() const override { return thread_.joinable(); }
 
  private:
   struct Write {
@@ -55,7 +65,9 @@ class WriteBehind : public ByteSink {
   std::size_t pending_ = 0;
   bool failed_ = false;
   bool stopping_ = false;
-  bool thread_tried_ = false;  // only the caller's thread uses it
+  // Only the caller's thread uses these two.
+  std::size_t writes_before_thread_;
+  bool thread_tried_ = false;
   std::thread thread_;
 };
 

@@ -77,12 +77,61 @@ struct RotatingBuffers {
   }
 };
 
+// Which thread each write came from.
+class ThreadRecordingSink : public ByteSink {
+ public:
+  bool write(const char* data, std::size_t size) override {
+    std::lock_guard lock(mutex_);
+    threads_.push_back(std::this_thread::get_id());
+    bytes_.append(data, size);
+    return true;
+  }
+  std::vector<std::thread::id> threads() {
+    std::lock_guard lock(mutex_);
+    return threads_;
+  }
+  std::string bytes() {
+    std::lock_guard lock(mutex_);
+    return bytes_;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::vector<std::thread::id> threads_;
+  std::string bytes_;
+};
+
+TEST(WriteBehind, SmallOutputIsWrittenWithoutAThread) {
+  ThreadRecordingSink target;
+  WriteBehind writer(target);
+  RotatingBuffers buffers;
+  std::string expected;
+  for (std::size_t i = 0; i < kWritesBeforeThread + 3; ++i) {
+    // Until the thread runs, a write is done with its bytes on return.
+    EXPECT_EQ(writer.holds_writes(), i > kWritesBeforeThread) << i;
+    const std::string& bytes = buffers.fill(10, static_cast<char>('a' + i));
+    ASSERT_TRUE(writer.write(bytes.data(), bytes.size()));
+    expected += bytes;
+  }
+  ASSERT_TRUE(writer.finish());
+  EXPECT_EQ(target.bytes(), expected);
+  const std::vector<std::thread::id> threads = target.threads();
+  ASSERT_EQ(threads.size(), kWritesBeforeThread + 3);
+  for (std::size_t i = 0; i < threads.size(); ++i) {
+    if (i < kWritesBeforeThread) {
+      EXPECT_EQ(threads[i], std::this_thread::get_id()) << i;
+    } else {
+      EXPECT_NE(threads[i], std::this_thread::get_id()) << i;
+    }
+  }
+}
+
 TEST(WriteBehind, WritesEveryByteInOrder) {
   RecordingSink target;
   target.take_time(milliseconds(1));
   std::string expected;
   {
-    WriteBehind writer(target);
+    WriteBehind writer(target, 0);
     RotatingBuffers buffers;
     for (int i = 0; i < 40; ++i) {
       const std::string& bytes =
@@ -100,7 +149,7 @@ TEST(WriteBehind, WritesEveryByteInOrder) {
 TEST(WriteBehind, HoldsNoMoreWritesThanASinkMay) {
   RecordingSink target;
   target.close_gate();
-  WriteBehind writer(target);
+  WriteBehind writer(target, 0);
   const std::vector<std::string> blocks = {"first", "second", "third"};
   static_assert(kSinkHeldWrites == 2, "the blocks below are one more");
   // No ASSERT before the gate opens: leaving early would wait on it forever.
@@ -121,7 +170,7 @@ TEST(WriteBehind, HoldsNoMoreWritesThanASinkMay) {
 TEST(WriteBehind, NothingIsWrittenAfterTheFirstFailure) {
   RecordingSink target;
   target.fail_from_write(2);
-  WriteBehind writer(target);
+  WriteBehind writer(target, 0);
   RotatingBuffers buffers;
   int refused_at = 0;
   for (int number = 1; number <= 20 && refused_at == 0; ++number) {
@@ -142,7 +191,7 @@ TEST(WriteBehind, NothingIsWrittenAfterTheFirstFailure) {
 TEST(WriteBehind, FinishReportsAFailureOfTheLastWrite) {
   RecordingSink target;
   target.fail_from_write(1);
-  WriteBehind writer(target);
+  WriteBehind writer(target, 0);
   EXPECT_TRUE(writer.write("only", 4));  // handed over; fails on the thread
   EXPECT_FALSE(writer.finish());
   EXPECT_EQ(target.bytes(), "");
@@ -154,7 +203,7 @@ TEST(WriteBehind, EndingWithoutFinishStillWritesEverything) {
   const std::string first = "one block";
   const std::string second = " and another";
   {
-    WriteBehind writer(target);
+    WriteBehind writer(target, 0);
     ASSERT_TRUE(writer.write(first.data(), first.size()));
     ASSERT_TRUE(writer.write(second.data(), second.size()));
   }
