@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
+
 namespace mkromcalls {
 
 namespace {
@@ -63,6 +65,30 @@ bool OutputFile::close() {
   const bool closed = std::fclose(file_) == 0;
   file_ = nullptr;
   return closed;
+}
+
+WholeFile read_whole_file(const char* path, std::string& bytes) {
+  bytes.clear();
+  std::FILE* const file = std::fopen(path, "rb");
+  if (file == nullptr) {
+    return errno == ENOENT ? WholeFile::kMissing : WholeFile::kFailed;
+  }
+  struct stat status;
+  if (fstat(fileno(file), &status) != 0 || !S_ISREG(status.st_mode)) {
+    std::fclose(file);
+    return WholeFile::kNotAFile;
+  }
+  std::setvbuf(file, nullptr, _IONBF, 0);
+  // The size is a hint only: the file may change while it is read.
+  bytes.reserve(static_cast<std::size_t>(status.st_size));
+  char block[kReadBlockSize];
+  std::size_t size = 0;
+  while ((size = std::fread(block, 1, sizeof block, file)) > 0) {
+    bytes.append(block, size);
+  }
+  const bool failed = std::ferror(file) != 0;
+  std::fclose(file);
+  return failed ? WholeFile::kFailed : WholeFile::kRead;
 }
 
 }  // namespace mkromcalls

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <optional>
+#include <string>
 
 #include "file_identity.h"
 #include "include_writer.h"
@@ -52,6 +53,18 @@ class OutputFile : public ByteSink {
  private:
   std::FILE* file_ = nullptr;
 };
+
+/// How reading a whole file went.
+enum class WholeFile {
+  kRead,      ///< every byte is in the string
+  kMissing,   ///< no file of that name
+  kNotAFile,  ///< a folder, a device or another thing that is no plain file
+  kFailed,    ///< it is there, but it could not be opened or read
+};
+
+/// Reads the whole plain file `path` (links followed) into `bytes`. May
+/// throw std::bad_alloc.
+WholeFile read_whole_file(const char* path, std::string& bytes);
 
 }  // namespace mkromcalls
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "author_credit.h"
 #include "crlf.h"
+#include "include_format.h"
 
 namespace mkromcalls {
 
@@ -50,60 +50,63 @@ void BlockWriter::write_to_sink(std::size_t size) {
 
 namespace {
 
-// Every fixed text of the include file. Each block is written as these
-// pieces with the numbers and the name between them; one source line is one
-// line of the file.
+// The pieces each block is written as, with the numbers and the name
+// between them, made at compile time from the fixed texts; one source line
+// is one line of the file.
 // clang-format off
-
-#define SEPARATOR_LINE ";--------------------------------------------------------------\n"
-#define CREDIT_LINE "; " MKROMCALLS_AUTHOR "  -  " MKROMCALLS_CONTACT
+#define LINE(text) text "\n"
 
 // Header lines 1 to 10 up to the size in decimal, then what stands between
 // the decimal and the hexadecimal size, then the end of the header.
 constexpr auto kHeaderStart = crlf(
-    SEPARATOR_LINE
-    "; TI-92+ ROM Entry Points\n"
-    ";\n"
-    ";Created from the exec.inc file of Texas Instrument (c)\n"
-    ";Can be used with Korvane or DoorsOS\n"
-    ";\n"
-    CREDIT_LINE "\n"
-    SEPARATOR_LINE
-    "\n"
-    "JUMP_TABLE_SIZE\tequ\t");
-constexpr auto kHeaderBetweenSizes = crlf("\t\t;");
+    LINE(MKROMCALLS_SEPARATOR_LINE)
+    LINE(MKROMCALLS_TITLE_LINE)
+    LINE(";")
+    LINE(MKROMCALLS_SOURCE_LINE)
+    LINE(MKROMCALLS_USE_LINE)
+    LINE(";")
+    LINE(MKROMCALLS_CREDIT_LINE)
+    LINE(MKROMCALLS_SEPARATOR_LINE)
+    LINE("")
+    MKROMCALLS_SIZE_EQUATE);
+constexpr auto kHeaderBetweenSizes = crlf(MKROMCALLS_SIZE_BETWEEN);
 constexpr auto kHeaderEnd = crlf("\n\n");
 
 // Entry lines 1 to 11: the comment block and the three equates, cut where
 // the name and the call number go.
-constexpr auto kEntryStart = crlf(SEPARATOR_LINE "; Function : ");
+constexpr auto kEntryStart =
+    crlf(LINE(MKROMCALLS_SEPARATOR_LINE) MKROMCALLS_FUNCTION_START);
 constexpr auto kEntryAfterCommentName = crlf(
-    " (  )\n"
-    ";\n"
-    "; Use : \n"
-    ";\n"
-    ";Input> \n"
-    ";Out>   \n"
-    SEPARATOR_LINE
-    "doorsos::");
-constexpr auto kDoorsosEquate = crlf(" \tequ\t_ROM_CALL_");
-constexpr auto kTiosPrefix = crlf("\ntios::");
-constexpr auto kTiosEquate = crlf("    \tequ\t_ROM_CALL_");
-constexpr auto kRomfuncPrefix = crlf("\nromfunc::");
-constexpr auto kRomfuncEquate = crlf(" \tequ\t_ROM_CALL_");
+    LINE(MKROMCALLS_FUNCTION_END)
+    LINE(";")
+    LINE(MKROMCALLS_NOTE_USE)
+    LINE(";")
+    LINE(MKROMCALLS_NOTE_INPUT)
+    LINE(MKROMCALLS_NOTE_OUTPUT));
+constexpr auto kEquatesStart =
+    crlf(LINE(MKROMCALLS_SEPARATOR_LINE) MKROMCALLS_DOORSOS_PREFIX);
+constexpr auto kDoorsosEquate =
+    crlf(MKROMCALLS_DOORSOS_PAD MKROMCALLS_EQUATE_VALUE);
+constexpr auto kTiosPrefix = crlf("\n" MKROMCALLS_TIOS_PREFIX);
+constexpr auto kTiosEquate = crlf(MKROMCALLS_TIOS_PAD MKROMCALLS_EQUATE_VALUE);
+constexpr auto kRomfuncPrefix = crlf("\n" MKROMCALLS_ROMFUNC_PREFIX);
+constexpr auto kRomfuncEquate =
+    crlf(MKROMCALLS_ROMFUNC_PAD MKROMCALLS_EQUATE_VALUE);
 constexpr auto kEntryEnd = crlf("\n\n");
 
-constexpr std::string_view kCreditLine = CREDIT_LINE;
+constexpr auto kLineEnd = crlf("\n");
+constexpr auto kSeparatorLine = crlf(LINE(MKROMCALLS_SEPARATOR_LINE));
 
-#undef CREDIT_LINE
-#undef SEPARATOR_LINE
+#undef LINE
 // clang-format on
 
 // An entry block is these fixed bytes, four names and three call numbers.
+constexpr std::size_t kEquatesFixedSize =
+    kEquatesStart.size + kDoorsosEquate.size + kTiosPrefix.size +
+    kTiosEquate.size + kRomfuncPrefix.size + kRomfuncEquate.size +
+    kEntryEnd.size;
 constexpr std::size_t kEntryFixedSize =
-    kEntryStart.size + kEntryAfterCommentName.size + kDoorsosEquate.size +
-    kTiosPrefix.size + kTiosEquate.size + kRomfuncPrefix.size +
-    kRomfuncEquate.size + kEntryEnd.size;
+    kEntryStart.size + kEntryAfterCommentName.size + kEquatesFixedSize;
 static_assert(kEntryFixedSize == 269);
 // A 32-bit call number takes at most eight hexadecimal digits.
 constexpr std::size_t kMaxCallNumberDigits = 8;
@@ -150,7 +153,7 @@ std::string_view format_decimal(std::int32_t value, NumberText& text) {
 
 }  // namespace
 
-std::string_view credit_line() { return kCreditLine; }
+std::string_view credit_line() { return include_format::kCreditLine; }
 
 void write_header(BlockWriter& out, std::int32_t jump_table_size) {
   NumberText decimal_text;
@@ -163,16 +166,12 @@ void write_header(BlockWriter& out, std::int32_t jump_table_size) {
   out.put(kHeaderEnd.view());
 }
 
-void write_entry(BlockWriter& out, const EntryName& entry_name,
-                 std::uint32_t call_number) {
-  NumberText hex_text;
-  const std::string_view call =
-      format_hex(call_number, kUpperHexDigits, hex_text);
-  const std::string_view name = entry_name.view();
-  char* at = out.reserve();
-  at = copy(at, kEntryStart.view());
-  at = copy(at, name);
-  at = copy(at, kEntryAfterCommentName.view());
+namespace {
+
+// Writes entry lines 8 to 12 at `at`: the separator, the three equates and
+// the empty line; returns the end.
+char* put_equates(char* at, std::string_view name, std::string_view call) {
+  at = copy(at, kEquatesStart.view());
   at = copy(at, name);
   at = copy(at, kDoorsosEquate.view());
   at = copy(at, call);
@@ -184,8 +183,57 @@ void write_entry(BlockWriter& out, const EntryName& entry_name,
   at = copy(at, name);
   at = copy(at, kRomfuncEquate.view());
   at = copy(at, call);
-  at = copy(at, kEntryEnd.view());
-  out.commit(at);
+  return copy(at, kEntryEnd.view());
+}
+
+}  // namespace
+
+void write_entry(BlockWriter& out, const EntryName& entry_name,
+                 std::uint32_t call_number) {
+  NumberText hex_text;
+  const std::string_view call =
+      format_hex(call_number, kUpperHexDigits, hex_text);
+  const std::string_view name = entry_name.view();
+  char* at = out.reserve();
+  at = copy(at, kEntryStart.view());
+  at = copy(at, name);
+  at = copy(at, kEntryAfterCommentName.view());
+  out.commit(put_equates(at, name, call));
+}
+
+void write_entry(BlockWriter& out, const EntryName& entry_name,
+                 std::uint32_t call_number, const NoteLines& notes) {
+  out.put(kSeparatorLine.view());
+  write_lines(out, notes);
+  NumberText hex_text;
+  const std::string_view call =
+      format_hex(call_number, kUpperHexDigits, hex_text);
+  out.commit(put_equates(out.reserve(), entry_name.view(), call));
+}
+
+void write_lines(BlockWriter& out, const NoteLines& lines) {
+  for (const std::string_view line : lines) {
+    out.put(line);
+    out.put(kLineEnd.view());
+  }
+}
+
+void write_kept_notes(BlockWriter& out, const std::vector<KeptNotes>& kept) {
+  if (kept.empty()) return;
+  for (const std::string_view line : include_format::kKeptNotesHeading) {
+    out.put(line);
+    out.put(kLineEnd.view());
+  }
+  for (const KeptNotes& notes : kept) {
+    out.put(include_format::kKeptNotesName);
+    out.put(notes.name);
+    out.put(kLineEnd.view());
+    for (const std::string_view line : notes.lines) {
+      out.put(include_format::kKeptNoteLine);
+      out.put(line);
+      out.put(kLineEnd.view());
+    }
+  }
 }
 
 }  // namespace mkromcalls

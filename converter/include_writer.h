@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "entry_name.h"
 
@@ -113,6 +114,28 @@ void write_header(BlockWriter& out, std::int32_t jump_table_size);
 /// three equates. `name` holds no line end (a scanned name never does).
 void write_entry(BlockWriter& out, const EntryName& name,
                  std::uint32_t call_number);
+
+/// Lines of text without their line ends, as read from an older file.
+using NoteLines = std::vector<std::string_view>;
+
+/// Appends one entry block whose comment block holds `notes`, the lines a
+/// person left between the block's two separator lines, in place of the
+/// lines to fill in.
+void write_entry(BlockWriter& out, const EntryName& name,
+                 std::uint32_t call_number, const NoteLines& notes);
+
+/// Appends `lines`, each followed by CR LF.
+void write_lines(BlockWriter& out, const NoteLines& lines);
+
+/// Notes whose entry is no longer in the list, under the entry's name.
+struct KeptNotes {
+  std::string_view name;
+  NoteLines lines;
+};
+
+/// Appends the closing section of comment lines that holds `kept`, each set
+/// under its name; nothing when there are none.
+void write_kept_notes(BlockWriter& out, const std::vector<KeptNotes>& kept);
 
 }  // namespace mkromcalls
 

@@ -10,16 +10,22 @@ namespace {
 
 // clang-format off
 constexpr auto kHelpText = crlf(
-    "Usage: mkromcalls [OPTION]\n"
+    "Usage: mkromcalls [OPTION]...\n"
     "\n"
     "Reads exec.inc, the list of a TI-92+ ROM's entry points, in the current\n"
     "folder and writes romcalls.h, an include file for the assembler, with a\n"
     "comment block to fill in and three equates for every entry.\n"
     "\n"
     "Options:\n"
-    "  -h, --help     show this text; no file is read or written\n"
-    "      --version  show the version and the credit line that this build\n"
-    "                 writes into romcalls.h; no file is read or written\n"
+    "      --keep-notes  convert as usual, but keep what was written by hand\n"
+    "                    in the comment blocks of the existing romcalls.h:\n"
+    "                    each entry's notes go to its new block, those of\n"
+    "                    entries no longer in exec.inc to the end; the old\n"
+    "                    file is replaced only once the new one is complete\n"
+    "  -h, --help        show this text; no file is read or written\n"
+    "      --version     show the version and the credit line that this\n"
+    "                    build writes into romcalls.h; no file is read or\n"
+    "                    written\n"
     "\n"
     "Arguments that do not begin with '-' are ignored. An unknown option is\n"
     "refused, and then no file is read or written.\n"
@@ -51,6 +57,8 @@ Invocation parse_arguments(std::span<const char* const> arguments) {
     } else if (word == "--version") {
       if (!decided) invocation.command = Invocation::Command::kVersion;
       decided = true;
+    } else if (word == "--keep-notes") {
+      if (!decided) invocation.command = Invocation::Command::kKeepNotes;
     } else {
       // A mistyped option must never lead to a conversion: it is refused
       // wherever it stands.

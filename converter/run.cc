@@ -3,13 +3,16 @@
 #include <memory>
 #include <new>
 #include <optional>
+#include <string>
 #include <utility>
 
 #include "console.h"
 #include "crlf.h"
 #include "file_identity.h"
 #include "file_streams.h"
+#include "old_notes.h"
 #include "options.h"
+#include "replacement_file.h"
 #include "write_behind.h"
 #include "write_guards.h"
 
@@ -38,6 +41,25 @@ constexpr auto kMessageOutOfMemory =
     crlf("\nERROR : Not enough memory to convert exec.inc.\n\n");
 constexpr auto kMessageSameFile =
     crlf("\nERROR : romcalls.h and exec.inc are the same file.\n\n");
+constexpr auto kMessageForeignInclude = crlf(
+    "\nERROR : romcalls.h was not written by mkromcalls; --keep-notes leaves "
+    "it alone.\n\n");
+constexpr auto kMessageCannotReadInclude =
+    crlf("\nERROR : Could not read romcalls.h.\n\n");
+constexpr auto kMessageLeftAsItWas = crlf("romcalls.h was left as it was.\n\n");
+
+// Writes the entry's block with the notes it carries over, and the text
+// that followed its old block.
+void keep_notes(BlockWriter& out, OldNotes& old_notes, const EntryName& name,
+                std::uint32_t call_number) {
+  const OldNotes::ForEntry carried = old_notes.take(name.view());
+  if (carried.notes != nullptr) {
+    write_entry(out, name, call_number, *carried.notes);
+  } else {
+    write_entry(out, name, call_number);
+  }
+  if (carried.text_after != nullptr) write_lines(out, *carried.text_after);
+}
 
 }  // namespace
 
@@ -60,8 +82,9 @@ KeySearch find_jump_table_size(TextReader& input) {
 }
 
 void convert_entries(TextReader& input, BlockWriter& out,
-                     std::int32_t jump_table_size) {
+                     std::int32_t jump_table_size, OldNotes* old_notes) {
   write_header(out, jump_table_size);
+  if (old_notes != nullptr) write_lines(out, old_notes->text_before_blocks());
   // Offsets are compared as unsigned 32-bit numbers, so the limit wraps too.
   const std::uint32_t limit = static_cast<std::uint32_t>(jump_table_size) * 4u;
   scan_result scan;
@@ -72,13 +95,21 @@ void convert_entries(TextReader& input, BlockWriter& out,
     // Only a scan that delivered a number is an entry: a size whose limit
     // reaches kNoOffset must not turn a bare name into one.
     if (scan.count == 2 && !scan.name.empty() && offset <= limit) {
-      write_entry(out, scan.name, offset >> 2);
+      if (old_notes == nullptr) {
+        write_entry(out, scan.name, offset >> 2);
+      } else {
+        keep_notes(out, *old_notes, scan.name, offset >> 2);
+      }
     }
   } while (scan.count != -1);
+  if (old_notes != nullptr) {
+    write_lines(out, old_notes->text_left_over());
+    write_kept_notes(out, old_notes->notes_left_over());
+  }
 }
 
 ConversionResult convert(ByteSource& source, ByteSink& sink,
-                         void (*on_key_found)()) {
+                         void (*on_key_found)(), OldNotes* old_notes) {
   // Both hold whole blocks; they live for the conversion, not on the stack.
   // Short of memory the run says so rather than ending on an exception.
   const std::unique_ptr<TextReader> input(new (std::nothrow)
@@ -94,7 +125,7 @@ ConversionResult convert(ByteSource& source, ByteSink& sink,
   result.outcome = key.outcome;
   if (key.outcome == KeySearch::Outcome::kFound) {
     if (on_key_found != nullptr) on_key_found();
-    convert_entries(*input, *output, key.jump_table_size);
+    convert_entries(*input, *output, key.jump_table_size, old_notes);
   }
   result.write_failed = !output->flush();
   result.read_failed = input->read_failed();
@@ -110,32 +141,30 @@ ConversionResult convert_in_memory(std::string_view list,
   return result;
 }
 
-int run_converter() {
-  InputFile entry_list;
+namespace {
+
+// Whether the list can be opened, and is not romcalls.h under another name;
+// says why not.
+bool open_entry_list(InputFile& entry_list) {
   if (!entry_list.open(kEntryListPath)) {
     print_message(kMessageCannotOpenInput.view());
-    return 0;
+    return false;
   }
-  // Emptying romcalls.h must never empty the list: through a link, or
-  // another path, the two names may be one file.
+  // Emptying or replacing romcalls.h must never touch the list: through a
+  // link, or another path, the two names may be one file.
   const std::optional<FileIdentity> list_identity = entry_list.identity();
   if (list_identity && list_identity == identity_of(kIncludeFilePath)) {
     print_message(kMessageSameFile.view());
-    return 0;
+    return false;
   }
-  OutputFile include_file;
-  if (!include_file.open(kIncludeFilePath)) {
-    print_message(kMessageCannotOpenOutput.view());
-    return 0;
-  }
+  return true;
+}
 
-  WriteBehind include_file_writer(include_file);
-  const ConversionResult result = convert(entry_list, include_file_writer, [] {
-    print_message(kMessageProcessing.view());
-  });
+// Says what went wrong in a conversion, in the plain run's words and order.
+void report(const ConversionResult& result, bool written) {
   if (result.out_of_memory) {
     print_message(kMessageOutOfMemory.view());
-    return 0;
+    return;
   }
   switch (result.outcome) {
     case KeySearch::Outcome::kNoKey:
@@ -147,12 +176,105 @@ int run_converter() {
     case KeySearch::Outcome::kFound:
       break;
   }
+  if (!written) print_message(kMessageCannotWrite.view());
+  if (result.read_failed) print_message(kMessageCannotRead.view());
+}
 
+std::string plural(std::size_t count, const char* one, const char* many) {
+  return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+void print_processing() { print_message(kMessageProcessing.view()); }
+
+}  // namespace
+
+int run_converter() {
+  InputFile entry_list;
+  if (!open_entry_list(entry_list)) return 0;
+  OutputFile include_file;
+  if (!include_file.open(kIncludeFilePath)) {
+    print_message(kMessageCannotOpenOutput.view());
+    return 0;
+  }
+
+  WriteBehind include_file_writer(include_file);
+  const ConversionResult result =
+      convert(entry_list, include_file_writer, print_processing);
   // The close can fail on its own: a full disk may show only there.
   const bool written = include_file.close() && !result.write_failed;
   entry_list.close();
-  if (!written) print_message(kMessageCannotWrite.view());
-  if (result.read_failed) print_message(kMessageCannotRead.view());
+  report(result, written);
+  return 0;
+}
+
+int run_converter_keeping_notes() {
+  InputFile entry_list;
+  if (!open_entry_list(entry_list)) return 0;
+
+  // The old file is read whole before anything is written: its notes are
+  // all that a person wrote, and it is only replaced at the very end.
+  std::string old_bytes;
+  std::optional<OldNotes> old_notes;
+  try {
+    switch (read_whole_file(kIncludeFilePath, old_bytes)) {
+      case WholeFile::kMissing:
+        break;
+      case WholeFile::kNotAFile:
+        print_message(kMessageCannotOpenOutput.view());
+        return 0;
+      case WholeFile::kFailed:
+        print_message(kMessageCannotReadInclude.view());
+        return 0;
+      case WholeFile::kRead:
+        // An empty file, as a failed plain run leaves, holds no notes.
+        if (old_bytes.empty()) break;
+        old_notes = OldNotes::read(old_bytes);
+        if (!old_notes) {
+          print_message(kMessageForeignInclude.view());
+          return 0;
+        }
+        break;
+    }
+  } catch (const std::bad_alloc&) {
+    print_message(kMessageOutOfMemory.view());
+    return 0;
+  }
+
+  ReplacementFile replacement;
+  if (!replacement.begin(kIncludeFilePath)) {
+    print_message(kMessageCannotOpenOutput.view());
+    return 0;
+  }
+  ConversionResult result;
+  try {
+    WriteBehind writer(replacement);
+    result = convert(entry_list, writer, print_processing,
+                     old_notes ? &*old_notes : nullptr);
+  } catch (const std::bad_alloc&) {
+    result.out_of_memory = true;
+  }
+  const bool converted = !result.out_of_memory && !result.read_failed &&
+                         !result.write_failed &&
+                         result.outcome == KeySearch::Outcome::kFound;
+  // Only a complete conversion replaces the old file.
+  const bool replaced = converted && replacement.commit();
+  entry_list.close();
+  if (!replaced) {
+    replacement.discard();
+    // A conversion that went through failed at the rename: a failed write.
+    report(result, !result.write_failed && !converted);
+    print_message(kMessageLeftAsItWas.view());
+    return 0;
+  }
+  const std::size_t kept_in_entries =
+      old_notes ? old_notes->entries_given_notes() : 0;
+  const std::size_t kept_at_end =
+      old_notes ? old_notes->notes_left_over().size() : 0;
+  print_message("Kept the notes of " +
+                plural(kept_in_entries, "entry", "entries") + "; " +
+                plural(kept_at_end, "set", "sets") +
+                " of notes of entries no longer in exec.inc at the end of "
+                "romcalls.h.\r\n\r\n");
   return 0;
 }
 
@@ -169,6 +291,8 @@ int run_tool(std::span<const char* const> arguments) {
     case Invocation::Command::kUnknownOption:
       print_message(unknown_option_message(invocation.unknown_option));
       return 0;
+    case Invocation::Command::kKeepNotes:
+      return run_converter_keeping_notes();
     case Invocation::Command::kConvert:
       break;
   }

@@ -33,11 +33,16 @@ KeySearch find_jump_table_size(TextReader& input);
 /// The offset that stands for "no number" in a scan of the conversion.
 inline constexpr std::uint32_t kNoOffset = 0x0FFFFFFF;
 
+class OldNotes;
+
 /// Writes the header and an entry block for every further record that has a
 /// name, a number and an offset within four times the jump-table size; reads
-/// to the end of the input.
+/// to the end of the input. With `old_notes`, each block carries over what
+/// a person wrote in the older file, and the text and notes that found no
+/// entry close the file.
 void convert_entries(TextReader& input, BlockWriter& out,
-                     std::int32_t jump_table_size);
+                     std::int32_t jump_table_size,
+                     OldNotes* old_notes = nullptr);
 
 /// How a whole conversion went.
 struct ConversionResult {
@@ -50,10 +55,12 @@ struct ConversionResult {
 
 /// Converts the whole list from `source` into `sink`: nothing at all unless
 /// the key and a size are found, or when the buffers cannot be had. Calls
-/// `on_key_found`, when given, before the header is written. The sink is
-/// neither flushed further nor closed.
+/// `on_key_found`, when given, before the header is written; keeps the
+/// notes of `old_notes`, when given. The sink is neither flushed further
+/// nor closed.
 ConversionResult convert(ByteSource& source, ByteSink& sink,
-                         void (*on_key_found)() = nullptr);
+                         void (*on_key_found)() = nullptr,
+                         OldNotes* old_notes = nullptr);
 
 /// The same conversion from bytes in memory into `include_file`.
 ConversionResult convert_in_memory(std::string_view list,
@@ -63,6 +70,11 @@ ConversionResult convert_in_memory(std::string_view list,
 /// output. Returns the exit status, which is always 0. Expects
 /// `guard_writes` to have been called.
 int run_converter();
+
+/// The same run, but carrying what people wrote in the existing romcalls.h
+/// into the new one, which replaces it only once it is complete. On any
+/// failure the existing file stays as it was. Returns 0.
+int run_converter_keeping_notes();
 
 /// The program: guards the writes, reads the arguments that follow the
 /// program's name, and answers --help, --version or an unknown option

@@ -255,7 +255,7 @@ struct OptionCase {
 TEST_F(EndToEnd, OptionsAnswerWithoutTouchingAFile) {
   const std::string version = "mkromcalls " MKROMCALLS_PROJECT_VERSION
                               "\r\n" MKROMCALLS_BUILT_CREDIT "\r\n";
-  const std::string usage = "Usage: mkromcalls [OPTION]\r\n";
+  const std::string usage = "Usage: mkromcalls [OPTION]...\r\n";
   const OptionCase cases[] = {
       {"version", {"--version"}, version, ""},
       {"version after a word", {"exec.inc", "--version"}, version, ""},

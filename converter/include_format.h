@@ -1,0 +1,81 @@
+// The fixed texts of the include file, in one place: the writer makes the
+// file from them and the reader of an older file recognises them. Each is
+// one line without its line end; the file ends every line in CR LF.
+#ifndef MKROMCALLS_INCLUDE_FORMAT_H_
+#define MKROMCALLS_INCLUDE_FORMAT_H_
+
+#include <string_view>
+
+#include "author_credit.h"
+
+// As literals, so that the writer can join them at compile time.
+// clang-format off
+#define MKROMCALLS_SEPARATOR_LINE ";--------------------------------------------------------------"
+#define MKROMCALLS_TITLE_LINE "; TI-92+ ROM Entry Points"
+#define MKROMCALLS_SOURCE_LINE ";Created from the exec.inc file of Texas Instrument (c)"
+#define MKROMCALLS_USE_LINE ";Can be used with Korvane or DoorsOS"
+#define MKROMCALLS_CREDIT_LINE "; " MKROMCALLS_AUTHOR "  -  " MKROMCALLS_CONTACT
+#define MKROMCALLS_SIZE_EQUATE "JUMP_TABLE_SIZE\tequ\t"
+#define MKROMCALLS_SIZE_BETWEEN "\t\t;"
+#define MKROMCALLS_FUNCTION_START "; Function : "
+#define MKROMCALLS_FUNCTION_END " (  )"
+#define MKROMCALLS_NOTE_USE "; Use : "
+#define MKROMCALLS_NOTE_INPUT ";Input> "
+#define MKROMCALLS_NOTE_OUTPUT ";Out>   "
+#define MKROMCALLS_DOORSOS_PREFIX "doorsos::"
+#define MKROMCALLS_DOORSOS_PAD " "
+#define MKROMCALLS_TIOS_PREFIX "tios::"
+#define MKROMCALLS_TIOS_PAD "    "
+#define MKROMCALLS_ROMFUNC_PREFIX "romfunc::"
+#define MKROMCALLS_ROMFUNC_PAD " "
+#define MKROMCALLS_EQUATE_VALUE "\tequ\t_ROM_CALL_"
+// clang-format on
+
+namespace mkromcalls::include_format {
+
+inline constexpr std::string_view kSeparatorLine = MKROMCALLS_SEPARATOR_LINE;
+inline constexpr std::string_view kTitleLine = MKROMCALLS_TITLE_LINE;
+inline constexpr std::string_view kCreditLine = MKROMCALLS_CREDIT_LINE;
+inline constexpr std::string_view kSizeEquate = MKROMCALLS_SIZE_EQUATE;
+inline constexpr std::string_view kFunctionStart = MKROMCALLS_FUNCTION_START;
+inline constexpr std::string_view kFunctionEnd = MKROMCALLS_FUNCTION_END;
+
+/// The lines of an entry's comment block after its "; Function :" line, as
+/// the tool writes them for a person to fill in.
+inline constexpr std::string_view kNoteTemplateTail[] = {
+    ";", MKROMCALLS_NOTE_USE, ";", MKROMCALLS_NOTE_INPUT,
+    MKROMCALLS_NOTE_OUTPUT};
+
+/// One of the three equates of an entry: the prefix before the name, the
+/// blanks after it, then kEquateValue and the call number.
+struct EquateForm {
+  std::string_view prefix;
+  std::string_view pad;
+};
+inline constexpr EquateForm kEquateForms[] = {
+    {MKROMCALLS_DOORSOS_PREFIX, MKROMCALLS_DOORSOS_PAD},
+    {MKROMCALLS_TIOS_PREFIX, MKROMCALLS_TIOS_PAD},
+    {MKROMCALLS_ROMFUNC_PREFIX, MKROMCALLS_ROMFUNC_PAD},
+};
+inline constexpr std::string_view kEquateValue = MKROMCALLS_EQUATE_VALUE;
+
+// The section at the end of a file written with --keep-notes, for the notes
+// of entries that are no longer in the list. It holds comment lines only,
+// so that the file still assembles.
+
+/// The section's opening lines; the first marks where it begins.
+inline constexpr std::string_view kKeptNotesHeading[] = {
+    ";==============================================================",
+    "; Notes of entries that are no longer in exec.inc, kept by",
+    "; mkromcalls --keep-notes. An entry of the same name that comes back",
+    "; gets its notes back.",
+    ";==============================================================",
+};
+/// Begins one set of kept notes; the entry's name follows.
+inline constexpr std::string_view kKeptNotesName = ";@ ";
+/// Begins each kept note line; the line as it stood in the block follows.
+inline constexpr std::string_view kKeptNoteLine = ";|";
+
+}  // namespace mkromcalls::include_format
+
+#endif  // MKROMCALLS_INCLUDE_FORMAT_H_

@@ -1,0 +1,91 @@
+// What people wrote in an older romcalls.h: the notes in its entry blocks,
+// the text they added between blocks, and the notes kept at its end for
+// entries that had left the list. A conversion that keeps notes asks it,
+// entry by entry, what each new block carries over.
+#ifndef MKROMCALLS_OLD_NOTES_H_
+#define MKROMCALLS_OLD_NOTES_H_
+
+#include <cstddef>
+#include <optional>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "include_writer.h"
+
+namespace mkromcalls {
+
+/// The notes of an older include file, read from its bytes, which must
+/// outlive it. Memory grows with the old file, never with the new list.
+class OldNotes {
+ public:
+  /// Reads an include file that the tool wrote (in CR LF or LF lines);
+  /// nothing when its header is not the tool's. Never fails otherwise: any
+  /// bytes give blocks, text between them, or kept notes. May throw
+  /// std::bad_alloc.
+  static std::optional<OldNotes> read(std::string_view bytes);
+
+  /// The text between the old header and the first block.
+  const NoteLines& text_before_blocks() const { return text_before_blocks_; }
+
+  /// What the next entry named `name` carries over, in list order.
+  struct ForEntry {
+    /// The notes to write in place of the lines to fill in, or null.
+    const NoteLines* notes = nullptr;
+    /// Text that followed the old block this entry takes the place of
+    /// (never the last block's, which stays at the end), or null.
+    const NoteLines* text_after = nullptr;
+  };
+  /// The k-th entry of a name takes the place of the k-th old block of that
+  /// name, and its notes when it has any; an entry left without notes gets
+  /// the next set kept at the end under its name.
+  ForEntry take(std::string_view name);
+
+  /// Text that followed old blocks no entry took the place of, then the
+  /// text after the last block, in the order it stood: it goes after the
+  /// last entry block.
+  NoteLines text_left_over() const;
+
+  /// The notes no entry took, to be kept at the end: those already kept
+  /// there first, then those of blocks whose entry has gone, in file order.
+  std::vector<KeptNotes> notes_left_over() const;
+
+  /// How many entries have been given notes so far.
+  std::size_t entries_given_notes() const { return entries_given_notes_; }
+
+ private:
+  struct Block {
+    std::string_view name;
+    NoteLines notes;
+    bool has_notes = false;  // the notes differ from the fresh template
+    NoteLines text_after;
+    bool taken = false;
+  };
+  struct KeptSet {
+    KeptNotes notes;
+    bool taken = false;
+  };
+  // The blocks and kept sets of one name, in file order, and how many of
+  // each the entries of that name have taken so far.
+  struct ByName {
+    std::vector<std::size_t> blocks;
+    std::vector<std::size_t> kept;
+    std::size_t blocks_taken = 0;
+    std::size_t kept_taken = 0;
+  };
+
+  OldNotes() = default;
+  void add_block(Block block);
+  void add_kept_set(KeptNotes notes);
+
+  NoteLines text_before_blocks_;
+  std::vector<Block> blocks_;
+  NoteLines text_at_end_;  // what followed the last block
+  std::vector<KeptSet> kept_;
+  std::unordered_map<std::string_view, ByName> by_name_;
+  std::size_t entries_given_notes_ = 0;
+};
+
+}  // namespace mkromcalls
+
+#endif  // MKROMCALLS_OLD_NOTES_H_
