@@ -232,6 +232,15 @@ NoteLines OldNotes::text_left_over() const {
   return text;
 }
 
+std::vector<KeptNotes> OldNotes::all_notes() const {
+  std::vector<KeptNotes> notes;
+  for (const Block& block : blocks_) {
+    if (block.has_notes) notes.push_back({block.name, block.notes});
+  }
+  for (const KeptSet& kept : kept_) notes.push_back(kept.notes);
+  return notes;
+}
+
 std::vector<KeptNotes> OldNotes::notes_left_over() const {
   std::vector<KeptNotes> left;
   for (const KeptSet& kept : kept_) {

@@ -50,6 +50,10 @@ class OldNotes {
   /// there first, then those of blocks whose entry has gone, in file order.
   std::vector<KeptNotes> notes_left_over() const;
 
+  /// Every set of notes the old file holds, in file order: those of its
+  /// blocks that differ from the fresh template, then those kept at its end.
+  std::vector<KeptNotes> all_notes() const;
+
   /// How many entries have been given notes so far.
   std::size_t entries_given_notes() const { return entries_given_notes_; }
 

@@ -133,10 +133,11 @@ ConversionResult convert(ByteSource& source, ByteSink& sink,
 }
 
 ConversionResult convert_in_memory(std::string_view list,
-                                   std::string& include_file) {
+                                   std::string& include_file,
+                                   OldNotes* old_notes) {
   MemorySource source(list);
   StringSink sink;
-  const ConversionResult result = convert(source, sink);
+  const ConversionResult result = convert(source, sink, nullptr, old_notes);
   include_file = std::move(sink.bytes);
   return result;
 }

@@ -14,6 +14,8 @@
 
 namespace mkromcalls {
 
+class OldNotes;
+
 /// What the search for the JUMP_TABLE_SIZE record found.
 struct KeySearch {
   enum class Outcome {
@@ -32,8 +34,6 @@ KeySearch find_jump_table_size(TextReader& input);
 
 /// The offset that stands for "no number" in a scan of the conversion.
 inline constexpr std::uint32_t kNoOffset = 0x0FFFFFFF;
-
-class OldNotes;
 
 /// Writes the header and an entry block for every further record that has a
 /// name, a number and an offset within four times the jump-table size; reads
@@ -64,7 +64,8 @@ ConversionResult convert(ByteSource& source, ByteSink& sink,
 
 /// The same conversion from bytes in memory into `include_file`.
 ConversionResult convert_in_memory(std::string_view list,
-                                   std::string& include_file);
+                                   std::string& include_file,
+                                   OldNotes* old_notes = nullptr);
 
 /// The whole run: reads exec.inc, writes romcalls.h, reports on standard
 /// output. Returns the exit status, which is always 0. Expects

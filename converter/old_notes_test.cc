@@ -1,0 +1,272 @@
+#include "old_notes.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "run.h"
+
+namespace mkromcalls {
+namespace {
+
+const std::string kSeparator =
+    ";--------------------------------------------------------------\r\n";
+
+std::string plain(const std::string& list) {
+  std::string include;
+  EXPECT_EQ(convert_in_memory(list, include).outcome,
+            KeySearch::Outcome::kFound);
+  return include;
+}
+
+// The conversion of `list` keeping the notes of `old`, which must be read.
+std::string keep(const std::string& old, const std::string& list,
+                 std::size_t* given = nullptr) {
+  std::optional<OldNotes> notes = OldNotes::read(old);
+  EXPECT_TRUE(notes.has_value()) << "old file refused";
+  if (!notes) return "";
+  std::string include;
+  EXPECT_EQ(convert_in_memory(list, include, &*notes).outcome,
+            KeySearch::Outcome::kFound);
+  if (given != nullptr) *given = notes->entries_given_notes();
+  return include;
+}
+
+// The lines the tool writes for `name` to be filled in.
+std::string fresh(const std::string& name) {
+  return "; Function : " + name +
+         " (  )\r\n;\r\n; Use : \r\n;\r\n;Input> \r\n;Out>   \r\n";
+}
+
+// `include` with the `occurrence`-th fresh comment block of `name` (from 1)
+// replaced by `notes`, lines ending in CR LF.
+std::string with_notes(std::string include, const std::string& name,
+                       const std::string& notes, int occurrence = 1) {
+  const std::string lines = kSeparator + fresh(name) + kSeparator;
+  std::size_t at = 0;
+  for (int seen = 0; seen < occurrence; ++seen) {
+    at = include.find(lines, seen == 0 ? 0 : at + 1);
+    if (at == std::string::npos) {
+      ADD_FAILURE() << "no block " << occurrence << " of " << name;
+      return include;
+    }
+  }
+  include.replace(at, lines.size(), kSeparator + notes + kSeparator);
+  return include;
+}
+
+// `text` with every CR LF turned into LF, as a Unix editor saves it.
+std::string lf_only(std::string text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+    out += text[i];
+  }
+  return out;
+}
+
+// The section at the end that holds the kept notes.
+const std::string kKeptHeading =
+    ";==============================================================\r\n"
+    "; Notes of entries that are no longer in exec.inc, kept by\r\n"
+    "; mkromcalls --keep-notes. An entry of the same name that comes back\r\n"
+    "; gets its notes back.\r\n"
+    ";==============================================================\r\n";
+
+const std::string kList =
+    "JUMP_TABLE_SIZE = 100\nALPHA = 4\nBETA = 8\nGAMMA = 12\n";
+const std::string kBetaNotes =
+    "; Function : BETA (short x, char *y)\r\n"
+    ";\r\n"
+    "; Use : draws y at x\r\n"
+    "; Keeps the old colour.\r\n"
+    ";Input> x, y\r\n"
+    ";Out>   nothing\r\n";
+
+TEST(KeepNotes, UneditedFileGivesThePlainRunsBytes) {
+  const std::string lists[] = {
+      kList, "JUMP_TABLE_SIZE = 1500\r\nALPHA = 2748\r\nBETA = 0\r\n",
+      "JUMP_TABLE_SIZE = 100\nX = 4\nY = 8\nX = 12\nX = 0\n",
+      "JUMP_TABLE_SIZE = 100\n",  // the header alone
+  };
+  for (const std::string& list : lists) {
+    SCOPED_TRACE(list);
+    const std::string include = plain(list);
+    EXPECT_EQ(keep(include, list), include);
+    EXPECT_EQ(keep(lf_only(include), list), include);
+  }
+}
+
+TEST(KeepNotes, NotesFollowTheirEntryToItsNewSlot) {
+  const std::string old = with_notes(plain(kList), "BETA", kBetaNotes);
+  // A new ROM: BETA has moved, GAMMA comes first, DELTA is new.
+  const std::string list =
+      "JUMP_TABLE_SIZE = 100\nGAMMA = 4\nDELTA = 8\nBETA = 40\nALPHA = 0\n";
+  std::size_t given = 0;
+  EXPECT_EQ(keep(old, list, &given),
+            with_notes(plain(list), "BETA", kBetaNotes));
+  EXPECT_EQ(given, 1u);
+}
+
+TEST(KeepNotes, LinesAddedOrRemovedInsideABlockAreKept) {
+  const std::string notes_cases[] = {
+      "; Function : BETA (  )\r\n",  // lines removed
+      "",                            // all of them
+      kBetaNotes + "; one more\r\n;\r\n; and another\r\n",
+      "not a comment line\r\n",
+  };
+  for (const std::string& notes : notes_cases) {
+    SCOPED_TRACE(notes);
+    const std::string old = with_notes(plain(kList), "BETA", notes);
+    EXPECT_EQ(keep(old, kList), old);
+  }
+}
+
+TEST(KeepNotes, RepeatedNamesPairInOrder) {
+  const std::string list = "JUMP_TABLE_SIZE = 100\nX = 4\nY = 8\nX = 12\n";
+  const std::string first = "; first X\r\n";
+  const std::string second = "; second X\r\n";
+  // The second first: once filled in, the first is no fresh block.
+  const std::string old =
+      with_notes(with_notes(plain(list), "X", second, 2), "X", first, 1);
+
+  const std::string both = "JUMP_TABLE_SIZE = 100\nX = 0\nX = 40\n";
+  EXPECT_EQ(keep(old, both),
+            with_notes(with_notes(plain(both), "X", second, 2), "X", first, 1));
+
+  // With one X left, the notes of the second go to the end.
+  const std::string one = "JUMP_TABLE_SIZE = 100\nX = 0\nY = 4\n";
+  EXPECT_EQ(keep(old, one), with_notes(plain(one), "X", first) + kKeptHeading +
+                                ";@ X\r\n;|; second X\r\n");
+}
+
+TEST(KeepNotes, NotesOfARemovedEntryAreKeptAtTheEndAndComeBack) {
+  const std::string old = with_notes(plain(kList), "BETA", kBetaNotes);
+  const std::string without = "JUMP_TABLE_SIZE = 100\nALPHA = 4\nGAMMA = 12\n";
+  const std::string kept = keep(old, without);
+  std::string expected_section = kKeptHeading + ";@ BETA\r\n";
+  for (std::size_t at = 0; at < kBetaNotes.size();) {
+    const std::size_t end = kBetaNotes.find("\r\n", at) + 2;
+    expected_section += ";|" + kBetaNotes.substr(at, end - at);
+    at = end;
+  }
+  EXPECT_EQ(kept, plain(without) + expected_section);
+  // Only comment lines there, so the file still assembles.
+  const std::string section = kept.substr(plain(without).size());
+  for (std::size_t at = 0; at < section.size();
+       at = section.find("\r\n", at) + 2) {
+    EXPECT_EQ(section[at], ';') << section.substr(at, 40);
+  }
+  // Unchanged while BETA stays away; back in its block once it returns.
+  EXPECT_EQ(keep(kept, without), kept);
+  EXPECT_EQ(keep(kept, kList), old);
+}
+
+TEST(KeepNotes, TextBetweenBlocksStaysWithTheBlockItFollowed) {
+  const std::string header_end = "JUMP_TABLE_SIZE\tequ\t100\t\t;64\r\n\r\n";
+  std::string old = plain(kList);
+  old.insert(old.find(header_end) + header_end.size(),
+             "; my own notes on the whole file\r\n");
+  const std::string after_alpha = "romfunc::ALPHA \tequ\t_ROM_CALL_1\r\n\r\n";
+  old.insert(old.find(after_alpha) + after_alpha.size(),
+             "MY_ALPHA equ doorsos::ALPHA\r\n\r\n");
+  const std::string after_beta = "romfunc::BETA \tequ\t_ROM_CALL_2\r\n\r\n";
+  old.insert(old.find(after_beta) + after_beta.size(),
+             "MY_BETA equ doorsos::BETA\r\n");
+  old += "; the end of my file\r\n";
+
+  // GAMMA first, ALPHA later, BETA gone.
+  const std::string list = "JUMP_TABLE_SIZE = 100\nGAMMA = 0\nALPHA = 8\n";
+  std::string expected = plain(list);
+  expected.insert(expected.find(header_end) + header_end.size(),
+                  "; my own notes on the whole file\r\n");
+  const std::string new_alpha = "romfunc::ALPHA \tequ\t_ROM_CALL_2\r\n\r\n";
+  expected.insert(expected.find(new_alpha) + new_alpha.size(),
+                  "MY_ALPHA equ doorsos::ALPHA\r\n\r\n");
+  expected += "MY_BETA equ doorsos::BETA\r\n; the end of my file\r\n";
+  const std::string kept = keep(old, list);
+  EXPECT_EQ(kept, expected);
+  EXPECT_EQ(keep(kept, list), kept);
+}
+
+TEST(KeepNotes, SecondRunChangesNothing) {
+  std::string old = with_notes(plain(kList), "BETA", kBetaNotes);
+  old = with_notes(old, "GAMMA", "; Function : GAMMA (void)\r\n");
+  old += "; a closing comment\r\n";
+  const std::string lists[] = {
+      kList,
+      "JUMP_TABLE_SIZE = 100\nGAMMA = 0\n",
+      "JUMP_TABLE_SIZE = 7\nBETA = 28\nZETA = 0\nALPHA = 4\n",
+  };
+  for (const std::string& list : lists) {
+    SCOPED_TRACE(list);
+    const std::string once = keep(old, list);
+    EXPECT_EQ(keep(once, list), once);
+    EXPECT_EQ(keep(lf_only(once), list), once);
+  }
+}
+
+TEST(KeepNotes, LfOnlyFileReadsLikeCrLf) {
+  std::string old = with_notes(plain(kList), "BETA", kBetaNotes);
+  old += "; a closing comment\r\n";
+  const std::string list = "JUMP_TABLE_SIZE = 100\nBETA = 4\n";
+  EXPECT_EQ(keep(lf_only(old), list), keep(old, list));
+}
+
+TEST(KeepNotes, LinesAddedAmongTheKeptNotesStayWithThem) {
+  const std::string old = with_notes(plain(kList), "BETA", kBetaNotes);
+  const std::string without = "JUMP_TABLE_SIZE = 100\nALPHA = 4\n";
+  std::string kept = keep(old, without);
+  kept += "; a line of my own\r\n";
+  const std::string again = keep(kept, without);
+  EXPECT_NE(again.find(";|; a line of my own\r\n"), std::string::npos);
+  EXPECT_EQ(keep(again, without), again);
+  // Back in the block, the line is one of its notes.
+  EXPECT_EQ(
+      keep(again, kList),
+      with_notes(plain(kList), "BETA", kBetaNotes + "; a line of my own\r\n"));
+}
+
+struct ForeignCase {
+  const char* behaviour;
+  std::string bytes;
+};
+
+TEST(KeepNotes, FilesTheToolDidNotWriteAreRefused) {
+  const std::string include = plain(kList);
+  const ForeignCase cases[] = {
+      {"text of someone else's", "; my own include file\r\nFOO equ 1\r\n"},
+      {"a separator alone", kSeparator},
+      {"no title line", kSeparator + "; Other ROM Entry Points\r\n" +
+                            include.substr(include.find(";\r\n"))},
+      {"no size equate", include.substr(0, include.find("JUMP_TABLE_SIZE"))},
+      {"blocks before the size",
+       kSeparator + "; TI-92+ ROM Entry Points\r\n" +
+           include.substr(include.find(kSeparator + "; Function"))},
+  };
+  for (const ForeignCase& row : cases) {
+    SCOPED_TRACE(row.behaviour);
+    EXPECT_FALSE(OldNotes::read(row.bytes).has_value());
+  }
+  EXPECT_TRUE(OldNotes::read(include).has_value());
+}
+
+TEST(KeepNotes, AllNotesListsEverySetInFileOrder) {
+  std::string old = with_notes(plain(kList), "BETA", kBetaNotes);
+  old = with_notes(old, "ALPHA", "; alpha\r\n");
+  old += kKeptHeading + ";@ OMEGA\r\n;|; omega\r\n";
+  const std::optional<OldNotes> notes = OldNotes::read(old);
+  ASSERT_TRUE(notes.has_value());
+  const std::vector<KeptNotes> all = notes->all_notes();
+  ASSERT_EQ(all.size(), 3u);
+  EXPECT_EQ(all[0].name, "ALPHA");
+  EXPECT_EQ(all[0].lines, NoteLines{"; alpha"});
+  EXPECT_EQ(all[1].name, "BETA");
+  EXPECT_EQ(all[1].lines.size(), 6u);
+  EXPECT_EQ(all[2].name, "OMEGA");
+  EXPECT_EQ(all[2].lines, NoteLines{"; omega"});
+}
+
+}  // namespace
+}  // namespace mkromcalls
