@@ -69,15 +69,14 @@ bool OutputFile::close() {
 
 WholeFile read_whole_file(const char* path, std::string& bytes) {
   bytes.clear();
-  std::FILE* const file = std::fopen(path, "rb");
-  if (file == nullptr) {
+  // Looked at before the open: some systems refuse to open a folder at all.
+  struct stat status;
+  if (stat(path, &status) != 0) {
     return errno == ENOENT ? WholeFile::kMissing : WholeFile::kFailed;
   }
-  struct stat status;
-  if (fstat(fileno(file), &status) != 0 || !S_ISREG(status.st_mode)) {
-    std::fclose(file);
-    return WholeFile::kNotAFile;
-  }
+  if (!S_ISREG(status.st_mode)) return WholeFile::kNotAFile;
+  std::FILE* const file = std::fopen(path, "rb");
+  if (file == nullptr) return WholeFile::kFailed;
   std::setvbuf(file, nullptr, _IONBF, 0);
   // The size is a hint only: the file may change while it is read.
   bytes.reserve(static_cast<std::size_t>(status.st_size));

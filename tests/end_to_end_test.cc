@@ -6,11 +6,14 @@
 
 #include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -43,6 +46,13 @@ const std::string kCannotWrite =
 const std::string kCannotRead = "\r\nERROR : Could not read exec.inc.\r\n\r\n";
 const std::string kOutOfMemory =
     "\r\nERROR : Not enough memory to convert exec.inc.\r\n\r\n";
+const std::string kForeignInclude =
+    "\r\nERROR : romcalls.h was not written by mkromcalls; --keep-notes "
+    "leaves it alone.\r\n\r\n";
+const std::string kLeftAsItWas = "romcalls.h was left as it was.\r\n\r\n";
+const std::string kKeptNone =
+    "Kept the notes of 0 entries; 0 sets of notes of entries no longer in "
+    "exec.inc at the end of romcalls.h.\r\n\r\n";
 const std::string kSameFile =
     "\r\nERROR : romcalls.h and exec.inc are the same file.\r\n\r\n";
 
@@ -108,6 +118,16 @@ class EndToEnd : public testing::Test {
   void TearDown() override { fs::remove_all(root_); }
 
   fs::path at(const char* name) const { return folder_ / name; }
+
+  // The names in the work folder, sorted: a stray temporary file shows.
+  std::vector<std::string> names() const {
+    std::vector<std::string> list;
+    for (const auto& item : fs::directory_iterator(folder_)) {
+      list.push_back(item.path().filename().string());
+    }
+    std::sort(list.begin(), list.end());
+    return list;
+  }
 
   // Runs the program in the folder, with the given arguments, started by
   // `launcher` when one is given.
@@ -683,6 +703,197 @@ TEST_F(EndToEnd, LargeListStreamsInFixedMemory) {
   const long peak_kib = std::stol(read_file(peak_file));
   RecordProperty("peak_memory_kib", std::to_string(peak_kib));
   EXPECT_LT(peak_kib, 8 * 1024);
+}
+
+// --keep-notes
+
+const std::vector<std::string> kListAndInclude = {"exec.inc", "romcalls.h"};
+
+TEST_F(EndToEnd, KeepNotesCarriesNotesIntoTheNewList) {
+  // The old file as an editor left it: CR LF lines, or LF lines.
+  const std::string old = expected_include("keep_notes_old.h");
+  std::string lf_only;
+  for (const char byte : old) {
+    if (byte != '\r') lf_only += byte;
+  }
+  for (const std::string& old_file : {old, lf_only}) {
+    SCOPED_TRACE(&old_file == &old ? "CR LF" : "LF");
+    fs::copy_file(fs::path(MKROMCALLS_TEST_DATA) / "keep_notes.inc",
+                  at("exec.inc"), fs::copy_options::overwrite_existing);
+    write_file(at("romcalls.h"), old_file);
+    const ToolRun result = run({"--keep-notes"});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out,
+              kProcessing +
+                  "Kept the notes of 1 entry; 1 set of notes of entries no "
+                  "longer in exec.inc at the end of romcalls.h.\r\n\r\n");
+    EXPECT_EQ(result.err, "");
+    const std::string kept = read_file(at("romcalls.h"));
+    EXPECT_EQ(kept, expected_include("keep_notes_expected.h"));
+    EXPECT_EQ(names(), kListAndInclude);
+
+    // A second run changes nothing.
+    run({"--keep-notes"});
+    EXPECT_EQ(read_file(at("romcalls.h")), kept);
+  }
+}
+
+TEST_F(EndToEnd, KeepNotesWithNothingToKeepWritesThePlainBytes) {
+  // No old file, an empty one (as a failed plain run leaves), and one the
+  // tool wrote that nobody edited.
+  const std::string plain = expected_include("worked_example.h");
+  for (const char* old : {"", "empty", "unedited"}) {
+    SCOPED_TRACE(*old == '\0' ? "no old file" : old);
+    fs::copy_file(fs::path(MKROMCALLS_TEST_DATA) / "worked_example.inc",
+                  at("exec.inc"), fs::copy_options::overwrite_existing);
+    fs::remove(at("romcalls.h"));
+    if (std::string(old) == "empty") write_file(at("romcalls.h"), "");
+    if (std::string(old) == "unedited") write_file(at("romcalls.h"), plain);
+    const ToolRun result = run({"--keep-notes"});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, kProcessing + kKeptNone);
+    EXPECT_EQ(read_file(at("romcalls.h")), plain);
+    EXPECT_EQ(names(), kListAndInclude);
+  }
+}
+
+TEST_F(EndToEnd, KeepNotesRefusesAFileTheToolDidNotWrite) {
+  fs::copy_file(fs::path(MKROMCALLS_TEST_DATA) / "worked_example.inc",
+                at("exec.inc"));
+  const std::string theirs = "; my own include file\r\nFOO\tequ\t1\r\n";
+  write_file(at("romcalls.h"), theirs);
+  const ToolRun result = run({"--keep-notes"});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out, kForeignInclude);
+  EXPECT_EQ(read_file(at("romcalls.h")), theirs);
+  EXPECT_EQ(names(), kListAndInclude);
+}
+
+struct FailedKeepCase {
+  const char* behaviour;
+  std::string list;       // written as exec.inc unless empty
+  const char* list_link;  // or exec.inc a link to this
+  std::string out;
+};
+
+TEST_F(EndToEnd, FailedKeepNotesRunLeavesTheOldFileAsItWas) {
+  const std::string old = expected_include("keep_notes_old.h");
+  const FailedKeepCase cases[] = {
+      {"no key", "A = 4\r\n", nullptr, kNoKey + kLeftAsItWas},
+      {"key without a value", "JUMP_TABLE_SIZE = X\r\n", nullptr,
+       kNoSizeValue + kLeftAsItWas},
+      {"list ends at a failed read", "", "/proc/self/mem",
+       kNoKey + kCannotRead + kLeftAsItWas},
+      {"list missing", "", "missing", kCannotOpenInput},
+  };
+  for (const FailedKeepCase& row : cases) {
+    SCOPED_TRACE(row.behaviour);
+    fs::remove(at("exec.inc"));
+    if (row.list_link != nullptr) {
+      fs::create_symlink(row.list_link, at("exec.inc"));
+    } else {
+      write_file(at("exec.inc"), row.list);
+    }
+    write_file(at("romcalls.h"), old);
+    const ToolRun result = run({"--keep-notes"});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, row.out);
+    EXPECT_EQ(result.err, "");
+    EXPECT_TRUE(read_file(at("romcalls.h")) == old);
+    EXPECT_EQ(names(), kListAndInclude);
+  }
+}
+
+TEST_F(EndToEnd, KeepNotesPastTheFileSizeLimitLeavesTheOldFile) {
+  if (!environment_or("MKROMCALLS_RUNNER", "").empty()) {
+    GTEST_SKIP() << "a file-size limit cannot reach a launched program";
+  }
+  if (MKROMCALLS_THREAD_SANITIZED) {
+    GTEST_SKIP() << "the thread sanitizer's runtime dies of the limit first";
+  }
+  fs::copy_file(MKROMCALLS_SAMPLE_LIST, at("exec.inc"));
+  // An old file small enough to be read and a new one too large to write.
+  const std::string old = expected_include("worked_example.h");
+  write_file(at("romcalls.h"), old);
+  ChildSetup setup;
+  setup.output = Output::kPipe;
+  setup.file_size_limit = 10240;
+  const ToolRun result = run_with(setup, {"--keep-notes"});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out, kProcessing + kCannotWrite + kLeftAsItWas);
+  EXPECT_EQ(read_file(at("romcalls.h")), old);
+  EXPECT_EQ(names(), kListAndInclude);
+}
+
+TEST_F(EndToEnd, KeepNotesReplacesTheFileALinkPointsTo) {
+  fs::copy_file(fs::path(MKROMCALLS_TEST_DATA) / "keep_notes.inc",
+                at("exec.inc"));
+  fs::create_directory(at("notes"));
+  write_file(at("notes") / "romcalls.h", expected_include("keep_notes_old.h"));
+  fs::create_symlink("notes/romcalls.h", at("romcalls.h"));
+  const ToolRun result = run({"--keep-notes"});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_TRUE(fs::is_symlink(at("romcalls.h")));
+  EXPECT_EQ(read_file(at("notes") / "romcalls.h"),
+            expected_include("keep_notes_expected.h"));
+  EXPECT_EQ(names(),
+            (std::vector<std::string>{"exec.inc", "notes", "romcalls.h"}));
+  EXPECT_EQ(fs::directory_iterator(at("notes"))->path().filename(),
+            "romcalls.h");
+}
+
+TEST_F(EndToEnd, KeepNotesNeverTouchesTheListOrAFolder) {
+  fs::copy_file(MKROMCALLS_SAMPLE_LIST, at("exec.inc"));
+  fs::create_symlink("exec.inc", at("romcalls.h"));
+  ToolRun result = run({"--keep-notes"});
+  EXPECT_EQ(result.out, kSameFile);
+  EXPECT_TRUE(read_file(at("exec.inc")) == read_file(MKROMCALLS_SAMPLE_LIST));
+
+  fs::remove(at("romcalls.h"));
+  fs::create_directory(at("romcalls.h"));
+  result = run({"--keep-notes"});
+  EXPECT_EQ(result.out, kCannotOpenOutput);
+  EXPECT_TRUE(fs::is_directory(at("romcalls.h")));
+  EXPECT_EQ(names(), kListAndInclude);
+}
+
+TEST_F(EndToEnd, KeepNotesStoppedFromOutsideLeavesNoTemporaryFile) {
+  // The list is a pipe that gives the key and then waits: the run has made
+  // its temporary file by then, and is stopped while it reads.
+  if (!environment_or("MKROMCALLS_RUNNER", "").empty()) {
+    GTEST_SKIP() << "the signal would reach the launcher, not the program";
+  }
+  ASSERT_EQ(mkfifo(at("exec.inc").c_str(), 0644), 0);
+  const std::string old = expected_include("keep_notes_old.h");
+  write_file(at("romcalls.h"), old);
+  const std::string binary =
+      environment_or("MKROMCALLS_BINARY", MKROMCALLS_BINARY);
+  const pid_t child = fork();
+  if (child == 0) {
+    const int null_device = open("/dev/null", O_WRONLY);
+    if (chdir(folder_.c_str()) != 0 || dup2(null_device, 1) < 0) _exit(126);
+    execl(binary.c_str(), binary.c_str(), "--keep-notes", nullptr);
+    _exit(127);
+  }
+  ASSERT_GT(child, 0);
+  const int list = open(at("exec.inc").c_str(), O_WRONLY);
+  const std::string key = "JUMP_TABLE_SIZE = 10\r\nA = 4\r\n";
+  ASSERT_EQ(write(list, key.data(), key.size()),
+            static_cast<ssize_t>(key.size()));
+  // Wait for the temporary file beside romcalls.h, then stop the run.
+  bool made = false;
+  for (int tries = 0; tries < 500 && !made; ++tries) {
+    made = names().size() > 2;
+    if (!made) usleep(10000);
+  }
+  EXPECT_TRUE(made) << "no temporary file appeared";
+  kill(child, SIGTERM);
+  int status = 0;
+  waitpid(child, &status, 0);
+  close(list);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
+  EXPECT_EQ(read_file(at("romcalls.h")), old);
+  EXPECT_EQ(names(), kListAndInclude);
 }
 
 }  // namespace
