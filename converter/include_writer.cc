@@ -218,12 +218,14 @@ void write_lines(BlockWriter& out, const NoteLines& lines) {
   }
 }
 
-void write_kept_notes(BlockWriter& out, const std::vector<KeptNotes>& kept) {
-  if (kept.empty()) return;
+void write_kept_notes(BlockWriter& out, const NoteLines& text,
+                      const std::vector<KeptNotes>& kept) {
+  if (text.empty() && kept.empty()) return;
   for (const std::string_view line : include_format::kKeptNotesHeading) {
     out.put(line);
     out.put(kLineEnd.view());
   }
+  write_lines(out, text);
   for (const KeptNotes& notes : kept) {
     out.put(include_format::kKeptNotesName);
     out.put(notes.name);

@@ -133,9 +133,11 @@ struct KeptNotes {
   NoteLines lines;
 };
 
-/// Appends the closing section of comment lines that holds `kept`, each set
-/// under its name; nothing when there are none.
-void write_kept_notes(BlockWriter& out, const std::vector<KeptNotes>& kept);
+/// Appends the closing section of comment lines: its heading, the lines
+/// `text` that a person added there, and `kept`, each set under its name;
+/// nothing when both are empty.
+void write_kept_notes(BlockWriter& out, const NoteLines& text,
+                      const std::vector<KeptNotes>& kept);
 
 }  // namespace mkromcalls
 

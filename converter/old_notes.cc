@@ -1,5 +1,6 @@
 #include "old_notes.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <iterator>
 #include <utility>
@@ -114,25 +115,38 @@ struct BlockAt {
 std::optional<BlockAt> block_at(const NoteLines& lines, std::size_t at) {
   if (lines[at] != format::kSeparatorLine) return std::nullopt;
   std::size_t second = at + 1;
-  while (second < lines.size() && lines[second] != format::kSeparatorLine &&
-         lines[second] != format::kKeptNotesHeading[0]) {
+  while (second < lines.size() && lines[second] != format::kSeparatorLine) {
     ++second;
   }
-  constexpr std::size_t kEquates = std::size(format::kEquateForms);
-  if (second + kEquates >= lines.size() ||
-      lines[second] != format::kSeparatorLine) {
-    return std::nullopt;
-  }
+  if (second + 1 >= lines.size()) return std::nullopt;
   const auto name = equate_name(lines[second + 1], format::kEquateForms[0]);
   if (!name) return std::nullopt;
-  for (std::size_t i = 1; i < kEquates; ++i) {
-    if (equate_name(lines[second + 1 + i], format::kEquateForms[i]) != name) {
-      return std::nullopt;
+  // The other two equates are the tool's to write anew: a person who
+  // dropped one still has a block.
+  std::size_t end = second + 2;
+  for (std::size_t form = 1; form < std::size(format::kEquateForms); ++form) {
+    if (end < lines.size() &&
+        equate_name(lines[end], format::kEquateForms[form]) == name) {
+      ++end;
     }
   }
-  std::size_t end = second + 1 + kEquates;
   if (end < lines.size() && lines[end].empty()) ++end;
   return BlockAt{*name, at + 1, second, end};
+}
+
+bool holds_separator(const NoteLines& lines) {
+  return std::find(lines.begin(), lines.end(), format::kSeparatorLine) !=
+         lines.end();
+}
+
+// True when the whole heading of the kept section starts at `at`.
+bool kept_heading_at(const NoteLines& lines, std::size_t at) {
+  constexpr std::size_t kHeadingLines = std::size(format::kKeptNotesHeading);
+  if (lines.size() - at < kHeadingLines) return false;
+  for (std::size_t i = 0; i < kHeadingLines; ++i) {
+    if (lines[at + i] != format::kKeptNotesHeading[i]) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -145,7 +159,7 @@ std::optional<OldNotes> OldNotes::read(std::string_view bytes) {
   OldNotes old;
   NoteLines* text = &old.text_before_blocks_;
   std::size_t at = *after_header;
-  while (at < lines.size() && lines[at] != format::kKeptNotesHeading[0]) {
+  while (at < lines.size() && !kept_heading_at(lines, at)) {
     if (const std::optional<BlockAt> found = block_at(lines, at)) {
       Block block;
       block.name = found->name;
@@ -162,25 +176,22 @@ std::optional<OldNotes> OldNotes::read(std::string_view bytes) {
     }
   }
 
-  // The kept section runs to the end of the file; its own heading lines are
-  // the tool's and are written anew.
-  std::size_t heading_line = 0;
+  // The kept section runs to the end of the file. Its heading is the
+  // tool's and is written anew; lines a person added before its first set
+  // stay there, and those added among a set's notes are notes of the set.
+  if (at < lines.size()) at += std::size(format::kKeptNotesHeading);
   std::optional<KeptNotes> set;
   for (; at < lines.size(); ++at) {
     const std::string_view line = lines[at];
-    if (!set && heading_line < std::size(format::kKeptNotesHeading) &&
-        line == format::kKeptNotesHeading[heading_line]) {
-      ++heading_line;
-    } else if (starts_with(line, format::kKeptNotesName)) {
+    if (starts_with(line, format::kKeptNotesName)) {
       if (set) old.add_kept_set(std::move(*set));
       set = KeptNotes{line.substr(format::kKeptNotesName.size()), {}};
     } else if (set) {
-      // A line a person added among the kept notes is one of them.
       set->lines.push_back(starts_with(line, format::kKeptNoteLine)
                                ? line.substr(format::kKeptNoteLine.size())
                                : line);
     } else {
-      text->push_back(line);
+      old.kept_section_text_.push_back(line);
     }
   }
   if (set) old.add_kept_set(std::move(*set));
@@ -211,8 +222,13 @@ OldNotes::ForEntry OldNotes::take(std::string_view name) {
     block.taken = true;
     result.text_after = &block.text_after;
     if (block.has_notes) result.notes = &block.notes;
-  }
-  if (result.notes == nullptr && slots.kept_taken < slots.kept.size()) {
+  } else if (slots.kept_taken < slots.kept.size() &&
+             !holds_separator(
+                 kept_[slots.kept[slots.kept_taken]].notes.lines)) {
+    // Only an entry that had no block of its own has come back: one that
+    // had its block, even an empty one, keeps it, so that a second run
+    // changes nothing. Notes that hold a separator line would end a block
+    // early; they stay where they are.
     KeptSet& kept = kept_[slots.kept[slots.kept_taken++]];
     kept.taken = true;
     result.notes = &kept.notes.lines;
@@ -230,6 +246,16 @@ NoteLines OldNotes::text_left_over() const {
   }
   text.insert(text.end(), text_at_end_.begin(), text_at_end_.end());
   return text;
+}
+
+bool OldNotes::text_holds_separator() const {
+  if (holds_separator(text_before_blocks_) || holds_separator(text_at_end_) ||
+      holds_separator(kept_section_text_)) {
+    return true;
+  }
+  return std::any_of(blocks_.begin(), blocks_.end(), [](const Block& block) {
+    return holds_separator(block.text_after);
+  });
 }
 
 std::vector<KeptNotes> OldNotes::all_notes() const {

@@ -37,8 +37,9 @@ class OldNotes {
     const NoteLines* text_after = nullptr;
   };
   /// The k-th entry of a name takes the place of the k-th old block of that
-  /// name, and its notes when it has any; an entry left without notes gets
-  /// the next set kept at the end under its name.
+  /// name, and its notes when it has any; an entry beyond the old blocks of
+  /// its name (one that has come back) gets the next set kept at the end
+  /// under its name.
   ForEntry take(std::string_view name);
 
   /// Text that followed old blocks no entry took the place of, then the
@@ -50,9 +51,19 @@ class OldNotes {
   /// there first, then those of blocks whose entry has gone, in file order.
   std::vector<KeptNotes> notes_left_over() const;
 
+  /// Lines a person added to the kept section before its first set.
+  const NoteLines& kept_section_text() const { return kept_section_text_; }
+
   /// Every set of notes the old file holds, in file order: those of its
   /// blocks that differ from the fresh template, then those kept at its end.
   std::vector<KeptNotes> all_notes() const;
+
+  /// True when text a person added outside the blocks holds a separator
+  /// line, as what is left of a block with a separator line deleted does.
+  /// Such text may join the lines around its new place into another block
+  /// when the new file is read again; without it, a second conversion with
+  /// the same list changes nothing.
+  bool text_holds_separator() const;
 
   /// How many entries have been given notes so far.
   std::size_t entries_given_notes() const { return entries_given_notes_; }
@@ -85,6 +96,7 @@ class OldNotes {
   NoteLines text_before_blocks_;
   std::vector<Block> blocks_;
   NoteLines text_at_end_;  // what followed the last block
+  NoteLines kept_section_text_;
   std::vector<KeptSet> kept_;
   std::unordered_map<std::string_view, ByName> by_name_;
   std::size_t entries_given_notes_ = 0;

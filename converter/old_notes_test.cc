@@ -214,6 +214,19 @@ TEST(KeepNotes, LfOnlyFileReadsLikeCrLf) {
   EXPECT_EQ(keep(lf_only(old), list), keep(old, list));
 }
 
+TEST(KeepNotes, LinesAddedToTheKeptSectionStayThere) {
+  const std::string old = with_notes(plain(kList), "BETA", kBetaNotes);
+  const std::string without = "JUMP_TABLE_SIZE = 100\nALPHA = 4\n";
+  std::string kept = keep(old, without);
+  // Before the first set: even once every set has gone back to its entry.
+  const std::size_t first_set = kept.find(";@ BETA");
+  kept.insert(first_set, "; sets I still have to sort out\r\n");
+  EXPECT_EQ(keep(kept, without), kept);
+  EXPECT_EQ(keep(kept, kList), with_notes(plain(kList), "BETA", kBetaNotes) +
+                                   kKeptHeading +
+                                   "; sets I still have to sort out\r\n");
+}
+
 TEST(KeepNotes, LinesAddedAmongTheKeptNotesStayWithThem) {
   const std::string old = with_notes(plain(kList), "BETA", kBetaNotes);
   const std::string without = "JUMP_TABLE_SIZE = 100\nALPHA = 4\n";
@@ -226,6 +239,29 @@ TEST(KeepNotes, LinesAddedAmongTheKeptNotesStayWithThem) {
   EXPECT_EQ(
       keep(again, kList),
       with_notes(plain(kList), "BETA", kBetaNotes + "; a line of my own\r\n"));
+}
+
+TEST(KeepNotes, ABlockWithAnEquateDroppedIsStillABlock) {
+  // The person uses only doorsos:: names and deleted the other equates.
+  std::string old = with_notes(plain(kList), "BETA", kBetaNotes);
+  for (const char* line : {"tios::BETA    \tequ\t_ROM_CALL_2\r\n",
+                           "romfunc::BETA \tequ\t_ROM_CALL_2\r\n"}) {
+    old.erase(old.find(line), std::string(line).size());
+  }
+  // The block is rewritten whole, with its notes, and nothing of it stays
+  // behind as loose text.
+  EXPECT_EQ(keep(old, kList), with_notes(plain(kList), "BETA", kBetaNotes));
+}
+
+TEST(KeepNotes, KeptNotesWithASeparatorLineStayKept) {
+  // Back in a block, such a line would end the block early.
+  const std::string old = plain(kList) + kKeptHeading + ";@ DELTA\r\n;|" +
+                          kSeparator + ";|; delta\r\n";
+  const std::string list = kList + "DELTA = 16\n";
+  const std::string kept = keep(old, list);
+  EXPECT_EQ(kept, plain(list) + kKeptHeading + ";@ DELTA\r\n;|" + kSeparator +
+                      ";|; delta\r\n");
+  EXPECT_EQ(keep(kept, list), kept);
 }
 
 struct ForeignCase {

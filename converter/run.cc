@@ -104,7 +104,8 @@ void convert_entries(TextReader& input, BlockWriter& out,
   } while (scan.count != -1);
   if (old_notes != nullptr) {
     write_lines(out, old_notes->text_left_over());
-    write_kept_notes(out, old_notes->notes_left_over());
+    write_kept_notes(out, old_notes->kept_section_text(),
+                     old_notes->notes_left_over());
   }
 }
 

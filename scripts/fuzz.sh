@@ -15,7 +15,7 @@ cmake --preset fuzz
 cmake --build --preset fuzz --parallel
 
 status=0
-for target in scanner conversion; do
+for target in scanner conversion keep_notes; do
   corpus=build/fuzz/corpus/$target
   findings=build/fuzz/findings/$target
   mkdir -p "$corpus" "$findings"

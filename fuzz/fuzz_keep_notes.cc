@@ -1,0 +1,110 @@
+// An older include file and a new entry list through a conversion that
+// keeps notes. The input is the old file, the line "@@@", and the list; an
+// input without that line is a list whose old file is its own plain
+// conversion. Whatever the bytes: the old file's reader ends, refusing or
+// reading; the conversion then keeps every set of notes, writes the plain
+// bytes from an unedited file, and is its own fixed point.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "fuzz_check.h"
+#include "old_notes.h"
+#include "run.h"
+
+namespace {
+
+using mkromcalls::NoteLines;
+
+constexpr std::string_view kSplit = "\n@@@\n";
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const std::size_t end = text.find("\r\n", at);
+    lines.push_back(text.substr(at, end - at));
+    at = end + 2;
+  }
+  return lines;
+}
+
+// True when `notes` stand in `lines` one after another, as they are or with
+// `prefix` before each.
+bool holds_run(const std::vector<std::string>& lines, const NoteLines& notes,
+               std::string_view prefix) {
+  if (notes.empty()) return true;
+  const auto same = [prefix](const std::string& line, std::string_view note) {
+    return line.size() == prefix.size() + note.size() &&
+           line.compare(0, prefix.size(), prefix) == 0 &&
+           line.compare(prefix.size(), std::string::npos, note) == 0;
+  };
+  return std::search(lines.begin(), lines.end(), notes.begin(), notes.end(),
+                     same) != lines.end();
+}
+
+std::optional<std::string> keep(std::string_view old, std::string_view list) {
+  std::optional<mkromcalls::OldNotes> notes = mkromcalls::OldNotes::read(old);
+  if (!notes) return std::nullopt;
+  std::string include;
+  const mkromcalls::ConversionResult result =
+      mkromcalls::convert_in_memory(list, include, &*notes);
+  FUZZ_CHECK(!result.read_failed && !result.write_failed);
+  return include;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
+                                      std::size_t size) {
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  const std::size_t split = bytes.find(kSplit);
+  const std::string_view list = split == std::string_view::npos
+                                    ? bytes
+                                    : bytes.substr(split + kSplit.size());
+  std::string plain;
+  mkromcalls::convert_in_memory(list, plain);
+  const std::string old = split == std::string_view::npos
+                              ? plain
+                              : std::string(bytes.substr(0, split));
+
+  const std::optional<mkromcalls::OldNotes> read =
+      mkromcalls::OldNotes::read(old);
+  if (!read) {
+    // Only a file the tool wrote is read, and the tool's own always is.
+    FUZZ_CHECK(old != plain || plain.empty());
+    return 0;
+  }
+  const std::optional<std::string> once = keep(old, list);
+  FUZZ_CHECK(once.has_value());
+  if (plain.empty()) {
+    FUZZ_CHECK(once->empty());  // no key, no size: nothing written
+    return 0;
+  }
+  if (old == plain) FUZZ_CHECK(*once == plain);
+
+  // Every line ends in CR LF.
+  for (std::size_t at = once->find('\n'); at != std::string::npos;
+       at = once->find('\n', at + 1)) {
+    FUZZ_CHECK(at > 0 && (*once)[at - 1] == '\r');
+  }
+  FUZZ_CHECK(once->size() >= 2 && once->substr(once->size() - 2) == "\r\n");
+
+  // No set of notes is lost: each stands in a block or in the kept section.
+  const std::vector<std::string> lines = lines_of(*once);
+  for (const mkromcalls::KeptNotes& notes : read->all_notes()) {
+    FUZZ_CHECK(holds_run(lines, notes.lines, "") ||
+               holds_run(lines, notes.lines, ";|"));
+  }
+
+  // A second run with the same list changes nothing, unless the person's
+  // own text held the tool's separator line and so could join new blocks.
+  const std::optional<std::string> twice = keep(*once, list);
+  FUZZ_CHECK(twice.has_value());
+  if (!read->text_holds_separator()) FUZZ_CHECK(*twice == *once);
+  return 0;
+}
