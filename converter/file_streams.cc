@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cstring>
+#include <utility>
 
 namespace mkromcalls {
 
@@ -67,8 +69,8 @@ bool OutputFile::close() {
   return closed;
 }
 
-WholeFile read_whole_file(const char* path, std::string& bytes) {
-  bytes.clear();
+WholeFile read_whole_file(const char* path, FileBytes& bytes) {
+  bytes = {};
   // Looked at before the open: some systems refuse to open a folder at all.
   struct stat status;
   if (stat(path, &status) != 0) {
@@ -78,12 +80,22 @@ WholeFile read_whole_file(const char* path, std::string& bytes) {
   std::FILE* const file = std::fopen(path, "rb");
   if (file == nullptr) return WholeFile::kFailed;
   std::setvbuf(file, nullptr, _IONBF, 0);
-  // The size is a hint only: the file may change while it is read.
-  bytes.reserve(static_cast<std::size_t>(status.st_size));
-  char block[kReadBlockSize];
-  std::size_t size = 0;
-  while ((size = std::fread(block, 1, sizeof block, file)) > 0) {
-    bytes.append(block, size);
+  // Room for the size it has and a block more, so that one read takes it
+  // all and the next sees the end. The size is a hint only: a file that
+  // grows while it is read gets more room.
+  std::size_t capacity = static_cast<std::size_t>(status.st_size) + kReadBlockSize;
+  bytes.data.reset(new char[capacity]);
+  for (;;) {
+    const std::size_t size =
+        std::fread(bytes.data.get() + bytes.size, 1, capacity - bytes.size, file);
+    bytes.size += size;
+    if (size == 0) break;
+    if (bytes.size == capacity) {
+      std::unique_ptr<char[]> larger(new char[2 * capacity]);
+      std::memcpy(larger.get(), bytes.data.get(), bytes.size);
+      bytes.data = std::move(larger);
+      capacity *= 2;
+    }
   }
   const bool failed = std::ferror(file) != 0;
   std::fclose(file);

@@ -4,8 +4,9 @@
 #define MKROMCALLS_FILE_STREAMS_H_
 
 #include <cstdio>
+#include <memory>
 #include <optional>
-#include <string>
+#include <string_view>
 
 #include "file_identity.h"
 #include "include_writer.h"
@@ -62,9 +63,17 @@ enum class WholeFile {
   kFailed,    ///< it is there, but it could not be opened or read
 };
 
+/// A whole file's bytes, in a buffer of their own.
+struct FileBytes {
+  std::unique_ptr<char[]> data;
+  std::size_t size = 0;
+
+  std::string_view view() const { return {data.get(), size}; }
+};
+
 /// Reads the whole plain file `path` (links followed) into `bytes`. May
 /// throw std::bad_alloc.
-WholeFile read_whole_file(const char* path, std::string& bytes);
+WholeFile read_whole_file(const char* path, FileBytes& bytes);
 
 }  // namespace mkromcalls
 

@@ -10,29 +10,31 @@ namespace mkromcalls {
 
 void BlockWriter::put(std::string_view bytes) {
   while (!bytes.empty()) {
-    const std::size_t size = std::min(bytes.size(), kWriteBlockSize - used_);
+    const std::size_t size = std::min(bytes.size(), block_size_ - used_);
     std::memcpy(block_ + used_, bytes.data(), size);
     used_ += size;
     bytes.remove_prefix(size);
-    if (used_ == kWriteBlockSize) hand_over_block();
+    if (used_ == block_size_) hand_over_block();
   }
 }
 
 void BlockWriter::hand_over_block() {
-  write_to_sink(kWriteBlockSize);
-  used_ -= kWriteBlockSize;
+  const std::size_t handed_over = block_size_;
+  write_to_sink(handed_over);
+  used_ -= handed_over;
   if (!sink_.holds_writes()) {
     // The sink is done with the block: the tail moves to its start. It is
     // shorter than kMaxReserve, far less than a block, so the two never
     // overlap.
-    std::memcpy(block_, block_ + kWriteBlockSize, used_);
+    std::memcpy(block_, block_ + handed_over, used_);
     return;
   }
   // Once the write has returned, the sink is done with the buffer handed
   // over longest ago; it never reads the tail past a block.
+  block_size_ = kWriteBlockSize;
   filling_ = (filling_ + 1) % blocks_.size();
   char* const next = blocks_[filling_].data();
-  std::memcpy(next, block_ + kWriteBlockSize, used_);
+  std::memcpy(next, block_ + handed_over, used_);
   block_ = next;
 }
 
@@ -202,7 +204,7 @@ void write_entry(BlockWriter& out, const EntryName& entry_name,
 }
 
 void write_entry(BlockWriter& out, const EntryName& entry_name,
-                 std::uint32_t call_number, const NoteLines& notes) {
+                 std::uint32_t call_number, NoteLines notes) {
   out.put(kSeparatorLine.view());
   write_lines(out, notes);
   NumberText hex_text;
@@ -211,14 +213,20 @@ void write_entry(BlockWriter& out, const EntryName& entry_name,
   out.commit(put_equates(out.reserve(), entry_name.view(), call));
 }
 
-void write_lines(BlockWriter& out, const NoteLines& lines) {
+void write_lines(BlockWriter& out, NoteLines lines) {
   for (const std::string_view line : lines) {
-    out.put(line);
-    out.put(kLineEnd.view());
+    if (line.size() + kLineEnd.size <= kMaxReserve) {
+      // The common short line: one copy into reserved room.
+      char* const at = copy(out.reserve(), line);
+      out.commit(copy(at, kLineEnd.view()));
+    } else {
+      out.put(line);
+      out.put(kLineEnd.view());
+    }
   }
 }
 
-void write_kept_notes(BlockWriter& out, const NoteLines& text,
+void write_kept_notes(BlockWriter& out, NoteLines text,
                       const std::vector<KeptNotes>& kept) {
   if (text.empty() && kept.empty()) return;
   for (const std::string_view line : include_format::kKeptNotesHeading) {

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,9 +50,17 @@ class StringSink : public ByteSink {
   std::string bytes;
 };
 
-/// Bytes handed to the sink at a time: every write but the last is one
-/// whole block, so that the file grows by whole pages.
+/// Bytes handed at a time to a sink that holds writes (one that writes on
+/// a thread of its own): every write but the last is one whole block, so
+/// that the file grows by whole pages, and large, so that the thread is
+/// seldom woken.
 inline constexpr std::size_t kWriteBlockSize = std::size_t{256} * 1024;
+
+/// Bytes handed at a time, in the same whole blocks, to a sink that holds
+/// no writes: the one buffer in use is then small, and a small output
+/// touches few pages, each of which costs a run more than writing it.
+inline constexpr std::size_t kSmallWriteBlockSize = std::size_t{64} * 1024;
+static_assert(kWriteBlockSize % kSmallWriteBlockSize == 0);
 
 /// The most that one `reserve` may ask for.
 inline constexpr std::size_t kMaxReserve = std::size_t{4} * 1024;
@@ -77,7 +86,7 @@ class BlockWriter {
   /// Keeps what was written into reserved room, up to `end`.
   void commit(const char* end) {
     used_ = static_cast<std::size_t>(end - block_);
-    if (used_ >= kWriteBlockSize) hand_over_block();
+    if (used_ >= block_size_) hand_over_block();
   }
 
   /// Hands everything gathered to the sink and waits until the sink has
@@ -88,8 +97,8 @@ class BlockWriter {
   bool failed() const { return failed_; }
 
  private:
-  // Hands over the first kWriteBlockSize bytes and goes on in the next
-  // buffer with the rest.
+  // Hands over the first block_size_ bytes and goes on with the rest, in
+  // the same buffer or, once the sink holds writes, in the next.
   void hand_over_block();
   void write_to_sink(std::size_t size);
 
@@ -100,6 +109,9 @@ class BlockWriter {
   std::size_t filling_ = 0;  // the buffer being filled
   char* block_ = blocks_[0].data();
   std::size_t used_ = 0;
+  // Small until the sink holds writes, then large for good.
+  std::size_t block_size_ =
+      sink_.holds_writes() ? kWriteBlockSize : kSmallWriteBlockSize;
   bool failed_ = false;
 };
 
@@ -116,16 +128,16 @@ void write_entry(BlockWriter& out, const EntryName& name,
                  std::uint32_t call_number);
 
 /// Lines of text without their line ends, as read from an older file.
-using NoteLines = std::vector<std::string_view>;
+using NoteLines = std::span<const std::string_view>;
 
 /// Appends one entry block whose comment block holds `notes`, the lines a
 /// person left between the block's two separator lines, in place of the
 /// lines to fill in.
 void write_entry(BlockWriter& out, const EntryName& name,
-                 std::uint32_t call_number, const NoteLines& notes);
+                 std::uint32_t call_number, NoteLines notes);
 
 /// Appends `lines`, each followed by CR LF.
-void write_lines(BlockWriter& out, const NoteLines& lines);
+void write_lines(BlockWriter& out, NoteLines lines);
 
 /// Notes whose entry is no longer in the list, under the entry's name.
 struct KeptNotes {
@@ -136,7 +148,7 @@ struct KeptNotes {
 /// Appends the closing section of comment lines: its heading, the lines
 /// `text` that a person added there, and `kept`, each set under its name;
 /// nothing when both are empty.
-void write_kept_notes(BlockWriter& out, const NoteLines& text,
+void write_kept_notes(BlockWriter& out, NoteLines text,
                       const std::vector<KeptNotes>& kept);
 
 }  // namespace mkromcalls

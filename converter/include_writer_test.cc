@@ -204,7 +204,7 @@ TEST(BlockWriter, GathersWholeBlocks) {
   FillingSink sink(SIZE_MAX);
   BlockWriter out(sink);
   const std::string piece(1024, 'p');
-  const std::size_t pieces = 3 * kWriteBlockSize / piece.size() + 100;
+  const std::size_t pieces = 3 * kSmallWriteBlockSize / piece.size() + 10;
   for (std::size_t i = 0; i < pieces; ++i) out.put(piece);
   EXPECT_EQ(sink.writes, 3);  // three full blocks so far
   ASSERT_TRUE(out.flush());
@@ -213,26 +213,37 @@ TEST(BlockWriter, GathersWholeBlocks) {
 }
 
 TEST(BlockWriter, EveryWriteButTheLastIsOneWholeBlock) {
+  // Small blocks for a sink that holds no writes, large ones once it does.
   class SizeSink : public ByteSink {
    public:
+    explicit SizeSink(bool holds) : holds_(holds) {}
     bool write(const char*, std::size_t size) override {
       sizes.push_back(size);
       return true;
     }
+    bool holds_writes() const override { return holds_; }
     std::vector<std::size_t> sizes;
-  } sink;
-  BlockWriter out(sink);
-  write_header(out, 10);
-  for (std::uint32_t i = 0; i < 5000; ++i) {
-    write_entry(out, EntryName(std::string(1 + i % 40, 'W')), i);
+
+   private:
+    bool holds_;
+  };
+  for (const bool holds : {false, true}) {
+    SCOPED_TRACE(holds ? "sink holds writes" : "sink holds none");
+    const std::size_t block = holds ? kWriteBlockSize : kSmallWriteBlockSize;
+    SizeSink sink(holds);
+    BlockWriter out(sink);
+    write_header(out, 10);
+    for (std::uint32_t i = 0; i < 5000; ++i) {
+      write_entry(out, EntryName(std::string(1 + i % 40, 'W')), i);
+    }
+    ASSERT_TRUE(out.flush());
+    ASSERT_GT(sink.sizes.size(), 3u);
+    for (std::size_t i = 0; i + 1 < sink.sizes.size(); ++i) {
+      EXPECT_EQ(sink.sizes[i], block) << "write " << i;
+    }
+    EXPECT_GT(sink.sizes.back(), 0u);
+    EXPECT_LE(sink.sizes.back(), block);
   }
-  ASSERT_TRUE(out.flush());
-  ASSERT_GT(sink.sizes.size(), 3u);
-  for (std::size_t i = 0; i + 1 < sink.sizes.size(); ++i) {
-    EXPECT_EQ(sink.sizes[i], kWriteBlockSize) << "write " << i;
-  }
-  EXPECT_GT(sink.sizes.back(), 0u);
-  EXPECT_LE(sink.sizes.back(), kWriteBlockSize);
 }
 
 TEST(BlockWriter, PieceLargerThanABlockGoesThroughInOrder) {
@@ -247,16 +258,16 @@ TEST(BlockWriter, PieceLargerThanABlockGoesThroughInOrder) {
 }
 
 TEST(BlockWriter, NothingIsWrittenAfterTheFirstFailure) {
-  FillingSink sink(kWriteBlockSize + 5);
+  FillingSink sink(kSmallWriteBlockSize + 5);
   BlockWriter out(sink);
   const std::string piece(1024, 'q');
-  for (std::size_t i = 0; i < 3 * kWriteBlockSize / piece.size(); ++i) {
+  for (std::size_t i = 0; i < 3 * kSmallWriteBlockSize / piece.size(); ++i) {
     out.put(piece);
   }
   EXPECT_TRUE(out.failed());
   EXPECT_FALSE(out.flush());
   EXPECT_EQ(sink.writes, 2);  // the first block went in, the second failed
-  EXPECT_EQ(sink.bytes.size(), kWriteBlockSize);
+  EXPECT_EQ(sink.bytes.size(), kSmallWriteBlockSize);
 }
 
 // Checks, at every call, that the bytes of the writes it may still be

@@ -26,15 +26,15 @@ class OldNotes {
   static std::optional<OldNotes> read(std::string_view bytes);
 
   /// The text between the old header and the first block.
-  const NoteLines& text_before_blocks() const { return text_before_blocks_; }
+  NoteLines text_before_blocks() const { return part(text_before_blocks_); }
 
   /// What the next entry named `name` carries over, in list order.
   struct ForEntry {
-    /// The notes to write in place of the lines to fill in, or null.
-    const NoteLines* notes = nullptr;
+    /// The notes to write in place of the lines to fill in, if any.
+    std::optional<NoteLines> notes;
     /// Text that followed the old block this entry takes the place of
-    /// (never the last block's, which stays at the end), or null.
-    const NoteLines* text_after = nullptr;
+    /// (never the last block's, which stays at the end).
+    NoteLines text_after;
   };
   /// The k-th entry of a name takes the place of the k-th old block of that
   /// name, and its notes when it has any; an entry beyond the old blocks of
@@ -45,14 +45,14 @@ class OldNotes {
   /// Text that followed old blocks no entry took the place of, then the
   /// text after the last block, in the order it stood: it goes after the
   /// last entry block.
-  NoteLines text_left_over() const;
+  std::vector<std::string_view> text_left_over() const;
 
   /// The notes no entry took, to be kept at the end: those already kept
   /// there first, then those of blocks whose entry has gone, in file order.
   std::vector<KeptNotes> notes_left_over() const;
 
   /// Lines a person added to the kept section before its first set.
-  const NoteLines& kept_section_text() const { return kept_section_text_; }
+  NoteLines kept_section_text() const { return part(kept_section_text_); }
 
   /// Every set of notes the old file holds, in file order: those of its
   /// blocks that differ from the fresh template, then those kept at its end.
@@ -69,34 +69,64 @@ class OldNotes {
   std::size_t entries_given_notes() const { return entries_given_notes_; }
 
  private:
+  // A run of the file's lines, by index: the lines live in lines_.
+  struct Part {
+    std::size_t begin = 0;
+    std::size_t end = 0;
+  };
+  static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
   struct Block {
     std::string_view name;
-    NoteLines notes;
+    Part notes;
     bool has_notes = false;  // the notes differ from the fresh template
-    NoteLines text_after;
+    Part text_after;
     bool taken = false;
+    std::size_t next_of_name = kNone;  // the next block of the same name
   };
   struct KeptSet {
-    KeptNotes notes;
+    std::string_view name;
+    Part notes;
     bool taken = false;
+    std::size_t next_of_name = kNone;  // the next set of the same name
   };
-  // The blocks and kept sets of one name, in file order, and how many of
-  // each the entries of that name have taken so far.
+  // The blocks and kept sets of one name, as chains through next_of_name in
+  // file order: the next one an entry of that name takes, and the last.
   struct ByName {
-    std::vector<std::size_t> blocks;
-    std::vector<std::size_t> kept;
-    std::size_t blocks_taken = 0;
-    std::size_t kept_taken = 0;
+    std::size_t next_block = kNone;
+    std::size_t last_block = kNone;
+    std::size_t next_kept = kNone;
+    std::size_t last_kept = kNone;
+
+    void add(std::vector<Block>& blocks, std::size_t block) {
+      chain(blocks, next_block, last_block, block);
+    }
+    void add(std::vector<KeptSet>& sets, std::size_t set) {
+      chain(sets, next_kept, last_kept, set);
+    }
+    template <typename Item>
+    static void chain(std::vector<Item>& items, std::size_t& first,
+                      std::size_t& last, std::size_t item) {
+      if (last == kNone) {
+        first = item;
+      } else {
+        items[last].next_of_name = item;
+      }
+      last = item;
+    }
   };
 
   OldNotes() = default;
-  void add_block(Block block);
-  void add_kept_set(KeptNotes notes);
+  NoteLines part(Part lines) const {
+    return {lines_.data() + lines.begin, lines.end - lines.begin};
+  }
 
-  NoteLines text_before_blocks_;
+  // Every line of the file, without its line end; those of kept notes
+  // without their mark.
+  std::vector<std::string_view> lines_;
+  Part text_before_blocks_;
   std::vector<Block> blocks_;
-  NoteLines text_at_end_;  // what followed the last block
-  NoteLines kept_section_text_;
+  Part text_at_end_;  // what followed the last block
+  Part kept_section_text_;
   std::vector<KeptSet> kept_;
   std::unordered_map<std::string_view, ByName> by_name_;
   std::size_t entries_given_notes_ = 0;

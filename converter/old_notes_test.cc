@@ -297,11 +297,12 @@ TEST(KeepNotes, AllNotesListsEverySetInFileOrder) {
   const std::vector<KeptNotes> all = notes->all_notes();
   ASSERT_EQ(all.size(), 3u);
   EXPECT_EQ(all[0].name, "ALPHA");
-  EXPECT_EQ(all[0].lines, NoteLines{"; alpha"});
+  using Lines = std::vector<std::string_view>;
+  EXPECT_EQ(Lines(all[0].lines.begin(), all[0].lines.end()), Lines{"; alpha"});
   EXPECT_EQ(all[1].name, "BETA");
   EXPECT_EQ(all[1].lines.size(), 6u);
   EXPECT_EQ(all[2].name, "OMEGA");
-  EXPECT_EQ(all[2].lines, NoteLines{"; omega"});
+  EXPECT_EQ(Lines(all[2].lines.begin(), all[2].lines.end()), Lines{"; omega"});
 }
 
 }  // namespace

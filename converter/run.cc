@@ -53,12 +53,12 @@ constexpr auto kMessageLeftAsItWas = crlf("romcalls.h was left as it was.\n\n");
 void keep_notes(BlockWriter& out, OldNotes& old_notes, const EntryName& name,
                 std::uint32_t call_number) {
   const OldNotes::ForEntry carried = old_notes.take(name.view());
-  if (carried.notes != nullptr) {
+  if (carried.notes) {
     write_entry(out, name, call_number, *carried.notes);
   } else {
     write_entry(out, name, call_number);
   }
-  if (carried.text_after != nullptr) write_lines(out, *carried.text_after);
+  write_lines(out, carried.text_after);
 }
 
 }  // namespace
@@ -215,7 +215,7 @@ int run_converter_keeping_notes() {
 
   // The old file is read whole before anything is written: its notes are
   // all that a person wrote, and it is only replaced at the very end.
-  std::string old_bytes;
+  FileBytes old_bytes;
   std::optional<OldNotes> old_notes;
   try {
     switch (read_whole_file(kIncludeFilePath, old_bytes)) {
@@ -229,8 +229,8 @@ int run_converter_keeping_notes() {
         return 0;
       case WholeFile::kRead:
         // An empty file, as a failed plain run leaves, holds no notes.
-        if (old_bytes.empty()) break;
-        old_notes = OldNotes::read(old_bytes);
+        if (old_bytes.size == 0) break;
+        old_notes = OldNotes::read(old_bytes.view());
         if (!old_notes) {
           print_message(kMessageForeignInclude.view());
           return 0;

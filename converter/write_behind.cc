@@ -4,8 +4,8 @@
 
 namespace mkromcalls {
 
-WriteBehind::WriteBehind(ByteSink& target, std::size_t writes_before_thread)
-    : target_(target), writes_before_thread_(writes_before_thread) {}
+WriteBehind::WriteBehind(ByteSink& target, std::size_t bytes_before_thread)
+    : target_(target), bytes_before_thread_(bytes_before_thread) {}
 
 void WriteBehind::start_thread() {
   thread_tried_ = true;
@@ -29,8 +29,8 @@ WriteBehind::~WriteBehind() {
 
 bool WriteBehind::write(const char* data, std::size_t size) {
   if (!thread_tried_) {
-    if (writes_before_thread_ > 0) {
-      --writes_before_thread_;
+    if (size <= bytes_before_thread_) {
+      bytes_before_thread_ -= size;
     } else {
       start_thread();
     }

@@ -13,22 +13,23 @@
 
 namespace mkromcalls {
 
-/// Writes made in the caller's thread before the write thread starts: an
-/// output that fits in them (1 MiB in whole blocks, more than a list of the
-/// size users have gives) never pays for starting a thread.
-inline constexpr std::size_t kWritesBeforeThread = 4;
+/// Bytes written in the caller's thread before the write thread starts: an
+/// output of this size or less (more than a list of the size users have
+/// gives) never pays for starting a thread.
+inline constexpr std::size_t kBytesBeforeThread = std::size_t{1024} * 1024;
 
 /// A byte sink that hands each write to another sink on a thread of its own
 /// and returns at once, while fewer than kSinkHeldWrites are under way or
 /// waiting; otherwise it first waits for the oldest. The bytes go to the
-/// target in order, and after the first failed write no more are. The
-/// first `writes_before_thread` writes are made in the caller's thread, and
-/// the thread starts at the next one; where none can be started, every
-/// write is made in the caller's thread.
+/// target in order, and after the first failed write no more are. Writes
+/// are made in the caller's thread while they add up to no more than
+/// `bytes_before_thread`, and the thread starts at the one that would pass
+/// it; where none can be started, every write is made in the caller's
+/// thread.
 class WriteBehind : public ByteSink {
  public:
   explicit WriteBehind(ByteSink& target,
-                       std::size_t writes_before_thread = kWritesBeforeThread);
+                       std::size_t bytes_before_thread = kBytesBeforeThread);
   WriteBehind(const WriteBehind&) = delete;
   WriteBehind& operator=(const WriteBehind&) = delete;
   /// Waits for the writes handed over, if any, and ends the thread.
@@ -66,7 +67,7 @@ class WriteBehind : public ByteSink {
   bool failed_ = false;
   bool stopping_ = false;
   // Only the caller's thread uses these two.
-  std::size_t writes_before_thread_;
+  std::size_t bytes_before_thread_;
   bool thread_tried_ = false;
   std::thread thread_;
 };

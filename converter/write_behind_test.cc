@@ -102,13 +102,15 @@ class ThreadRecordingSink : public ByteSink {
 };
 
 TEST(WriteBehind, SmallOutputIsWrittenWithoutAThread) {
+  // Four writes of ten bytes fit in forty; the fifth passes them.
+  constexpr std::size_t kSynchronous = 4;
   ThreadRecordingSink target;
-  WriteBehind writer(target);
+  WriteBehind writer(target, kSynchronous * 10);
   RotatingBuffers buffers;
   std::string expected;
-  for (std::size_t i = 0; i < kWritesBeforeThread + 3; ++i) {
+  for (std::size_t i = 0; i < kSynchronous + 3; ++i) {
     // Until the thread runs, a write is done with its bytes on return.
-    EXPECT_EQ(writer.holds_writes(), i > kWritesBeforeThread) << i;
+    EXPECT_EQ(writer.holds_writes(), i > kSynchronous) << i;
     const std::string& bytes = buffers.fill(10, static_cast<char>('a' + i));
     ASSERT_TRUE(writer.write(bytes.data(), bytes.size()));
     expected += bytes;
@@ -116,9 +118,9 @@ TEST(WriteBehind, SmallOutputIsWrittenWithoutAThread) {
   ASSERT_TRUE(writer.finish());
   EXPECT_EQ(target.bytes(), expected);
   const std::vector<std::thread::id> threads = target.threads();
-  ASSERT_EQ(threads.size(), kWritesBeforeThread + 3);
+  ASSERT_EQ(threads.size(), kSynchronous + 3);
   for (std::size_t i = 0; i < threads.size(); ++i) {
-    if (i < kWritesBeforeThread) {
+    if (i < kSynchronous) {
       EXPECT_EQ(threads[i], std::this_thread::get_id()) << i;
     } else {
       EXPECT_NE(threads[i], std::this_thread::get_id()) << i;
