@@ -5,7 +5,8 @@
 # alternating batches; the median of the batch ratios, the peak memory and
 # the page faults of one run. Then a list of a million records against the
 # same floor, the time per record at three sizes, the peak memory, and the
-# scanner and writer micro-benchmarks.
+# scanner and writer micro-benchmarks. Between them, --keep-notes at 1,500
+# records with notes in every block against the plain run.
 #   bench/run.sh   (MKROMCALLS_BENCH_RUNS=N for N timed runs of the large
 #                   lists, default 7; MKROMCALLS_BENCH_BATCHES=N for N batches
 #                   of 100 runs at 1,500 records, default 9)
@@ -94,6 +95,39 @@ awk -v t="$tool_median_us" -v c="$cat_median_us" -v r="$ratio_median" -v n="$run
   printf "  ratio, median of the batches: %.2f  (target at most 1.0; peak target at most 2048 KiB)\n", r
 }'
 echo "  batch ratios: ${ratios[*]}"
+
+# Keeping notes at the same size: an old romcalls.h with notes in every
+# block, against the plain run, alternating batches in two folders.
+notes=$work/1500-notes
+mkdir -p "$notes"
+cp "$real/exec.inc" "$notes/exec.inc"
+(cd "$notes" && "$tool" >/dev/null)
+sed -i -e 's/^; Use : \r$/; Use : filled in by hand\r/' \
+       -e 's/^;Input> \r$/;Input> d0.w: the value\r/' "$notes/romcalls.h"
+keep_batches=()
+plain_batches=()
+keep_ratios=()
+for (( i = 0; i < batches; i++ )); do
+  k=$(cd "$notes" && "$repeat" "$runs_per_batch" /dev/null "$tool" --keep-notes)
+  p=$(cd "$real" && "$repeat" "$runs_per_batch" /dev/null "$tool")
+  keep_batches+=("$k")
+  plain_batches+=("$p")
+  keep_ratios+=("$(awk -v k="$k" -v p="$p" 'BEGIN { printf "%.4f", k / p }')")
+done
+kept=$(grep -c 'filled in by hand' "$notes/romcalls.h")
+keep_usage=$(cd "$notes" && /usr/bin/time -f "%M %R" "$tool" --keep-notes 2>&1 >/dev/null | tail -n 1)
+echo
+echo "--keep-notes, 1,500 entries with notes in every block ($kept kept):"
+awk -v k="$(printf '%s\n' "${keep_batches[@]}" | median)" \
+    -v p="$(printf '%s\n' "${plain_batches[@]}" | median)" \
+    -v r="$(printf '%s\n' "${keep_ratios[@]}" | median)" -v n="$runs_per_batch" \
+    -v ku="$keep_usage" 'BEGIN {
+  split(ku, usage, " ")
+  printf "  mkromcalls --keep-notes   %6.2f ms  %5d KiB  %5d\n", k / n / 1000, usage[1], usage[2]
+  printf "  mkromcalls                %6.2f ms\n", p / n / 1000
+  printf "  ratio, median of the batches: %.2f  (target at most 2.0)\n", r
+}'
+echo "  batch ratios: ${keep_ratios[*]}"
 
 for records in 1000 100000 1000000; do
   mkdir -p "$work/$records"

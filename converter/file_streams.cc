@@ -3,8 +3,6 @@
 #include <sys/stat.h>
 
 #include <cerrno>
-#include <cstring>
-#include <utility>
 
 namespace mkromcalls {
 
@@ -69,37 +67,16 @@ bool OutputFile::close() {
   return closed;
 }
 
-WholeFile read_whole_file(const char* path, FileBytes& bytes) {
-  bytes = {};
-  // Looked at before the open: some systems refuse to open a folder at all.
+PathStatus status_of(const char* path) {
   struct stat status;
   if (stat(path, &status) != 0) {
-    return errno == ENOENT ? WholeFile::kMissing : WholeFile::kFailed;
+    return {errno == ENOENT ? PathStatus::Kind::kMissing
+                            : PathStatus::Kind::kUnknown,
+            0};
   }
-  if (!S_ISREG(status.st_mode)) return WholeFile::kNotAFile;
-  std::FILE* const file = std::fopen(path, "rb");
-  if (file == nullptr) return WholeFile::kFailed;
-  std::setvbuf(file, nullptr, _IONBF, 0);
-  // Room for the size it has and a block more, so that one read takes it
-  // all and the next sees the end. The size is a hint only: a file that
-  // grows while it is read gets more room.
-  std::size_t capacity = static_cast<std::size_t>(status.st_size) + kReadBlockSize;
-  bytes.data.reset(new char[capacity]);
-  for (;;) {
-    const std::size_t size =
-        std::fread(bytes.data.get() + bytes.size, 1, capacity - bytes.size, file);
-    bytes.size += size;
-    if (size == 0) break;
-    if (bytes.size == capacity) {
-      std::unique_ptr<char[]> larger(new char[2 * capacity]);
-      std::memcpy(larger.get(), bytes.data.get(), bytes.size);
-      bytes.data = std::move(larger);
-      capacity *= 2;
-    }
-  }
-  const bool failed = std::ferror(file) != 0;
-  std::fclose(file);
-  return failed ? WholeFile::kFailed : WholeFile::kRead;
+  if (!S_ISREG(status.st_mode)) return {PathStatus::Kind::kOther, 0};
+  return {PathStatus::Kind::kPlainFile,
+          static_cast<std::uint64_t>(status.st_size)};
 }
 
 }  // namespace mkromcalls

@@ -3,10 +3,9 @@
 #ifndef MKROMCALLS_FILE_STREAMS_H_
 #define MKROMCALLS_FILE_STREAMS_H_
 
+#include <cstdint>
 #include <cstdio>
-#include <memory>
 #include <optional>
-#include <string_view>
 
 #include "file_identity.h"
 #include "include_writer.h"
@@ -55,25 +54,20 @@ class OutputFile : public ByteSink {
   std::FILE* file_ = nullptr;
 };
 
-/// How reading a whole file went.
-enum class WholeFile {
-  kRead,      ///< every byte is in the string
-  kMissing,   ///< no file of that name
-  kNotAFile,  ///< a folder, a device or another thing that is no plain file
-  kFailed,    ///< it is there, but it could not be opened or read
+/// What a path names, links followed.
+struct PathStatus {
+  enum class Kind {
+    kMissing,    ///< nothing of that name
+    kPlainFile,  ///< a plain file of `size` bytes
+    kOther,      ///< a folder, a device or another thing that is no file
+    kUnknown,    ///< it could not be looked at
+  };
+  Kind kind = Kind::kUnknown;
+  std::uint64_t size = 0;
 };
 
-/// A whole file's bytes, in a buffer of their own.
-struct FileBytes {
-  std::unique_ptr<char[]> data;
-  std::size_t size = 0;
-
-  std::string_view view() const { return {data.get(), size}; }
-};
-
-/// Reads the whole plain file `path` (links followed) into `bytes`. May
-/// throw std::bad_alloc.
-WholeFile read_whole_file(const char* path, FileBytes& bytes);
+/// Looks at what `path` names; never fails, as kUnknown says.
+PathStatus status_of(const char* path);
 
 }  // namespace mkromcalls
 

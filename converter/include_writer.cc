@@ -204,44 +204,37 @@ void write_entry(BlockWriter& out, const EntryName& entry_name,
 }
 
 void write_entry(BlockWriter& out, const EntryName& entry_name,
-                 std::uint32_t call_number, NoteLines notes) {
+                 std::uint32_t call_number, std::string_view notes) {
   out.put(kSeparatorLine.view());
-  write_lines(out, notes);
+  out.put(notes);
   NumberText hex_text;
   const std::string_view call =
       format_hex(call_number, kUpperHexDigits, hex_text);
   out.commit(put_equates(out.reserve(), entry_name.view(), call));
 }
 
-void write_lines(BlockWriter& out, NoteLines lines) {
-  for (const std::string_view line : lines) {
-    if (line.size() + kLineEnd.size <= kMaxReserve) {
-      // The common short line: one copy into reserved room.
-      char* const at = copy(out.reserve(), line);
-      out.commit(copy(at, kLineEnd.view()));
-    } else {
-      out.put(line);
-      out.put(kLineEnd.view());
-    }
-  }
+void write_text(BlockWriter& out, const TextPieces& text) {
+  for (const std::string_view piece : text) out.put(piece);
 }
 
-void write_kept_notes(BlockWriter& out, NoteLines text,
+void write_kept_notes(BlockWriter& out, const TextPieces& text,
                       const std::vector<KeptNotes>& kept) {
   if (text.empty() && kept.empty()) return;
   for (const std::string_view line : include_format::kKeptNotesHeading) {
     out.put(line);
     out.put(kLineEnd.view());
   }
-  write_lines(out, text);
+  write_text(out, text);
   for (const KeptNotes& notes : kept) {
     out.put(include_format::kKeptNotesName);
     out.put(notes.name);
     out.put(kLineEnd.view());
-    for (const std::string_view line : notes.lines) {
+    std::string_view lines = notes.lines;
+    while (!lines.empty()) {
+      const std::size_t end = lines.find('\n') + 1;
       out.put(include_format::kKeptNoteLine);
-      out.put(line);
-      out.put(kLineEnd.view());
+      out.put(lines.substr(0, end));
+      lines.remove_prefix(end);
     }
   }
 }

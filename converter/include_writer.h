@@ -6,7 +6,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -127,28 +126,29 @@ void write_header(BlockWriter& out, std::int32_t jump_table_size);
 void write_entry(BlockWriter& out, const EntryName& name,
                  std::uint32_t call_number);
 
-/// Lines of text without their line ends, as read from an older file.
-using NoteLines = std::span<const std::string_view>;
+/// Text read from an older file, in pieces, each of whole lines that end
+/// in CR LF, as they are written.
+using TextPieces = std::vector<std::string_view>;
 
 /// Appends one entry block whose comment block holds `notes`, the lines a
-/// person left between the block's two separator lines, in place of the
-/// lines to fill in.
+/// person left between the block's two separator lines (whole lines ending
+/// in CR LF), in place of the lines to fill in.
 void write_entry(BlockWriter& out, const EntryName& name,
-                 std::uint32_t call_number, NoteLines notes);
+                 std::uint32_t call_number, std::string_view notes);
 
-/// Appends `lines`, each followed by CR LF.
-void write_lines(BlockWriter& out, NoteLines lines);
+/// Appends the pieces of `text` as they are.
+void write_text(BlockWriter& out, const TextPieces& text);
 
 /// Notes whose entry is no longer in the list, under the entry's name.
 struct KeptNotes {
   std::string_view name;
-  NoteLines lines;
+  std::string_view lines;  ///< whole lines ending in CR LF
 };
 
 /// Appends the closing section of comment lines: its heading, the lines
-/// `text` that a person added there, and `kept`, each set under its name;
-/// nothing when both are empty.
-void write_kept_notes(BlockWriter& out, NoteLines text,
+/// `text` that a person added there, and `kept`, each set under its name
+/// and each of its lines behind a mark; nothing when both are empty.
+void write_kept_notes(BlockWriter& out, const TextPieces& text,
                       const std::vector<KeptNotes>& kept);
 
 }  // namespace mkromcalls

@@ -1,8 +1,9 @@
 #include "old_notes.h"
 
 #include <algorithm>
-#include <cstdint>
+#include <cstring>
 #include <iterator>
+#include <string>
 #include <utility>
 
 #include "include_format.h"
@@ -13,23 +14,7 @@ namespace {
 
 namespace format = include_format;
 
-// The file's lines without their line ends: LF or CR LF, whichever the
-// last editor wrote. A last line without a line end is a line too.
-std::vector<std::string_view> split_lines(std::string_view bytes) {
-  std::vector<std::string_view> lines;
-  // The tool's lines are some 30 bytes long on average: room for those of
-  // its own files without a second pass to count them.
-  lines.reserve(bytes.size() / 24 + 1);
-  while (!bytes.empty()) {
-    const std::size_t end = bytes.find('\n');
-    std::string_view line = bytes.substr(0, end);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    lines.push_back(line);
-    if (end == std::string_view::npos) break;
-    bytes.remove_prefix(end + 1);
-  }
-  return lines;
-}
+constexpr std::string_view kLineEnd = "\r\n";
 
 bool starts_with(std::string_view text, std::string_view prefix) {
   return text.substr(0, prefix.size()) == prefix;
@@ -80,12 +65,18 @@ bool is_equate_of(std::string_view line, const format::EquateForm& form,
                         form.pad);
 }
 
-// True when `notes` are the lines the tool writes for `name` to be filled
-// in, untouched.
-bool is_fresh_template(NoteLines notes, std::string_view name) {
-  constexpr std::size_t kTailLines = std::size(format::kNoteTemplateTail);
-  if (notes.size() != 1 + kTailLines) return false;
-  const std::string_view function = notes[0];
+// Takes the first CR LF line off `lines`, without its line end.
+std::string_view next_line(std::string_view& lines) {
+  const std::size_t end = lines.find('\n');
+  const std::string_view line = lines.substr(0, end - 1);
+  lines.remove_prefix(end == std::string_view::npos ? lines.size() : end + 1);
+  return line;
+}
+
+// True when the CR LF lines `notes` are the ones the tool writes for
+// `name` to be filled in, untouched.
+bool is_fresh_template(std::string_view notes, std::string_view name) {
+  const std::string_view function = next_line(notes);
   if (function.size() != format::kFunctionStart.size() + name.size() +
                              format::kFunctionEnd.size() ||
       !starts_with(function, format::kFunctionStart) ||
@@ -94,140 +85,383 @@ bool is_fresh_template(NoteLines notes, std::string_view name) {
           format::kFunctionEnd) {
     return false;
   }
-  for (std::size_t i = 0; i < kTailLines; ++i) {
-    if (notes[1 + i] != format::kNoteTemplateTail[i]) return false;
+  for (const std::string_view expected : format::kNoteTemplateTail) {
+    if (notes.empty() || next_line(notes) != expected) return false;
   }
-  return true;
+  return notes.empty();
 }
 
-// Where the header ends: just after the JUMP_TABLE_SIZE equate and the
-// empty line that follows it. Nothing when the file does not begin the way
-// the tool begins its files.
-std::optional<std::size_t> header_end(NoteLines lines) {
-  if (lines.size() < 2 || lines[0] != format::kSeparatorLine ||
-      lines[1] != format::kTitleLine) {
-    return std::nullopt;
+// True when one of the CR LF lines `text` is the separator line.
+bool holds_separator(std::string_view text) {
+  while (!text.empty()) {
+    if (next_line(text) == format::kSeparatorLine) return true;
   }
-  for (std::size_t at = 2; at < lines.size(); ++at) {
-    if (starts_with(lines[at], format::kSizeEquate)) {
-      ++at;
-      if (at < lines.size() && lines[at].empty()) ++at;
-      return at;
-    }
-    // An entry block before the size: no header of the tool's.
-    if (lines[at] == format::kSeparatorLine && at + 1 < lines.size() &&
-        equate_name(lines[at + 1], format::kEquateForms[0])) {
-      return std::nullopt;
-    }
-  }
-  return std::nullopt;
+  return false;
 }
 
-// A block that the tool wrote, starting at a separator line: its notes up
-// to the next separator line, then the three equates of one name, then,
-// if it is there, the empty line that ends it.
-struct BlockAt {
-  std::string_view name;
-  std::size_t notes_begin = 0;
-  std::size_t notes_end = 0;
-  std::size_t end = 0;
-};
-
-std::optional<BlockAt> block_at(NoteLines lines, std::size_t at) {
-  if (lines[at] != format::kSeparatorLine) return std::nullopt;
-  std::size_t second = at + 1;
-  while (second < lines.size() && lines[second] != format::kSeparatorLine) {
-    ++second;
-  }
-  if (second + 1 >= lines.size()) return std::nullopt;
-  const auto name = equate_name(lines[second + 1], format::kEquateForms[0]);
-  if (!name) return std::nullopt;
-  // The other two equates are the tool's to write anew: a person who
-  // dropped one still has a block.
-  std::size_t end = second + 2;
-  for (std::size_t form = 1; form < std::size(format::kEquateForms); ++form) {
-    if (end < lines.size() &&
-        is_equate_of(lines[end], format::kEquateForms[form], *name)) {
-      ++end;
-    }
-  }
-  if (end < lines.size() && lines[end].empty()) ++end;
-  return BlockAt{*name, at + 1, second, end};
-}
-
-bool holds_separator(NoteLines lines) {
-  return std::find(lines.begin(), lines.end(), format::kSeparatorLine) !=
-         lines.end();
-}
-
-// True when the whole heading of the kept section starts at `at`.
-bool kept_heading_at(NoteLines lines, std::size_t at) {
-  constexpr std::size_t kHeadingLines = std::size(format::kKeptNotesHeading);
-  if (lines.size() - at < kHeadingLines) return false;
-  for (std::size_t i = 0; i < kHeadingLines; ++i) {
-    if (lines[at + i] != format::kKeptNotesHeading[i]) return false;
-  }
-  return true;
+bool holds_separator(const TextPieces& text) {
+  return std::any_of(text.begin(), text.end(), [](std::string_view piece) {
+    return holds_separator(piece);
+  });
 }
 
 }  // namespace
 
-std::optional<OldNotes> OldNotes::read(std::string_view bytes) {
-  OldNotes old;
-  old.lines_ = split_lines(bytes);
-  std::vector<std::string_view>& lines = old.lines_;
-  const std::optional<std::size_t> after_header = header_end(lines);
-  if (!after_header) return std::nullopt;
-  // About one name for each twelve lines, as the tool writes its blocks.
-  old.by_name_.reserve(lines.size() / 12 + 1);
+// Text that stays where it is put: pieces of CR LF lines built one line at
+// a time, in blocks of memory that never move. One piece is open at a time.
+class OldNotes::Arena {
+ public:
+  void open() { piece_start_ = used_; }
 
-  Part* text = &old.text_before_blocks_;
-  std::size_t at = *after_header;
-  *text = {at, at};
-  while (at < lines.size() && !kept_heading_at(lines, at)) {
-    if (const std::optional<BlockAt> found = block_at(lines, at)) {
-      text->end = at;
-      Block block;
-      block.name = found->name;
-      block.notes = {found->notes_begin, found->notes_end};
-      block.has_notes = !is_fresh_template(old.part(block.notes), block.name);
-      block.text_after = {found->end, found->end};
-      old.by_name_[block.name].add(old.blocks_, old.blocks_.size());
-      old.blocks_.push_back(block);
-      text = &old.blocks_.back().text_after;
-      at = found->end;
-    } else {
-      ++at;
+  void append_line(std::string_view line) {
+    const std::size_t size = line.size() + kLineEnd.size();
+    if (used_ + size > capacity_) grow(size);
+    std::memcpy(block_ + used_, line.data(), line.size());
+    std::memcpy(block_ + used_ + line.size(), kLineEnd.data(), kLineEnd.size());
+    used_ += size;
+  }
+
+  /// How much the open piece holds, for `cut_back`.
+  std::size_t open_size() const { return used_ - piece_start_; }
+  void cut_back(std::size_t size) { used_ = piece_start_ + size; }
+
+  std::string_view close() {
+    const std::string_view piece(block_ + piece_start_, used_ - piece_start_);
+    piece_start_ = used_;
+    return piece;
+  }
+
+  /// A copy of `bytes` that stays; closes any open piece first.
+  std::string_view keep(std::string_view bytes) {
+    if (used_ + bytes.size() > capacity_) grow(bytes.size());
+    std::memcpy(block_ + used_, bytes.data(), bytes.size());
+    const std::string_view copy(block_ + used_, bytes.size());
+    used_ += bytes.size();
+    piece_start_ = used_;
+    return copy;
+  }
+
+ private:
+  static constexpr std::size_t kBlockSize = std::size_t{64} * 1024;
+
+  // A new block, big enough for the open piece and `more` bytes; the open
+  // piece moves with it.
+  void grow(std::size_t more) {
+    const std::size_t open = used_ - piece_start_;
+    const std::size_t capacity = std::max(kBlockSize, 2 * (open + more));
+    std::unique_ptr<char[]> block(new char[capacity]);
+    if (open > 0) std::memcpy(block.get(), block_ + piece_start_, open);
+    block_ = block.get();
+    blocks_.push_back(std::move(block));
+    capacity_ = capacity;
+    piece_start_ = 0;
+    used_ = open;
+  }
+
+  std::vector<std::unique_ptr<char[]>> blocks_;
+  char* block_ = nullptr;
+  std::size_t capacity_ = 0;
+  std::size_t used_ = 0;
+  std::size_t piece_start_ = 0;
+};
+
+// Takes the old file a line at a time and sorts each into the header (left
+// behind), a block, text between blocks, or the kept section.
+class OldNotes::Reader {
+ public:
+  explicit Reader(OldNotes& old) : old_(old), arena_(*old.arena_) {}
+
+  void line(std::string_view line) {
+    switch (state_) {
+      case State::kFirst:
+        state_ =
+            line == format::kSeparatorLine ? State::kTitle : State::kForeign;
+        break;
+      case State::kTitle:
+        state_ = line == format::kTitleLine ? State::kHeader : State::kForeign;
+        break;
+      case State::kHeaderSeparator:
+        // An entry block before the size: no header of the tool's.
+        if (equate_name(line, format::kEquateForms[0])) {
+          state_ = State::kForeign;
+          break;
+        }
+        state_ = State::kHeader;
+        [[fallthrough]];
+      case State::kHeader:
+        if (starts_with(line, format::kSizeEquate)) {
+          state_ = State::kAfterSize;
+          start_text(&old_.text_before_blocks_);
+        } else if (line == format::kSeparatorLine) {
+          state_ = State::kHeaderSeparator;
+        }
+        break;
+      case State::kAfterSize:
+        state_ = State::kOutside;
+        if (!line.empty()) outside(line);
+        break;
+      case State::kOutside:
+        outside(line);
+        break;
+      case State::kCandidate:
+        if (line == format::kSeparatorLine) {
+          state_ = State::kSecondSeparator;
+        } else {
+          arena_.append_line(line);
+        }
+        break;
+      case State::kSecondSeparator:
+        second_separator(line);
+        break;
+      case State::kEquates:
+        if (is_equate_of(line, format::kEquateForms[equate_form_],
+                         old_.blocks_.back().name)) {
+          if (++equate_form_ == std::size(format::kEquateForms)) {
+            state_ = State::kAfterEquates;
+          }
+          break;
+        }
+        [[fallthrough]];
+      case State::kAfterEquates:
+        // The block's own empty line ends it.
+        state_ = State::kOutside;
+        if (!line.empty()) outside(line);
+        break;
+      case State::kSection:
+        section(line);
+        break;
+      case State::kForeign:
+        break;
     }
   }
-  text->end = at;
-  // What follows the last block closes the file: it stays at the end, not
-  // with the entry that takes that block's place.
-  if (!old.blocks_.empty()) {
-    std::swap(old.text_at_end_, old.blocks_.back().text_after);
+
+  /// Closes what is open; false when the file is not the tool's.
+  bool finish() {
+    switch (state_) {
+      case State::kFirst:
+      case State::kTitle:
+      case State::kHeader:
+      case State::kHeaderSeparator:
+      case State::kForeign:
+        return false;
+      case State::kSecondSeparator:
+        arena_.append_line(format::kSeparatorLine);
+        [[fallthrough]];
+      case State::kCandidate:
+        // Never closed into a block: its lines are text.
+        text_->push_back(arena_.close());
+        break;
+      case State::kAfterSize:
+      case State::kOutside:
+        close_text();
+        break;
+      case State::kEquates:
+      case State::kAfterEquates:
+        break;
+      case State::kSection:
+        close_section_piece();
+        break;
+    }
+    // What follows the last block closes the file: it stays at the end,
+    // not with the entry that takes that block's place.
+    if (!old_.blocks_.empty()) {
+      std::swap(old_.text_at_end_, old_.blocks_.back().text_after);
+    }
+    return true;
   }
 
-  // The kept section runs to the end of the file. Its heading is the
-  // tool's and is written anew; lines a person added before its first set
-  // stay there, and those added among a set's notes are notes of the set.
-  if (at < lines.size()) at += std::size(format::kKeptNotesHeading);
-  old.kept_section_text_ = {at, at};
-  Part* notes = &old.kept_section_text_;
-  for (; at < lines.size(); ++at) {
-    std::string_view& line = lines[at];
+ private:
+  enum class State {
+    kFirst,            // the header's first separator line
+    kTitle,            // the title line
+    kHeader,           // the rest of the header, up to the size
+    kHeaderSeparator,  // a separator line in the header
+    kAfterSize,        // the empty line after the size
+    kOutside,          // text between blocks
+    kCandidate,        // after a separator line: a block's notes, perhaps
+    kSecondSeparator,  // after a second one: the doorsos:: equate, perhaps
+    kEquates,          // a block's tios:: and romfunc:: equates
+    kAfterEquates,     // a block's empty line
+    kSection,          // the kept section, to the end
+    kForeign,          // not the tool's file
+  };
+
+  void start_text(TextPieces* text) {
+    text_ = text;
+    arena_.open();
+    heading_lines_ = 0;
+  }
+
+  void close_text() {
+    if (arena_.open_size() > 0) text_->push_back(arena_.close());
+  }
+
+  void outside(std::string_view line) {
+    // The kept section's heading, whole, ends the text.
+    if (line == format::kKeptNotesHeading[heading_lines_]) {
+      if (heading_lines_ == 0) heading_start_ = arena_.open_size();
+      if (++heading_lines_ == std::size(format::kKeptNotesHeading)) {
+        arena_.cut_back(heading_start_);
+        close_text();
+        state_ = State::kSection;
+        piece_ = &old_.kept_section_text_;
+        arena_.open();
+        return;
+      }
+      arena_.append_line(line);
+      return;
+    }
+    if (heading_lines_ > 0) {
+      heading_lines_ = 0;
+      outside(line);  // may begin the heading anew
+      return;
+    }
+    if (line == format::kSeparatorLine) {
+      // A block begins here, or text does that looks like one. The piece
+      // starts with the separator, so that a failed block is text whole.
+      close_text();
+      state_ = State::kCandidate;
+      arena_.append_line(line);
+      return;
+    }
+    arena_.append_line(line);
+  }
+
+  void second_separator(std::string_view line) {
+    const std::optional<std::string_view> name =
+        equate_name(line, format::kEquateForms[0]);
+    if (!name) {
+      // No block: its lines are text, and the second separator may begin
+      // one of its own.
+      text_->push_back(arena_.close());
+      arena_.append_line(format::kSeparatorLine);
+      state_ = State::kCandidate;
+      line_in_candidate(line);
+      return;
+    }
+    std::string_view notes = arena_.close();
+    notes.remove_prefix(format::kSeparatorLine.size() + kLineEnd.size());
+    Block block;
+    block.name = arena_.keep(*name);
+    block.notes = notes;
+    block.has_notes = !is_fresh_template(notes, block.name);
+    old_.add_block(std::move(block));
+    state_ = State::kEquates;
+    equate_form_ = 1;
+    start_text(&old_.blocks_.back().text_after);
+  }
+
+  void line_in_candidate(std::string_view line) {
+    if (line == format::kSeparatorLine) {
+      state_ = State::kSecondSeparator;
+    } else {
+      arena_.append_line(line);
+    }
+  }
+
+  void section(std::string_view line) {
     if (starts_with(line, format::kKeptNotesName)) {
-      notes->end = at;
-      const std::string_view name = line.substr(format::kKeptNotesName.size());
-      old.by_name_[name].add(old.kept_, old.kept_.size());
-      old.kept_.push_back({name, {at + 1, at + 1}});
-      notes = &old.kept_.back().notes;
-    } else if (notes != &old.kept_section_text_ &&
-               starts_with(line, format::kKeptNoteLine)) {
+      close_section_piece();
+      KeptSet set;
+      set.name = arena_.keep(line.substr(format::kKeptNotesName.size()));
+      old_.add_kept_set(set);
+      piece_ = nullptr;  // the set's notes follow
+      arena_.open();
+      return;
+    }
+    // Lines a person added among a set's notes are notes of the set.
+    if (piece_ == nullptr && starts_with(line, format::kKeptNoteLine)) {
       line.remove_prefix(format::kKeptNoteLine.size());
     }
+    arena_.append_line(line);
   }
-  notes->end = at;
+
+  // Closes the section text, or the notes of the latest set.
+  void close_section_piece() {
+    if (piece_ != nullptr) {
+      if (arena_.open_size() > 0) piece_->push_back(arena_.close());
+    } else {
+      old_.kept_.back().notes = arena_.close();
+    }
+  }
+
+  OldNotes& old_;
+  Arena& arena_;
+  State state_ = State::kFirst;
+  TextPieces* text_ = nullptr;   // where text between blocks goes now
+  TextPieces* piece_ = nullptr;  // in the section: its text, or null in a set
+  std::size_t heading_lines_ = 0;
+  std::size_t heading_start_ = 0;
+  std::size_t equate_form_ = 0;
+};
+
+OldNotes::OldNotes() : arena_(std::make_unique<Arena>()) {}
+OldNotes::OldNotes(OldNotes&&) noexcept = default;
+OldNotes& OldNotes::operator=(OldNotes&&) noexcept = default;
+OldNotes::~OldNotes() = default;
+
+std::optional<OldNotes> OldNotes::read(ByteSource& source) {
+  OldNotes old;
+  Reader reader(old);
+  // A line may run across blocks: its start waits in `carried`.
+  const std::unique_ptr<char[]> block(new char[kReadBlockSize]);
+  std::string carried;
+  const auto take_line = [&reader](std::string_view line) {
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    reader.line(line);
+  };
+  for (;;) {
+    const std::ptrdiff_t size = source.read(block.get(), kReadBlockSize);
+    if (size <= 0) {
+      old.read_failed_ = size < 0;
+      break;
+    }
+    std::string_view bytes(block.get(), static_cast<std::size_t>(size));
+    for (std::size_t end; (end = bytes.find('\n')) != std::string_view::npos;) {
+      if (carried.empty()) {
+        take_line(bytes.substr(0, end));
+      } else {
+        carried.append(bytes.substr(0, end));
+        take_line(carried);
+        carried.clear();
+      }
+      bytes.remove_prefix(end + 1);
+    }
+    carried.append(bytes);
+  }
+  // A last line without a line end is a line too.
+  if (!carried.empty()) take_line(carried);
+  if (!reader.finish()) return std::nullopt;
   return old;
+}
+
+std::optional<OldNotes> OldNotes::read(std::string_view bytes) {
+  MemorySource source(bytes);
+  return read(source);
+}
+
+void OldNotes::add_block(Block block) {
+  ByName& slots = by_name_[block.name];
+  const std::size_t index = blocks_.size();
+  if (slots.last_block == kNone) {
+    slots.next_block = index;
+  } else {
+    blocks_[slots.last_block].next_of_name = index;
+  }
+  slots.last_block = index;
+  blocks_.push_back(std::move(block));
+}
+
+void OldNotes::add_kept_set(KeptSet set) {
+  ByName& slots = by_name_[set.name];
+  const std::size_t index = kept_.size();
+  if (slots.last_kept == kNone) {
+    slots.next_kept = index;
+  } else {
+    kept_[slots.last_kept].next_of_name = index;
+  }
+  slots.last_kept = index;
+  kept_.push_back(set);
 }
 
 OldNotes::ForEntry OldNotes::take(std::string_view name) {
@@ -239,10 +473,10 @@ OldNotes::ForEntry OldNotes::take(std::string_view name) {
     Block& block = blocks_[slots.next_block];
     slots.next_block = block.next_of_name;
     block.taken = true;
-    result.text_after = part(block.text_after);
-    if (block.has_notes) result.notes = part(block.notes);
+    result.text_after = &block.text_after;
+    if (block.has_notes) result.notes = block.notes;
   } else if (slots.next_kept != kNone &&
-             !holds_separator(part(kept_[slots.next_kept].notes))) {
+             !holds_separator(kept_[slots.next_kept].notes)) {
     // Only an entry that had no block of its own has come back: one that
     // had its block, even an empty one, keeps it, so that a second run
     // changes nothing. Notes that hold a separator line would end a block
@@ -250,55 +484,48 @@ OldNotes::ForEntry OldNotes::take(std::string_view name) {
     KeptSet& kept = kept_[slots.next_kept];
     slots.next_kept = kept.next_of_name;
     kept.taken = true;
-    result.notes = part(kept.notes);
+    result.notes = kept.notes;
   }
   if (result.notes) ++entries_given_notes_;
   return result;
 }
 
-std::vector<std::string_view> OldNotes::text_left_over() const {
-  std::vector<std::string_view> text;
+TextPieces OldNotes::text_left_over() const {
+  TextPieces text;
   for (const Block& block : blocks_) {
     if (!block.taken) {
-      const NoteLines after = part(block.text_after);
-      text.insert(text.end(), after.begin(), after.end());
+      text.insert(text.end(), block.text_after.begin(), block.text_after.end());
     }
   }
-  const NoteLines at_end = part(text_at_end_);
-  text.insert(text.end(), at_end.begin(), at_end.end());
+  text.insert(text.end(), text_at_end_.begin(), text_at_end_.end());
   return text;
 }
 
 bool OldNotes::text_holds_separator() const {
-  if (holds_separator(part(text_before_blocks_)) ||
-      holds_separator(part(text_at_end_)) ||
-      holds_separator(part(kept_section_text_))) {
-    return true;
-  }
-  return std::any_of(blocks_.begin(), blocks_.end(), [this](const Block& block) {
-    return holds_separator(part(block.text_after));
-  });
+  return holds_separator(text_before_blocks_) ||
+         holds_separator(text_at_end_) || holds_separator(kept_section_text_) ||
+         std::any_of(blocks_.begin(), blocks_.end(), [](const Block& block) {
+           return holds_separator(block.text_after);
+         });
 }
 
 std::vector<KeptNotes> OldNotes::all_notes() const {
   std::vector<KeptNotes> notes;
   for (const Block& block : blocks_) {
-    if (block.has_notes) notes.push_back({block.name, part(block.notes)});
+    if (block.has_notes) notes.push_back({block.name, block.notes});
   }
-  for (const KeptSet& kept : kept_) {
-    notes.push_back({kept.name, part(kept.notes)});
-  }
+  for (const KeptSet& kept : kept_) notes.push_back({kept.name, kept.notes});
   return notes;
 }
 
 std::vector<KeptNotes> OldNotes::notes_left_over() const {
   std::vector<KeptNotes> left;
   for (const KeptSet& kept : kept_) {
-    if (!kept.taken) left.push_back({kept.name, part(kept.notes)});
+    if (!kept.taken) left.push_back({kept.name, kept.notes});
   }
   for (const Block& block : blocks_) {
     if (!block.taken && block.has_notes) {
-      left.push_back({block.name, part(block.notes)});
+      left.push_back({block.name, block.notes});
     }
   }
   return left;

@@ -297,12 +297,11 @@ TEST(KeepNotes, AllNotesListsEverySetInFileOrder) {
   const std::vector<KeptNotes> all = notes->all_notes();
   ASSERT_EQ(all.size(), 3u);
   EXPECT_EQ(all[0].name, "ALPHA");
-  using Lines = std::vector<std::string_view>;
-  EXPECT_EQ(Lines(all[0].lines.begin(), all[0].lines.end()), Lines{"; alpha"});
+  EXPECT_EQ(all[0].lines, "; alpha\r\n");
   EXPECT_EQ(all[1].name, "BETA");
-  EXPECT_EQ(all[1].lines.size(), 6u);
+  EXPECT_EQ(all[1].lines, kBetaNotes);
   EXPECT_EQ(all[2].name, "OMEGA");
-  EXPECT_EQ(Lines(all[2].lines.begin(), all[2].lines.end()), Lines{"; omega"});
+  EXPECT_EQ(all[2].lines, "; omega\r\n");
 }
 
 }  // namespace

@@ -58,7 +58,7 @@ void keep_notes(BlockWriter& out, OldNotes& old_notes, const EntryName& name,
   } else {
     write_entry(out, name, call_number);
   }
-  write_lines(out, carried.text_after);
+  if (carried.text_after != nullptr) write_text(out, *carried.text_after);
 }
 
 }  // namespace
@@ -84,7 +84,7 @@ KeySearch find_jump_table_size(TextReader& input) {
 void convert_entries(TextReader& input, BlockWriter& out,
                      std::int32_t jump_table_size, OldNotes* old_notes) {
   write_header(out, jump_table_size);
-  if (old_notes != nullptr) write_lines(out, old_notes->text_before_blocks());
+  if (old_notes != nullptr) write_text(out, old_notes->text_before_blocks());
   // Offsets are compared as unsigned 32-bit numbers, so the limit wraps too.
   const std::uint32_t limit = static_cast<std::uint32_t>(jump_table_size) * 4u;
   scan_result scan;
@@ -103,7 +103,7 @@ void convert_entries(TextReader& input, BlockWriter& out,
     }
   } while (scan.count != -1);
   if (old_notes != nullptr) {
-    write_lines(out, old_notes->text_left_over());
+    write_text(out, old_notes->text_left_over());
     write_kept_notes(out, old_notes->kept_section_text(),
                      old_notes->notes_left_over());
   }
@@ -213,33 +213,43 @@ int run_converter_keeping_notes() {
   InputFile entry_list;
   if (!open_entry_list(entry_list)) return 0;
 
-  // The old file is read whole before anything is written: its notes are
-  // all that a person wrote, and it is only replaced at the very end.
-  FileBytes old_bytes;
+  // The old file is read before anything is written: its notes are all
+  // that a person wrote, and it is only replaced at the very end.
   std::optional<OldNotes> old_notes;
-  try {
-    switch (read_whole_file(kIncludeFilePath, old_bytes)) {
-      case WholeFile::kMissing:
-        break;
-      case WholeFile::kNotAFile:
-        print_message(kMessageCannotOpenOutput.view());
-        return 0;
-      case WholeFile::kFailed:
+  const PathStatus old_file = status_of(kIncludeFilePath);
+  switch (old_file.kind) {
+    case PathStatus::Kind::kMissing:
+      break;
+    case PathStatus::Kind::kOther:
+      print_message(kMessageCannotOpenOutput.view());
+      return 0;
+    case PathStatus::Kind::kUnknown:
+      print_message(kMessageCannotReadInclude.view());
+      return 0;
+    case PathStatus::Kind::kPlainFile: {
+      // An empty file, as a failed plain run leaves, holds no notes.
+      if (old_file.size == 0) break;
+      InputFile old_include;
+      if (!old_include.open(kIncludeFilePath)) {
         print_message(kMessageCannotReadInclude.view());
         return 0;
-      case WholeFile::kRead:
-        // An empty file, as a failed plain run leaves, holds no notes.
-        if (old_bytes.size == 0) break;
-        old_notes = OldNotes::read(old_bytes.view());
-        if (!old_notes) {
-          print_message(kMessageForeignInclude.view());
-          return 0;
-        }
-        break;
+      }
+      try {
+        old_notes = OldNotes::read(old_include);
+      } catch (const std::bad_alloc&) {
+        print_message(kMessageOutOfMemory.view());
+        return 0;
+      }
+      if (!old_notes) {
+        print_message(kMessageForeignInclude.view());
+        return 0;
+      }
+      if (old_notes->read_failed()) {
+        print_message(kMessageCannotReadInclude.view());
+        return 0;
+      }
+      break;
     }
-  } catch (const std::bad_alloc&) {
-    print_message(kMessageOutOfMemory.view());
-    return 0;
   }
 
   ReplacementFile replacement;

@@ -4,7 +4,6 @@
 // conversion. Whatever the bytes: the old file's reader ends, refusing or
 // reading; the conversion then keeps every set of notes, writes the plain
 // bytes from an unedited file, and is its own fixed point.
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -18,33 +17,22 @@
 
 namespace {
 
-using mkromcalls::NoteLines;
-
 constexpr std::string_view kSplit = "\n@@@\n";
 
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t at = 0;
-  while (at < text.size()) {
-    const std::size_t end = text.find("\r\n", at);
-    lines.push_back(text.substr(at, end - at));
-    at = end + 2;
-  }
-  return lines;
-}
-
-// True when `notes` stand in `lines` one after another, as they are or with
-// `prefix` before each.
-bool holds_run(const std::vector<std::string>& lines, const NoteLines& notes,
-               std::string_view prefix) {
+// True when the CR LF lines `notes` stand in `include` from the start of a
+// line, as they are or with `mark` before each.
+bool holds_notes(const std::string& include, std::string_view notes,
+                 std::string_view mark) {
   if (notes.empty()) return true;
-  const auto same = [prefix](const std::string& line, std::string_view note) {
-    return line.size() == prefix.size() + note.size() &&
-           line.compare(0, prefix.size(), prefix) == 0 &&
-           line.compare(prefix.size(), std::string::npos, note) == 0;
-  };
-  return std::search(lines.begin(), lines.end(), notes.begin(), notes.end(),
-                     same) != lines.end();
+  std::string lines;
+  while (!notes.empty()) {
+    const std::size_t end = notes.find('\n') + 1;
+    lines.append(mark);
+    lines.append(notes.substr(0, end));
+    notes.remove_prefix(end);
+  }
+  return include.rfind(lines, 0) == 0 ||
+         include.find("\n" + lines) != std::string::npos;
 }
 
 std::optional<std::string> keep(std::string_view old, std::string_view list) {
@@ -95,10 +83,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   FUZZ_CHECK(once->size() >= 2 && once->substr(once->size() - 2) == "\r\n");
 
   // No set of notes is lost: each stands in a block or in the kept section.
-  const std::vector<std::string> lines = lines_of(*once);
   for (const mkromcalls::KeptNotes& notes : read->all_notes()) {
-    FUZZ_CHECK(holds_run(lines, notes.lines, "") ||
-               holds_run(lines, notes.lines, ";|"));
+    FUZZ_CHECK(holds_notes(*once, notes.lines, "") ||
+               holds_notes(*once, notes.lines, ";|"));
   }
 
   // A second run with the same list changes nothing, unless the person's
