@@ -1,6 +1,7 @@
 #include "old_notes.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <iterator>
 #include <string>
@@ -440,35 +441,79 @@ std::optional<OldNotes> OldNotes::read(std::string_view bytes) {
   return read(source);
 }
 
+namespace {
+
+// Appends `item` to `items` and to the chain of its name, which runs from
+// `first` through each item's next_of_name to `last`.
+template <typename Item>
+void append_to_chain(std::deque<Item>& items, Item item, std::size_t& first,
+                     std::size_t& last, std::size_t none) {
+  const std::size_t index = items.size();
+  if (last == none) {
+    first = index;
+  } else {
+    items[last].next_of_name = index;
+  }
+  last = index;
+  items.push_back(std::move(item));
+}
+
+}  // namespace
+
+std::size_t OldNotes::NameTable::slot_of(std::string_view name) const {
+  // FNV-1a: short names, few of them; spread enough for linear probing.
+  std::uint64_t hash = 14695981039346656037u;
+  for (const char byte : name) {
+    hash = (hash ^ static_cast<unsigned char>(byte)) * 1099511628211u;
+  }
+  const std::size_t mask = table_.size() - 1;
+  for (std::size_t at = static_cast<std::size_t>(hash) & mask;;
+       at = (at + 1) & mask) {
+    const std::uint32_t place = table_[at];
+    if (place == 0 || entries_[place - 1].name == name) return at;
+  }
+}
+
+OldNotes::ByName* OldNotes::NameTable::find(std::string_view name) {
+  if (table_.empty()) return nullptr;
+  const std::uint32_t place = table_[slot_of(name)];
+  return place == 0 ? nullptr : &entries_[place - 1].slots;
+}
+
+OldNotes::ByName& OldNotes::NameTable::operator[](std::string_view name) {
+  if (2 * (entries_.size() + 1) > table_.size()) grow();
+  std::uint32_t& place = table_[slot_of(name)];
+  if (place == 0) {
+    entries_.push_back({name, {}});
+    place = static_cast<std::uint32_t>(entries_.size());
+  }
+  return entries_[place - 1].slots;
+}
+
+void OldNotes::NameTable::grow() {
+  table_.assign(table_.empty() ? 256 : 2 * table_.size(), 0);
+  for (std::size_t place = 0; place < entries_.size(); ++place) {
+    table_[slot_of(entries_[place].name)] =
+        static_cast<std::uint32_t>(place + 1);
+  }
+}
+
 void OldNotes::add_block(Block block) {
   ByName& slots = by_name_[block.name];
-  const std::size_t index = blocks_.size();
-  if (slots.last_block == kNone) {
-    slots.next_block = index;
-  } else {
-    blocks_[slots.last_block].next_of_name = index;
-  }
-  slots.last_block = index;
-  blocks_.push_back(std::move(block));
+  append_to_chain(blocks_, std::move(block), slots.next_block, slots.last_block,
+                  kNone);
 }
 
 void OldNotes::add_kept_set(KeptSet set) {
   ByName& slots = by_name_[set.name];
-  const std::size_t index = kept_.size();
-  if (slots.last_kept == kNone) {
-    slots.next_kept = index;
-  } else {
-    kept_[slots.last_kept].next_of_name = index;
-  }
-  slots.last_kept = index;
-  kept_.push_back(set);
+  append_to_chain(kept_, set, slots.next_kept, slots.last_kept, kNone);
 }
 
 OldNotes::ForEntry OldNotes::take(std::string_view name) {
   ForEntry result;
-  const auto found = by_name_.find(name);
-  if (found == by_name_.end()) return result;
-  ByName& slots = found->second;
+  ByName* const found = by_name_.find(name);
+  if (found == nullptr) return result;
+  ByName& slots = *found;
   if (slots.next_block != kNone) {
     Block& block = blocks_[slots.next_block];
     slots.next_block = block.next_of_name;

@@ -6,11 +6,11 @@
 #define MKROMCALLS_OLD_NOTES_H_
 
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <optional>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "include_writer.h"
@@ -113,6 +113,31 @@ class OldNotes {
     std::size_t last_kept = kNone;
   };
 
+  // The ByName of every name: the names in a deque, found through a table
+  // of their places with open addressing and linear probing over a
+  // power-of-two number of slots, kept at most half full, so that lookups
+  // touch little memory and allocate nothing.
+  class NameTable {
+   public:
+    /// The slots of `name`, made empty when it is new.
+    ByName& operator[](std::string_view name);
+    /// The slots of `name`, or null.
+    ByName* find(std::string_view name);
+
+   private:
+    struct Entry {
+      std::string_view name;
+      ByName slots;
+    };
+    // The slot of the table where `name` is, or the empty one it would
+    // take.
+    std::size_t slot_of(std::string_view name) const;
+    void grow();
+
+    std::deque<Entry> entries_;
+    std::vector<std::uint32_t> table_;  // place in entries_ + 1, or 0
+  };
+
   void add_block(Block block);
   void add_kept_set(KeptSet set);
 
@@ -123,7 +148,7 @@ class OldNotes {
   TextPieces text_at_end_;  // what followed the last block
   TextPieces kept_section_text_;
   std::deque<KeptSet> kept_;
-  std::unordered_map<std::string_view, ByName> by_name_;
+  NameTable by_name_;
   std::size_t entries_given_notes_ = 0;
   bool read_failed_ = false;
 };

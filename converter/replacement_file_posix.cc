@@ -63,15 +63,14 @@ void register_pending(const std::string& path) {
   pending = 1;
   for (const int signal_number : kEndingSignals) {
     struct sigaction action = {};
-    // A signal that the caller chose to ignore stays ignored.
-    if (sigaction(signal_number, nullptr, &action) == 0 &&
-        action.sa_handler == SIG_IGN) {
-      continue;
-    }
     action.sa_handler = remove_pending_and_end;
     sigemptyset(&action.sa_mask);
-    action.sa_flags = 0;
-    sigaction(signal_number, &action, nullptr);
+    struct sigaction before = {};
+    // A signal that the caller chose to ignore stays ignored.
+    if (sigaction(signal_number, &action, &before) == 0 &&
+        before.sa_handler == SIG_IGN) {
+      sigaction(signal_number, &before, nullptr);
+    }
   }
 }
 
@@ -114,11 +113,17 @@ bool ReplacementFile::begin(const char* path) {
   if (descriptor < 0) return false;
   handle_ = descriptor;
   register_pending(temporary_);
-  if (target_exists) {
+  struct stat made;
+  if (target_exists && fstat(descriptor, &made) == 0) {
     // The new version is the same file to its users: same permissions and,
-    // where this process may give them, the same owner.
-    fchmod(descriptor, target_status.st_mode & 07777);
-    if (fchown(descriptor, target_status.st_uid, target_status.st_gid) != 0) {
+    // where this process may give them, the same owner. Most often they are
+    // so already.
+    if ((made.st_mode & 07777) != (target_status.st_mode & 07777)) {
+      fchmod(descriptor, target_status.st_mode & 07777);
+    }
+    if ((made.st_uid != target_status.st_uid ||
+         made.st_gid != target_status.st_gid) &&
+        fchown(descriptor, target_status.st_uid, target_status.st_gid) != 0) {
       // Someone else's file becomes the runner's, as with any editor that
       // saves by renaming; its permissions are kept all the same.
     }

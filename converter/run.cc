@@ -47,6 +47,10 @@ constexpr auto kMessageForeignInclude = crlf(
 constexpr auto kMessageCannotReadInclude =
     crlf("\nERROR : Could not read romcalls.h.\n\n");
 constexpr auto kMessageLeftAsItWas = crlf("romcalls.h was left as it was.\n\n");
+// "Kept the notes of N entries; M sets" and the rest.
+constexpr std::string_view kMessageKeptStart = "Kept the notes of ";
+constexpr auto kMessageKeptEnd = crlf(
+    " of notes of entries no longer in exec.inc at the end of romcalls.h.\n\n");
 
 // Writes the entry's block with the notes it carries over, and the text
 // that followed its old block.
@@ -273,8 +277,10 @@ int run_converter_keeping_notes() {
   entry_list.close();
   if (!replaced) {
     replacement.discard();
-    // A conversion that went through failed at the rename: a failed write.
-    report(result, !result.write_failed && !converted);
+    // Where the conversion itself went through, the rename failed: the new
+    // file could not be written in place of the old.
+    const bool written = !converted && !result.write_failed;
+    report(result, written);
     print_message(kMessageLeftAsItWas.view());
     return 0;
   }
@@ -282,11 +288,10 @@ int run_converter_keeping_notes() {
       old_notes ? old_notes->entries_given_notes() : 0;
   const std::size_t kept_at_end =
       old_notes ? old_notes->notes_left_over().size() : 0;
-  print_message("Kept the notes of " +
+  print_message(std::string(kMessageKeptStart) +
                 plural(kept_in_entries, "entry", "entries") + "; " +
                 plural(kept_at_end, "set", "sets") +
-                " of notes of entries no longer in exec.inc at the end of "
-                "romcalls.h.\r\n\r\n");
+                std::string(kMessageKeptEnd.view()));
   return 0;
 }
 

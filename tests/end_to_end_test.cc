@@ -82,6 +82,20 @@ std::string expected_include(const char* fixture) {
   return bytes;
 }
 
+// Why a file-size limit cannot be tried on the program here, or null.
+const char* why_file_size_limits_cannot_be_tried() {
+  // The limit is the host's: under an emulator it ends the emulator by the
+  // signal, before the program can see a failed write.
+  if (!environment_or("MKROMCALLS_RUNNER", "").empty()) {
+    return "a file-size limit cannot reach a launched program";
+  }
+  // ThreadSanitizer's runtime writes a file of its own before main.
+  if (MKROMCALLS_THREAD_SANITIZED) {
+    return "the thread sanitizer's runtime dies of the limit first";
+  }
+  return nullptr;
+}
+
 struct ToolRun {
   int status = -1;
   std::string out;
@@ -409,14 +423,8 @@ TEST_F(EndToEnd, MessagesThatCannotBeWrittenChangeNothing) {
 }
 
 TEST_F(EndToEnd, FileSizeLimitIsReportedLikeAFullDisk) {
-  // The limit is the host's: under an emulator it ends the emulator by the
-  // signal, before the program can see a failed write.
-  if (!environment_or("MKROMCALLS_RUNNER", "").empty()) {
-    GTEST_SKIP() << "a file-size limit cannot reach a launched program";
-  }
-  // ThreadSanitizer's runtime writes a file of its own before main.
-  if (MKROMCALLS_THREAD_SANITIZED) {
-    GTEST_SKIP() << "the thread sanitizer's runtime dies of the limit first";
+  if (const char* why = why_file_size_limits_cannot_be_tried()) {
+    GTEST_SKIP() << why;
   }
   // The sample's include file is about 98 KB: a limit of none of it, of
   // 10 KiB (ulimit -f 10), and of all but its last byte.
@@ -805,11 +813,8 @@ TEST_F(EndToEnd, FailedKeepNotesRunLeavesTheOldFileAsItWas) {
 }
 
 TEST_F(EndToEnd, KeepNotesPastTheFileSizeLimitLeavesTheOldFile) {
-  if (!environment_or("MKROMCALLS_RUNNER", "").empty()) {
-    GTEST_SKIP() << "a file-size limit cannot reach a launched program";
-  }
-  if (MKROMCALLS_THREAD_SANITIZED) {
-    GTEST_SKIP() << "the thread sanitizer's runtime dies of the limit first";
+  if (const char* why = why_file_size_limits_cannot_be_tried()) {
+    GTEST_SKIP() << why;
   }
   fs::copy_file(MKROMCALLS_SAMPLE_LIST, at("exec.inc"));
   // An old file small enough to be read and a new one too large to write.
