@@ -56,9 +56,10 @@ class StringSink : public ByteSink {
 inline constexpr std::size_t kWriteBlockSize = std::size_t{256} * 1024;
 
 /// Bytes handed at a time, in the same whole blocks, to a sink that holds
-/// no writes: the one buffer in use is then small, and a small output
-/// touches few pages, each of which costs a run more than writing it.
-inline constexpr std::size_t kSmallWriteBlockSize = std::size_t{64} * 1024;
+/// no writes: the one buffer in use is then small, so that a small output
+/// touches few pages; a fresh page costs a run more than the extra write
+/// calls of a smaller block.
+inline constexpr std::size_t kSmallWriteBlockSize = std::size_t{32} * 1024;
 static_assert(kWriteBlockSize % kSmallWriteBlockSize == 0);
 
 /// The most that one `reserve` may ask for.
