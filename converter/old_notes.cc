@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <utility>
@@ -404,15 +405,17 @@ OldNotes::~OldNotes() = default;
 std::optional<OldNotes> OldNotes::read(ByteSource& source) {
   OldNotes old;
   Reader reader(old);
-  // A line may run across blocks: its start waits in `carried`.
-  const std::unique_ptr<char[]> block(new char[kReadBlockSize]);
+  // A line may run across blocks: its start waits in `carried`. Small
+  // blocks: what is kept is copied out, and the block's pages are reused.
+  constexpr std::size_t kBlockSize = std::size_t{16} * 1024;
+  const std::unique_ptr<char[]> block(new char[kBlockSize]);
   std::string carried;
   const auto take_line = [&reader](std::string_view line) {
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     reader.line(line);
   };
   for (;;) {
-    const std::ptrdiff_t size = source.read(block.get(), kReadBlockSize);
+    const std::ptrdiff_t size = source.read(block.get(), kBlockSize);
     if (size <= 0) {
       old.read_failed_ = size < 0;
       break;
@@ -445,10 +448,10 @@ namespace {
 
 // Appends `item` to `items` and to the chain of its name, which runs from
 // `first` through each item's next_of_name to `last`.
-template <typename Item>
-void append_to_chain(std::deque<Item>& items, Item item, std::size_t& first,
-                     std::size_t& last, std::size_t none) {
-  const std::size_t index = items.size();
+template <typename Item, typename Place>
+void append_to_chain(std::deque<Item>& items, Item item, Place& first,
+                     Place& last, Place none) {
+  const auto index = static_cast<Place>(items.size());
   if (last == none) {
     first = index;
   } else {
@@ -458,43 +461,52 @@ void append_to_chain(std::deque<Item>& items, Item item, std::size_t& first,
   items.push_back(std::move(item));
 }
 
+std::uint32_t hash_of(std::string_view name) {
+  return static_cast<std::uint32_t>(std::hash<std::string_view>()(name));
+}
+
 }  // namespace
 
-std::size_t OldNotes::NameTable::slot_of(std::string_view name) const {
-  // FNV-1a: short names, few of them; spread enough for linear probing.
-  std::uint64_t hash = 14695981039346656037u;
-  for (const char byte : name) {
-    hash = (hash ^ static_cast<unsigned char>(byte)) * 1099511628211u;
-  }
+std::size_t OldNotes::NameTable::slot_of(std::string_view name,
+                                         std::uint32_t hash) const {
   const std::size_t mask = table_.size() - 1;
-  for (std::size_t at = static_cast<std::size_t>(hash) & mask;;
-       at = (at + 1) & mask) {
-    const std::uint32_t place = table_[at];
-    if (place == 0 || entries_[place - 1].name == name) return at;
+  for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+    const std::uint64_t slot = table_[at];
+    if (slot == 0) return at;
+    if (static_cast<std::uint32_t>(slot >> 32) == hash &&
+        entries_[static_cast<std::uint32_t>(slot) - 1].name == name) {
+      return at;
+    }
   }
 }
 
 OldNotes::ByName* OldNotes::NameTable::find(std::string_view name) {
   if (table_.empty()) return nullptr;
-  const std::uint32_t place = table_[slot_of(name)];
-  return place == 0 ? nullptr : &entries_[place - 1].slots;
+  const std::uint64_t slot = table_[slot_of(name, hash_of(name))];
+  return slot == 0 ? nullptr
+                   : &entries_[static_cast<std::uint32_t>(slot) - 1].slots;
 }
 
 OldNotes::ByName& OldNotes::NameTable::operator[](std::string_view name) {
   if (2 * (entries_.size() + 1) > table_.size()) grow();
-  std::uint32_t& place = table_[slot_of(name)];
-  if (place == 0) {
+  const std::uint32_t hash = hash_of(name);
+  std::uint64_t& slot = table_[slot_of(name, hash)];
+  if (slot == 0) {
     entries_.push_back({name, {}});
-    place = static_cast<std::uint32_t>(entries_.size());
+    slot = (std::uint64_t{hash} << 32) | entries_.size();
   }
-  return entries_[place - 1].slots;
+  return entries_[static_cast<std::uint32_t>(slot) - 1].slots;
 }
 
 void OldNotes::NameTable::grow() {
-  table_.assign(table_.empty() ? 256 : 2 * table_.size(), 0);
-  for (std::size_t place = 0; place < entries_.size(); ++place) {
-    table_[slot_of(entries_[place].name)] =
-        static_cast<std::uint32_t>(place + 1);
+  std::vector<std::uint64_t> old(table_.empty() ? 512 : 2 * table_.size(), 0);
+  old.swap(table_);
+  const std::size_t mask = table_.size() - 1;
+  for (const std::uint64_t slot : old) {
+    if (slot == 0) continue;
+    std::size_t at = (slot >> 32) & mask;
+    while (table_[at] != 0) at = (at + 1) & mask;
+    table_[at] = slot;
   }
 }
 

@@ -89,28 +89,30 @@ class OldNotes {
   class Arena;
   class Reader;
 
-  static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+  // Places in blocks_ and kept_; 32 bits keep the records small.
+  using Place = std::uint32_t;
+  static constexpr Place kNone = static_cast<Place>(-1);
   struct Block {
     std::string_view name;
     std::string_view notes;  // CR LF lines
     bool has_notes = false;  // the notes differ from the fresh template
     bool taken = false;
     TextPieces text_after;
-    std::size_t next_of_name = kNone;  // the next block of the same name
+    Place next_of_name = kNone;  // the next block of the same name
   };
   struct KeptSet {
     std::string_view name;
     std::string_view notes;  // CR LF lines, without their marks
     bool taken = false;
-    std::size_t next_of_name = kNone;  // the next set of the same name
+    Place next_of_name = kNone;  // the next set of the same name
   };
   // The blocks and kept sets of one name, as chains through next_of_name in
   // file order: the next one an entry of that name takes, and the last.
   struct ByName {
-    std::size_t next_block = kNone;
-    std::size_t last_block = kNone;
-    std::size_t next_kept = kNone;
-    std::size_t last_kept = kNone;
+    Place next_block = kNone;
+    Place last_block = kNone;
+    Place next_kept = kNone;
+    Place last_kept = kNone;
   };
 
   // The ByName of every name: the names in a deque, found through a table
@@ -129,13 +131,16 @@ class OldNotes {
       std::string_view name;
       ByName slots;
     };
-    // The slot of the table where `name` is, or the empty one it would
-    // take.
-    std::size_t slot_of(std::string_view name) const;
+    // The slot of the table where `name`, of hash `hash`, is, or the
+    // empty one it would take.
+    std::size_t slot_of(std::string_view name, std::uint32_t hash) const;
     void grow();
 
     std::deque<Entry> entries_;
-    std::vector<std::uint32_t> table_;  // place in entries_ + 1, or 0
+    // Each slot: the name's hash in the high half, its place in entries_
+    // plus one in the low half; 0 when empty. The hash spares most string
+    // comparisons and every hashing when the table grows.
+    std::vector<std::uint64_t> table_;
   };
 
   void add_block(Block block);
