@@ -49,6 +49,8 @@ class ReplacementFile : public ByteSink {
   std::string temporary_;
   std::intptr_t handle_ = -1;
   bool failed_ = false;
+  std::uint64_t written_ = 0;
+  std::uint64_t allocated_ = 0;  // room taken before the writes, if any
 };
 
 }  // namespace mkromcalls

@@ -104,6 +104,8 @@ int create_temporary(const std::string& target, std::string& temporary) {
 bool ReplacementFile::begin(const char* path) {
   discard();
   failed_ = false;
+  written_ = 0;
+  allocated_ = 0;
   if (!follow_links(path, target_)) return false;
   struct stat target_status;
   const bool target_exists = stat(target_.c_str(), &target_status) == 0;
@@ -113,6 +115,16 @@ bool ReplacementFile::begin(const char* path) {
   if (descriptor < 0) return false;
   handle_ = descriptor;
   register_pending(temporary_);
+#ifdef __linux__
+  // The new version is about as long as the old: taking its room at once
+  // spares the file system the delayed allocation that a rename over an
+  // existing file would otherwise force. Where it cannot be had, the file
+  // grows as it is written; the commit cuts what is left over.
+  if (target_exists && target_status.st_size > 0 &&
+      fallocate(descriptor, 0, 0, target_status.st_size) == 0) {
+    allocated_ = static_cast<std::uint64_t>(target_status.st_size);
+  }
+#endif
   struct stat made;
   if (target_exists && fstat(descriptor, &made) == 0) {
     // The new version is the same file to its users: same permissions and,
@@ -143,12 +155,17 @@ bool ReplacementFile::write(const char* data, std::size_t size) {
     }
     data += written;
     size -= static_cast<std::size_t>(written);
+    written_ += static_cast<std::uint64_t>(written);
   }
   return true;
 }
 
 bool ReplacementFile::commit() {
   if (handle_ < 0) return false;
+  if (written_ < allocated_ &&
+      ftruncate(static_cast<int>(handle_), static_cast<off_t>(written_)) != 0) {
+    failed_ = true;
+  }
   const bool closed = close(static_cast<int>(handle_)) == 0;
   handle_ = -1;
   if (failed_ || !closed ||

@@ -64,6 +64,23 @@ TEST_F(ReplacementFileTest, TargetChangesOnlyAtTheCommit) {
   EXPECT_EQ(names(), "file ");
 }
 
+TEST_F(ReplacementFileTest, NewVersionHasItsOwnLength) {
+  // Room may be taken for a version as long as the old one: a shorter one
+  // must not keep any of it, a longer one must have all of its bytes.
+  for (const std::size_t size : {std::size_t{0}, std::size_t{10},
+                                 std::size_t{5000}, std::size_t{300000}}) {
+    SCOPED_TRACE(size);
+    write_file(at("file"), std::string(5000, 'o'));
+    ReplacementFile replacement;
+    ASSERT_TRUE(replacement.begin(at("file").c_str()));
+    const std::string bytes(size, 'n');
+    ASSERT_TRUE(replacement.write(bytes.data(), bytes.size()));
+    ASSERT_TRUE(replacement.commit());
+    EXPECT_EQ(fs::file_size(at("file")), size);
+    EXPECT_TRUE(read_file(at("file")) == bytes);
+  }
+}
+
 TEST_F(ReplacementFileTest, DiscardOrDestructionLeavesTheTargetAsItWas) {
   write_file(at("file"), "old content\n");
   {
