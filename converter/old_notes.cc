@@ -133,7 +133,7 @@ class OldNotes::Arena {
     return piece;
   }
 
-  /// A copy of `bytes` that stays; closes any open piece first.
+  /// A copy of `bytes` that stays; only while no piece holds lines.
   std::string_view keep(std::string_view bytes) {
     if (used_ + bytes.size() > capacity_) grow(bytes.size());
     std::memcpy(block_ + used_, bytes.data(), bytes.size());
