@@ -231,7 +231,8 @@ void write_kept_notes(BlockWriter& out, const TextPieces& text,
     out.put(kLineEnd.view());
     std::string_view lines = notes.lines;
     while (!lines.empty()) {
-      const std::size_t end = lines.find('\n') + 1;
+      // Each line with its line end; a last one without is taken whole.
+      const std::size_t end = std::min(lines.find('\n'), lines.size() - 1) + 1;
       out.put(include_format::kKeptNoteLine);
       out.put(lines.substr(0, end));
       lines.remove_prefix(end);
