@@ -2,8 +2,6 @@
 
 #include <sys/stat.h>
 
-#include <cerrno>
-
 namespace mkromcalls {
 
 namespace {
@@ -65,18 +63,6 @@ bool OutputFile::close() {
   const bool closed = std::fclose(file_) == 0;
   file_ = nullptr;
   return closed;
-}
-
-PathStatus status_of(const char* path) {
-  struct stat status;
-  if (stat(path, &status) != 0) {
-    return {errno == ENOENT ? PathStatus::Kind::kMissing
-                            : PathStatus::Kind::kUnknown,
-            0};
-  }
-  if (!S_ISREG(status.st_mode)) return {PathStatus::Kind::kOther, 0};
-  return {PathStatus::Kind::kPlainFile,
-          static_cast<std::uint64_t>(status.st_size)};
 }
 
 }  // namespace mkromcalls

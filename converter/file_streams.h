@@ -3,7 +3,6 @@
 #ifndef MKROMCALLS_FILE_STREAMS_H_
 #define MKROMCALLS_FILE_STREAMS_H_
 
-#include <cstdint>
 #include <cstdio>
 #include <optional>
 
@@ -53,21 +52,6 @@ class OutputFile : public ByteSink {
  private:
   std::FILE* file_ = nullptr;
 };
-
-/// What a path names, links followed.
-struct PathStatus {
-  enum class Kind {
-    kMissing,    ///< nothing of that name
-    kPlainFile,  ///< a plain file of `size` bytes
-    kOther,      ///< a folder, a device or another thing that is no file
-    kUnknown,    ///< it could not be looked at
-  };
-  Kind kind = Kind::kUnknown;
-  std::uint64_t size = 0;
-};
-
-/// Looks at what `path` names; never fails, as kUnknown says.
-PathStatus status_of(const char* path);
 
 }  // namespace mkromcalls
 

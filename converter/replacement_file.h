@@ -1,57 +1,145 @@
-// Replacing a file without ever losing it: the new version is written
-// beside it under a name of its own and takes its place in one step, only
-// once it is complete.
+// Replacing a file the way a careful editor saves one: the version on disk
+// is read once and watched; the new version is written beside it, reaches
+// the disk, and takes the file's place in one step, only once it is
+// complete and only while the file is still the version that was read.
 #ifndef MKROMCALLS_REPLACEMENT_FILE_H_
 #define MKROMCALLS_REPLACEMENT_FILE_H_
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
+#include "file_identity.h"
 #include "include_writer.h"
+#include "scanner.h"
 
 namespace mkromcalls {
 
-/// A new version of one file, written as a byte sink. Until `commit`, the
-/// file itself is untouched; a temporary file that is not committed is
-/// removed, on every way out: `discard`, destruction, and what ends a run
-/// from outside (SIGHUP, SIGINT, SIGQUIT and SIGTERM; on Windows Ctrl+C,
-/// Ctrl+Break and closing the console).
+/// A new version of one file, written as a byte sink.
+///
+/// Until `commit`, the file itself is untouched. The new version is first a
+/// temporary file beside it, named after it (`NAME.new-` and six letters),
+/// which is removed on every way out: `discard`, destruction, and what ends
+/// a run from outside (SIGHUP, SIGINT, SIGQUIT and SIGTERM, unless the run
+/// was started with them ignored; on Windows Ctrl+C, Ctrl+Break and closing
+/// the console). A run that is killed outright leaves its temporary file;
+/// the next `open` of the same file removes it, telling it from a live
+/// run's by the lock each run holds on its own (on Windows: a live run
+/// holds its file open, and an open file cannot be deleted).
+///
+/// Where a rename would change what the file is (another owner or group
+/// than this process can give a new file, access lists or extended
+/// attributes, more than one hard link), `commit` writes the new version
+/// into the file itself instead, keeping a complete copy of it
+/// (`NAME.saved-` and six letters) until that has succeeded.
 class ReplacementFile : public ByteSink {
  public:
   ReplacementFile() = default;
   ReplacementFile(const ReplacementFile&) = delete;
   ReplacementFile& operator=(const ReplacementFile&) = delete;
-  ~ReplacementFile() override { discard(); }
+  ~ReplacementFile() override;
 
-  /// Starts a new version of the file that `path` names. Symbolic links are
-  /// followed, so that the file a link points to is replaced and the link
-  /// stays a link; the new version takes the mode of the file it replaces.
-  /// False when the target is not a plain file (a folder, a device), or no
-  /// temporary file can be made beside it.
-  bool begin(const char* path);
+  /// What `open` found at the path.
+  enum class Found {
+    kFile,         ///< a plain file, open to be read through `current`
+    kNothing,      ///< no file yet: the new version will be the first
+    kNotAFile,     ///< a folder, a device, a loop of links: nothing to replace
+    kNotWritable,  ///< a file that this process may not write
+    kUnreadable,   ///< a file that could not be opened for reading
+    kCopyLeft,     ///< `copy_path` holds a complete new version, left by a
+                   ///< run that was stopped while it wrote the file in place
+    kBusy,         ///< another run is writing the file in place right now
+  };
+
+  /// Looks at the file `path` leads to, symbolic links followed (the file a
+  /// link points to is the one replaced; the link stays a link), removes
+  /// the temporary files that dead runs left beside it, and opens it for
+  /// reading and notes how it stands.
+  Found open(const char* path);
+
+  /// The version on disk, from its start, while `open` found kFile; reads
+  /// nothing otherwise.
+  ByteSource& current() { return current_; }
+
+  /// The size of the version `open` found.
+  std::uint64_t current_size() const { return stamp_.size; }
+
+  /// True while the path still leads to the version `open` found, unchanged
+  /// (or, when it found nothing, still to nothing).
+  bool unchanged() const;
+
+  /// Makes the temporary file; false when the folder does not allow it.
+  bool start();
 
   bool write(const char* data, std::size_t size) override;
 
-  /// Puts the complete new version in the target's place in one step.
-  /// False, with the temporary file removed and the target as it was, when
-  /// any write, the close or the rename failed.
-  bool commit();
+  /// How `commit` ended.
+  enum class Outcome {
+    kReplaced,        ///< the new version took the file's place
+    kWrittenInPlace,  ///< the new version was written into the file itself
+    kWriteFailed,     ///< a write or sync failed; the file is as it was
+    kChanged,         ///< the file changed since `open`; it is as the other
+                      ///< writer left it, and the new version is gone
+    kInPlaceFailed,   ///< writing into the file failed part way; the
+                      ///< complete new version is in `copy_path`
+    kNotDurable,      ///< replaced, but the folder could not be synced: the
+                      ///< change may not survive a power cut
+  };
 
-  /// Removes the temporary file, if any; the target stays as it was.
+  /// Syncs the complete new version and puts it in the file's place, by a
+  /// rename or by a write in place (see the class comment), once the file
+  /// is checked to be unchanged. Whatever the outcome, no temporary file is
+  /// left but the copy that kInPlaceFailed names.
+  Outcome commit();
+
+  /// Removes the temporary file, if any; the file stays as it was.
   void discard();
 
+  /// The folder the new version is made in, as a path to show a person.
+  const std::string& folder() const { return shown_folder_; }
+  /// The copy that kCopyLeft or kInPlaceFailed names.
+  const std::string& copy_path() const { return copy_; }
   /// The temporary file's path while there is one; empty otherwise.
   const std::string& temporary_path() const { return temporary_; }
 
  private:
-  std::string target_;
+  // The version on disk, read through the handle `open` made.
+  class Current : public ByteSource {
+   public:
+    std::ptrdiff_t read(char* buffer, std::size_t capacity) override;
+    std::intptr_t handle = -1;
+  };
+
+  Outcome write_in_place();
+  void close_current();
+
+  std::string target_;  // the file replaced, links followed
+  std::string prefix_;  // the target's folder as a prefix: empty or ending in /
+  std::string folder_;  // the same as a folder's path
+  std::string shown_folder_;
+  std::string base_;  // the target's name within its folder
+  std::string copy_;
   std::string temporary_;
+  std::string letters_;  // the six that tell this run's files apart
+  Current current_;
+  bool target_exists_ = false;
+  FileStamp stamp_;  // how the target stood at `open`
   std::intptr_t handle_ = -1;
   bool failed_ = false;
   std::uint64_t written_ = 0;
-  std::uint64_t allocated_ = 0;  // room taken before the writes, if any
 };
+
+/// The name of a temporary file of this run's for the file named `base`.
+std::string temporary_name(std::string_view base, std::string_view letters);
+/// The name of the copy kept while a file named `base` is written in place.
+std::string copy_name(std::string_view base, std::string_view letters);
+/// True when `name` is one of `temporary_name(base, ...)`.
+bool is_temporary_name(std::string_view name, std::string_view base);
+/// True when `name` is one of `copy_name(base, ...)`.
+bool is_copy_name(std::string_view name, std::string_view base);
+/// Six letters from a to z, from `seed` onwards; `seed` moves on.
+std::string random_letters(std::uint64_t& seed);
 
 }  // namespace mkromcalls
 

@@ -1,12 +1,20 @@
+#include <dirent.h>
 #include <fcntl.h>
+#include <limits.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifdef __linux__
+#include <sys/xattr.h>
+#endif
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
-#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <vector>
 
 #include "replacement_file.h"
 
@@ -44,148 +52,462 @@ bool follow_links(std::string path, std::string& target) {
 }
 
 // The temporary file that a signal must remove, as a C string that the
-// handler can read: set while one exists.
-char pending_path[4096];
+// handler can read: set while one exists, and changed only while the
+// signals are blocked.
+char pending_path[PATH_MAX];
 volatile std::sig_atomic_t pending = 0;
 
 constexpr int kEndingSignals[] = {SIGHUP, SIGINT, SIGQUIT, SIGTERM};
 
+sigset_t ending_signals() {
+  sigset_t signals;
+  sigemptyset(&signals);
+  for (const int signal_number : kEndingSignals) {
+    sigaddset(&signals, signal_number);
+  }
+  return signals;
+}
+
 extern "C" void remove_pending_and_end(int signal_number) {
   if (pending != 0) unlink(pending_path);
-  // End as the signal would have ended the process.
+  // End as the signal would have ended the process: it is blocked while
+  // the handler runs, and ends the process as soon as the handler returns.
   std::signal(signal_number, SIG_DFL);
   std::raise(signal_number);
 }
 
-void register_pending(const std::string& path) {
+// Installs the handler, once, for each ending signal that the run was not
+// started with ignored: under nohup, or from a build tool that ignores a
+// signal, that signal must go on being ignored.
+void install_handlers() {
+  static bool installed = false;
+  if (installed) return;
+  installed = true;
+  for (const int signal_number : kEndingSignals) {
+    struct sigaction before = {};
+    if (sigaction(signal_number, nullptr, &before) != 0 ||
+        before.sa_handler == SIG_IGN) {
+      continue;
+    }
+    struct sigaction action = {};
+    action.sa_handler = remove_pending_and_end;
+    action.sa_mask = ending_signals();
+    sigaction(signal_number, &action, nullptr);
+  }
+}
+
+// Holds the ending signals back while it lives: a file is made or renamed
+// and the handler's record of it changed as one step, and a file written in
+// place is never left half written by Ctrl+C.
+class EndingSignalsBlocked {
+ public:
+  EndingSignalsBlocked() {
+    const sigset_t signals = ending_signals();
+    sigprocmask(SIG_BLOCK, &signals, &saved_);
+  }
+  ~EndingSignalsBlocked() { sigprocmask(SIG_SETMASK, &saved_, nullptr); }
+  EndingSignalsBlocked(const EndingSignalsBlocked&) = delete;
+  EndingSignalsBlocked& operator=(const EndingSignalsBlocked&) = delete;
+
+ private:
+  sigset_t saved_;
+};
+
+void set_pending(const std::string& path) {
   if (path.size() >= sizeof pending_path) return;
   std::memcpy(pending_path, path.c_str(), path.size() + 1);
   pending = 1;
-  for (const int signal_number : kEndingSignals) {
-    struct sigaction action = {};
-    action.sa_handler = remove_pending_and_end;
-    sigemptyset(&action.sa_mask);
-    struct sigaction before = {};
-    // A signal that the caller chose to ignore stays ignored.
-    if (sigaction(signal_number, &action, &before) == 0 &&
-        before.sa_handler == SIG_IGN) {
-      sigaction(signal_number, &before, nullptr);
-    }
-  }
 }
 
-void unregister_pending() { pending = 0; }
+void clear_pending() { pending = 0; }
 
-// A name beside the target that no other file has: the target's, a dot and
-// six letters, created exclusively so that two runs never share one.
-int create_temporary(const std::string& target, std::string& temporary) {
-  // Not for secrecy: only to tell concurrent runs apart.
-  unsigned long seed = static_cast<unsigned long>(getpid()) * 2654435761u ^
-                       static_cast<unsigned long>(std::time(nullptr));
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    std::string name = target + ".new-";
-    for (int letter = 0; letter < 6; ++letter) {
-      seed = seed * 6364136223846793005u + 1442695040888963407u;
-      name += static_cast<char>('a' + (seed >> 33) % 26);
-    }
-    const int descriptor =
-        open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (descriptor >= 0) {
-      temporary = name;
-      return descriptor;
-    }
-    if (errno != EEXIST) return -1;
-  }
-  return -1;
+// True when `path` still names the file open as `descriptor`.
+bool still_named(int descriptor, const std::string& path) {
+  struct stat open_file;
+  struct stat named;
+  return fstat(descriptor, &open_file) == 0 && open_file.st_nlink > 0 &&
+         lstat(path.c_str(), &named) == 0 && named.st_dev == open_file.st_dev &&
+         named.st_ino == open_file.st_ino;
 }
 
-}  // namespace
-
-bool ReplacementFile::begin(const char* path) {
-  discard();
-  failed_ = false;
-  written_ = 0;
-  allocated_ = 0;
-  if (!follow_links(path, target_)) return false;
-  struct stat target_status;
-  const bool target_exists = stat(target_.c_str(), &target_status) == 0;
-  if (target_exists && !S_ISREG(target_status.st_mode)) return false;
-
-  const int descriptor = create_temporary(target_, temporary_);
-  if (descriptor < 0) return false;
-  handle_ = descriptor;
-  register_pending(temporary_);
-#ifdef __linux__
-  // The new version is about as long as the old: taking its room at once
-  // spares the file system the delayed allocation that a rename over an
-  // existing file would otherwise force. Where it cannot be had, the file
-  // grows as it is written; the commit cuts what is left over.
-  if (target_exists && target_status.st_size > 0 &&
-      fallocate(descriptor, 0, 0, target_status.st_size) == 0) {
-    allocated_ = static_cast<std::uint64_t>(target_status.st_size);
-  }
-#endif
-  struct stat made;
-  if (target_exists && fstat(descriptor, &made) == 0) {
-    // The new version is the same file to its users: same permissions and,
-    // where this process may give them, the same owner. Most often they are
-    // so already.
-    if ((made.st_mode & 07777) != (target_status.st_mode & 07777)) {
-      fchmod(descriptor, target_status.st_mode & 07777);
-    }
-    if ((made.st_uid != target_status.st_uid ||
-         made.st_gid != target_status.st_gid) &&
-        fchown(descriptor, target_status.st_uid, target_status.st_gid) != 0) {
-      // Someone else's file becomes the runner's, as with any editor that
-      // saves by renaming; its permissions are kept all the same.
-    }
+bool sync_file(int descriptor) {
+  while (fsync(descriptor) != 0) {
+    if (errno != EINTR) return false;
   }
   return true;
 }
 
-bool ReplacementFile::write(const char* data, std::size_t size) {
-  if (handle_ < 0 || failed_) return false;
-  const int descriptor = static_cast<int>(handle_);
+// Makes the folder's entries durable: the rename, or the copy's name.
+bool sync_folder(const std::string& folder) {
+  const int descriptor =
+      open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (descriptor < 0) return false;
+  bool synced = sync_file(descriptor);
+  // Some file systems cannot sync a folder; their entries are as durable
+  // as they make them.
+  if (!synced && (errno == EINVAL || errno == ENOTSUP)) synced = true;
+  close(descriptor);
+  return synced;
+}
+
+bool write_all(int descriptor, const char* data, std::size_t size) {
   while (size > 0) {
     const ssize_t written = ::write(descriptor, data, size);
     if (written < 0) {
       if (errno == EINTR) continue;
-      failed_ = true;
       return false;
     }
     data += written;
     size -= static_cast<std::size_t>(written);
-    written_ += static_cast<std::uint64_t>(written);
   }
   return true;
 }
 
-bool ReplacementFile::commit() {
-  if (handle_ < 0) return false;
-  if (written_ < allocated_ &&
-      ftruncate(static_cast<int>(handle_), static_cast<off_t>(written_)) != 0) {
-    failed_ = true;
+// The extended attributes of an open file, access lists among them, as
+// sorted (name, value) pairs; nothing when they cannot be read.
+std::optional<std::vector<std::pair<std::string, std::string>>>
+extended_attributes(int descriptor) {
+  std::vector<std::pair<std::string, std::string>> attributes;
+#ifdef __linux__
+  const ssize_t size = flistxattr(descriptor, nullptr, 0);
+  if (size < 0) {
+    if (errno == ENOTSUP) return attributes;  // none on this file system
+    return std::nullopt;
   }
-  const bool closed = close(static_cast<int>(handle_)) == 0;
-  handle_ = -1;
-  if (failed_ || !closed ||
-      std::rename(temporary_.c_str(), target_.c_str()) != 0) {
-    discard();
+  std::string names(static_cast<std::size_t>(size), '\0');
+  const ssize_t listed = flistxattr(descriptor, names.data(), names.size());
+  if (listed < 0) return std::nullopt;
+  names.resize(static_cast<std::size_t>(listed));
+  for (std::size_t at = 0; at < names.size();) {
+    const std::string name(names.c_str() + at);
+    at += name.size() + 1;
+    const ssize_t value_size = fgetxattr(descriptor, name.c_str(), nullptr, 0);
+    if (value_size < 0) return std::nullopt;
+    std::string value(static_cast<std::size_t>(value_size), '\0');
+    const ssize_t read =
+        fgetxattr(descriptor, name.c_str(), value.data(), value.size());
+    if (read < 0) return std::nullopt;
+    value.resize(static_cast<std::size_t>(read));
+    attributes.emplace_back(name, std::move(value));
+  }
+  std::sort(attributes.begin(), attributes.end());
+#else
+  (void)descriptor;
+#endif
+  return attributes;
+}
+
+// Gives the new file `made` what the old file `old` is, where a rename
+// keeps it: owner, group and mode. False where a rename would change what
+// the file is: more names than one, an owner or group this process cannot
+// give, access lists or extended attributes that a new file lacks.
+bool take_on_what_the_file_is(int old, int made) {
+  struct stat old_status;
+  struct stat made_status;
+  if (fstat(old, &old_status) != 0 || fstat(made, &made_status) != 0 ||
+      old_status.st_nlink > 1) {
     return false;
   }
-  unregister_pending();
-  temporary_.clear();
+  if (made_status.st_uid != old_status.st_uid ||
+      made_status.st_gid != old_status.st_gid) {
+    if (fchown(made, old_status.st_uid, old_status.st_gid) != 0) return false;
+  }
+  // After the owner: a change of owner clears the set-ID bits.
+  if (fchmod(made, old_status.st_mode & 07777) != 0) return false;
+  const auto old_attributes = extended_attributes(old);
+  return old_attributes && old_attributes == extended_attributes(made);
+}
+
+// Gives a first version of a file the mode the plain run's would have.
+void take_the_mode_of_a_new_file(int made) {
+  // Read by setting; the write thread, the only other, has ended.
+  const mode_t mask = umask(0);
+  umask(mask);
+  fchmod(made, 0666 & ~mask);
+}
+
+// Copies the first `size` bytes of `from` over the start of `to`.
+bool copy_bytes(int from, int to, std::uint64_t size) {
+  char buffer[16 * 1024];
+  for (std::uint64_t at = 0; at < size;) {
+    const ssize_t read =
+        pread(from, buffer, sizeof buffer, static_cast<off_t>(at));
+    if (read < 0 && errno == EINTR) continue;
+    if (read <= 0) return false;
+    if (lseek(to, static_cast<off_t>(at), SEEK_SET) < 0 ||
+        !write_all(to, buffer, static_cast<std::size_t>(read))) {
+      return false;
+    }
+    at += static_cast<std::uint64_t>(read);
+  }
   return true;
+}
+
+}  // namespace
+
+std::ptrdiff_t ReplacementFile::Current::read(char* buffer,
+                                              std::size_t capacity) {
+  if (handle < 0) return 0;
+  for (;;) {
+    const ssize_t size = ::read(static_cast<int>(handle), buffer, capacity);
+    if (size >= 0) return size;
+    if (errno != EINTR) return -1;
+  }
+}
+
+ReplacementFile::~ReplacementFile() {
+  discard();
+  close_current();
+}
+
+void ReplacementFile::close_current() {
+  if (current_.handle >= 0) close(static_cast<int>(current_.handle));
+  current_.handle = -1;
+}
+
+ReplacementFile::Found ReplacementFile::open(const char* path) {
+  discard();
+  close_current();
+  copy_.clear();
+  target_exists_ = false;
+  if (!follow_links(path, target_)) return Found::kNotAFile;
+  const std::size_t slash = target_.rfind('/');
+  prefix_ = slash == std::string::npos ? "" : target_.substr(0, slash + 1);
+  base_ = target_.substr(prefix_.size());
+  folder_ = prefix_.empty() ? "." : prefix_;
+  char shown[PATH_MAX];
+  shown_folder_ = realpath(folder_.c_str(), shown) != nullptr ? shown : folder_;
+
+  // What dead runs left is removed; a copy kept while a run wrote the file
+  // in place is a person's to look at, and a live run's work is left alone.
+  bool busy = false;
+  if (DIR* const folder = opendir(folder_.c_str())) {
+    while (const dirent* const entry = readdir(folder)) {
+      const std::string_view name = entry->d_name;
+      const bool temporary = is_temporary_name(name, base_);
+      if (!temporary && !is_copy_name(name, base_)) continue;
+      const std::string found = prefix_ + std::string(name);
+      const int descriptor =
+          ::open(found.c_str(),
+                 O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK);
+      if (descriptor < 0) continue;  // not this user's to judge
+      const bool live = flock(descriptor, LOCK_EX | LOCK_NB) != 0;
+      if (!temporary) {
+        if (live) busy = true;
+        if (!live && copy_.empty()) copy_ = found;
+      } else if (!live && still_named(descriptor, found)) {
+        unlink(found.c_str());
+      }
+      close(descriptor);
+    }
+    closedir(folder);
+  }
+  if (busy) return Found::kBusy;
+  if (!copy_.empty()) return Found::kCopyLeft;
+
+  // Non-blocking, so that a FIFO of that name cannot hold the run.
+  const int descriptor =
+      ::open(target_.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (descriptor < 0) {
+    if (errno == ENOENT) return Found::kNothing;
+    struct stat status;
+    if (stat(target_.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
+      return Found::kNotAFile;
+    }
+    return Found::kUnreadable;
+  }
+  current_.handle = descriptor;
+  struct stat status;
+  if (fstat(descriptor, &status) != 0) {
+    close_current();
+    return Found::kUnreadable;
+  }
+  if (!S_ISREG(status.st_mode)) {
+    close_current();
+    return Found::kNotAFile;
+  }
+  // The plain run writes the file itself: a file that it could not write
+  // is not replaced either.
+  const int writable =
+      ::open(target_.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (writable < 0) {
+    close_current();
+    return Found::kNotWritable;
+  }
+  close(writable);
+  // The file stays open until the end: its number cannot pass to another
+  // file meanwhile, so an equal stamp is the same file.
+  const std::optional<FileStamp> stamp = stamp_of_open_file(descriptor);
+  if (!stamp) {
+    close_current();
+    return Found::kUnreadable;
+  }
+  stamp_ = *stamp;
+  target_exists_ = true;
+  return Found::kFile;
+}
+
+bool ReplacementFile::unchanged() const {
+  if (!target_exists_) {
+    struct stat status;
+    return lstat(target_.c_str(), &status) != 0 && errno == ENOENT;
+  }
+  return stamp_of(target_.c_str()) == stamp_;
+}
+
+bool ReplacementFile::start() {
+  discard();
+  failed_ = false;
+  written_ = 0;
+  if (target_.empty()) return false;
+  install_handlers();
+  // Not for secrecy: only to tell concurrent runs apart.
+  std::uint64_t seed =
+      static_cast<std::uint64_t>(getpid()) * 2654435761u ^
+      static_cast<std::uint64_t>(std::time(nullptr)) ^
+      static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(this));
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const std::string letters = random_letters(seed);
+    const std::string name = prefix_ + temporary_name(base_, letters);
+    // No signal between the file's making and the handler's knowing of it.
+    const EndingSignalsBlocked blocked;
+    // Only this user may read it while it is written: the old file's mode
+    // may be stricter than the default.
+    const int descriptor = ::open(
+        name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0600);
+    if (descriptor < 0) {
+      if (errno == EEXIST) continue;
+      return false;
+    }
+    // The lock tells other runs that this one is alive. A sweep of another
+    // run's may have taken the file between its making and the lock; then
+    // the file is that run's to remove, and this run makes another.
+    if (flock(descriptor, LOCK_EX | LOCK_NB) != 0 ||
+        !still_named(descriptor, name)) {
+      close(descriptor);
+      continue;
+    }
+    handle_ = descriptor;
+    temporary_ = name;
+    letters_ = letters;
+    set_pending(temporary_);
+    return true;
+  }
+  return false;
+}
+
+bool ReplacementFile::write(const char* data, std::size_t size) {
+  if (handle_ < 0 || failed_) return false;
+  if (!write_all(static_cast<int>(handle_), data, size)) {
+    failed_ = true;
+    return false;
+  }
+  written_ += size;
+  return true;
+}
+
+ReplacementFile::Outcome ReplacementFile::commit() {
+  if (handle_ < 0) return Outcome::kWriteFailed;
+  const int descriptor = static_cast<int>(handle_);
+  bool in_place = false;
+  if (!failed_ && target_exists_) {
+    in_place = !take_on_what_the_file_is(static_cast<int>(current_.handle),
+                                         descriptor);
+  } else if (!failed_) {
+    take_the_mode_of_a_new_file(descriptor);
+  }
+  // The data reaches the disk before the new name does: after a power cut
+  // the file is the old version or the new one, never the new name on
+  // blocks that were never written.
+  if (failed_ || !sync_file(descriptor)) {
+    discard();
+    return Outcome::kWriteFailed;
+  }
+  if (!unchanged()) {
+    discard();
+    return Outcome::kChanged;
+  }
+  if (in_place) return write_in_place();
+  {
+    const EndingSignalsBlocked blocked;
+    if (std::rename(temporary_.c_str(), target_.c_str()) != 0) {
+      discard();
+      return Outcome::kWriteFailed;
+    }
+    clear_pending();
+    temporary_.clear();
+  }
+  // Held until now, so that no sweep took the file before its rename.
+  close(descriptor);
+  handle_ = -1;
+  close_current();
+  return sync_folder(folder_) ? Outcome::kReplaced : Outcome::kNotDurable;
+}
+
+ReplacementFile::Outcome ReplacementFile::write_in_place() {
+  const int descriptor = static_cast<int>(handle_);
+  const auto drop_copy = [this, descriptor] {
+    unlink(copy_.c_str());
+    copy_.clear();
+    close(descriptor);
+    handle_ = -1;
+  };
+  // Until the file is whole again, Ctrl+C waits.
+  const EndingSignalsBlocked blocked;
+  // The complete copy, under a name no sweep removes, is on the disk
+  // before the file is touched: whatever happens to the file, the new
+  // version survives.
+  copy_ = prefix_ + copy_name(base_, letters_);
+  if (std::rename(temporary_.c_str(), copy_.c_str()) != 0) {
+    copy_.clear();
+    discard();
+    return Outcome::kWriteFailed;
+  }
+  clear_pending();
+  temporary_.clear();
+  if (!sync_folder(folder_)) {
+    drop_copy();
+    return Outcome::kWriteFailed;
+  }
+  const int file =
+      ::open(target_.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (file < 0) {
+    drop_copy();
+    return Outcome::kWriteFailed;
+  }
+  if (stamp_of_open_file(file) != stamp_) {
+    close(file);
+    drop_copy();
+    return Outcome::kChanged;
+  }
+  const bool written = copy_bytes(descriptor, file, written_) &&
+                       ftruncate(file, static_cast<off_t>(written_)) == 0 &&
+                       sync_file(file);
+  const bool closed = close(file) == 0;
+  close(descriptor);
+  handle_ = -1;
+  close_current();
+  if (!written || !closed) {
+    return Outcome::kInPlaceFailed;  // the copy stays, for the person
+  }
+  unlink(copy_.c_str());
+  copy_.clear();
+  sync_folder(folder_);
+  return Outcome::kWrittenInPlace;
 }
 
 void ReplacementFile::discard() {
-  if (handle_ >= 0) close(static_cast<int>(handle_));
-  handle_ = -1;
+  if (handle_ < 0) return;
   if (!temporary_.empty()) {
+    // Removed while still locked, so that no sweep mistakes it for a dead
+    // run's and a new file of that name for it.
+    const EndingSignalsBlocked blocked;
     unlink(temporary_.c_str());
-    unregister_pending();
+    clear_pending();
     temporary_.clear();
   }
+  close(static_cast<int>(handle_));
+  handle_ = -1;
 }
 
 }  // namespace mkromcalls

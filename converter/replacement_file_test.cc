@@ -1,13 +1,17 @@
 #include "replacement_file.h"
 
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <random>
 #include <string>
@@ -16,6 +20,8 @@ namespace mkromcalls {
 namespace {
 
 namespace fs = std::filesystem;
+using Found = ReplacementFile::Found;
+using Outcome = ReplacementFile::Outcome;
 
 class ReplacementFileTest : public testing::Test {
  protected:
@@ -39,72 +45,92 @@ class ReplacementFileTest : public testing::Test {
   }
   // The names in the folder, so that a stray temporary file shows.
   std::string names() const {
-    std::string list;
+    std::vector<std::string> list;
     for (const auto& item : fs::directory_iterator(folder_)) {
-      list += item.path().filename().string() + " ";
+      list.push_back(item.path().filename().string());
     }
-    return list;
+    std::sort(list.begin(), list.end());
+    std::string joined;
+    for (const std::string& name : list) joined += name + " ";
+    return joined;
+  }
+
+  static std::string read_current(ReplacementFile& replacement) {
+    std::string bytes;
+    char buffer[7];  // small, so that reads end inside the file
+    for (std::ptrdiff_t size;
+         (size = replacement.current().read(buffer, sizeof buffer)) > 0;) {
+      bytes.append(buffer, static_cast<std::size_t>(size));
+    }
+    return bytes;
+  }
+
+  // Opens `path`, reads it, and writes `bytes` as its new version.
+  static Found prepare(ReplacementFile& replacement, const fs::path& path,
+                       const std::string& bytes) {
+    const Found found = replacement.open(path.c_str());
+    if (found != Found::kFile && found != Found::kNothing) return found;
+    read_current(replacement);
+    EXPECT_TRUE(replacement.start());
+    EXPECT_TRUE(replacement.write(bytes.data(), bytes.size()));
+    return found;
   }
 
   fs::path folder_;
 };
 
+struct stat status_of(const fs::path& path) {
+  struct stat status = {};
+  EXPECT_EQ(stat(path.c_str(), &status), 0) << path;
+  return status;
+}
+
 TEST_F(ReplacementFileTest, TargetChangesOnlyAtTheCommit) {
   write_file(at("file"), "old content\n");
   ReplacementFile replacement;
-  ASSERT_TRUE(replacement.begin(at("file").c_str()));
+  ASSERT_EQ(replacement.open(at("file").c_str()), Found::kFile);
+  EXPECT_EQ(replacement.current_size(), 12u);
+  EXPECT_EQ(read_current(replacement), "old content\n");
+  ASSERT_TRUE(replacement.start());
   const std::string temporary = replacement.temporary_path();
   EXPECT_EQ(fs::path(temporary).parent_path(), folder_);
+  EXPECT_TRUE(
+      is_temporary_name(fs::path(temporary).filename().string(), "file"));
   EXPECT_TRUE(replacement.write("new ", 4));
   EXPECT_TRUE(replacement.write("content\n", 8));
   EXPECT_EQ(read_file(at("file")), "old content\n");
-  ASSERT_TRUE(replacement.commit());
+  const ino_t old_number = status_of(at("file")).st_ino;
+  ASSERT_EQ(replacement.commit(), Outcome::kReplaced);
   EXPECT_EQ(read_file(at("file")), "new content\n");
+  EXPECT_NE(status_of(at("file")).st_ino, old_number);
   EXPECT_FALSE(fs::exists(temporary));
   EXPECT_EQ(names(), "file ");
-}
-
-TEST_F(ReplacementFileTest, NewVersionHasItsOwnLength) {
-  // Room may be taken for a version as long as the old one: a shorter one
-  // must not keep any of it, a longer one must have all of its bytes.
-  for (const std::size_t size : {std::size_t{0}, std::size_t{10},
-                                 std::size_t{5000}, std::size_t{300000}}) {
-    SCOPED_TRACE(size);
-    write_file(at("file"), std::string(5000, 'o'));
-    ReplacementFile replacement;
-    ASSERT_TRUE(replacement.begin(at("file").c_str()));
-    const std::string bytes(size, 'n');
-    ASSERT_TRUE(replacement.write(bytes.data(), bytes.size()));
-    ASSERT_TRUE(replacement.commit());
-    EXPECT_EQ(fs::file_size(at("file")), size);
-    EXPECT_TRUE(read_file(at("file")) == bytes);
-  }
 }
 
 TEST_F(ReplacementFileTest, DiscardOrDestructionLeavesTheTargetAsItWas) {
   write_file(at("file"), "old content\n");
   {
     ReplacementFile replacement;
-    ASSERT_TRUE(replacement.begin(at("file").c_str()));
-    replacement.write("half", 4);
+    prepare(replacement, at("file"), "half");
     replacement.discard();
     EXPECT_EQ(replacement.temporary_path(), "");
   }
   {
     ReplacementFile replacement;
-    ASSERT_TRUE(replacement.begin(at("file").c_str()));
-    replacement.write("half", 4);
+    prepare(replacement, at("file"), "half");
   }
   EXPECT_EQ(read_file(at("file")), "old content\n");
   EXPECT_EQ(names(), "file ");
 }
 
-TEST_F(ReplacementFileTest, MissingTargetIsCreated) {
+TEST_F(ReplacementFileTest, MissingTargetIsCreatedWithTheModeOfANewFile) {
   ReplacementFile replacement;
-  ASSERT_TRUE(replacement.begin(at("file").c_str()));
-  replacement.write("made\n", 5);
-  ASSERT_TRUE(replacement.commit());
+  ASSERT_EQ(prepare(replacement, at("file"), "made\n"), Found::kNothing);
+  ASSERT_EQ(replacement.commit(), Outcome::kReplaced);
   EXPECT_EQ(read_file(at("file")), "made\n");
+  const mode_t mask = umask(0);
+  umask(mask);
+  EXPECT_EQ(status_of(at("file")).st_mode & 07777, 0666 & ~mask);
 }
 
 TEST_F(ReplacementFileTest, LinksStayLinksAndTheirFileIsReplaced) {
@@ -113,12 +139,12 @@ TEST_F(ReplacementFileTest, LinksStayLinksAndTheirFileIsReplaced) {
   fs::create_symlink("elsewhere/real", at("second"));
   fs::create_symlink("second", at("first"));  // a link to a link
   ReplacementFile replacement;
-  ASSERT_TRUE(replacement.begin(at("first").c_str()));
+  ASSERT_EQ(prepare(replacement, at("first"), "new\n"), Found::kFile);
   // Beside the file replaced, so that the rename stays on one file system.
   EXPECT_EQ(fs::path(replacement.temporary_path()).parent_path(),
             at("elsewhere"));
-  replacement.write("new\n", 4);
-  ASSERT_TRUE(replacement.commit());
+  EXPECT_EQ(fs::path(replacement.folder()), at("elsewhere"));
+  ASSERT_EQ(replacement.commit(), Outcome::kReplaced);
   EXPECT_TRUE(fs::is_symlink(at("first")));
   EXPECT_TRUE(fs::is_symlink(at("second")));
   EXPECT_EQ(read_file(at("elsewhere") / "real"), "new\n");
@@ -127,23 +153,24 @@ TEST_F(ReplacementFileTest, LinksStayLinksAndTheirFileIsReplaced) {
 TEST_F(ReplacementFileTest, DanglingLinkGetsItsFile) {
   fs::create_symlink("real", at("link"));
   ReplacementFile replacement;
-  ASSERT_TRUE(replacement.begin(at("link").c_str()));
-  replacement.write("new\n", 4);
-  ASSERT_TRUE(replacement.commit());
+  ASSERT_EQ(prepare(replacement, at("link"), "new\n"), Found::kNothing);
+  ASSERT_EQ(replacement.commit(), Outcome::kReplaced);
   EXPECT_TRUE(fs::is_symlink(at("link")));
   EXPECT_EQ(read_file(at("real")), "new\n");
 }
 
 TEST_F(ReplacementFileTest, PermissionsOfTheReplacedFileAreKept) {
-  write_file(at("file"), "old\n");
-  chmod(at("file").c_str(), 0640);
-  ReplacementFile replacement;
-  ASSERT_TRUE(replacement.begin(at("file").c_str()));
-  replacement.write("new\n", 4);
-  ASSERT_TRUE(replacement.commit());
-  struct stat status;
-  ASSERT_EQ(stat(at("file").c_str(), &status), 0);
-  EXPECT_EQ(status.st_mode & 07777, 0640u);
+  for (const mode_t mode : {0640, 0600, 0604, 0755}) {
+    SCOPED_TRACE(mode);
+    write_file(at("file"), "old\n");
+    chmod(at("file").c_str(), mode);
+    ReplacementFile replacement;
+    prepare(replacement, at("file"), "new\n");
+    // The notes are no one else's to read while they are written.
+    EXPECT_EQ(status_of(replacement.temporary_path()).st_mode & 07777, 0600u);
+    ASSERT_EQ(replacement.commit(), Outcome::kReplaced);
+    EXPECT_EQ(status_of(at("file")).st_mode & 07777, mode);
+  }
 }
 
 TEST_F(ReplacementFileTest, OnlyPlainFilesAreReplaced) {
@@ -151,11 +178,16 @@ TEST_F(ReplacementFileTest, OnlyPlainFilesAreReplaced) {
   fs::create_symlink("a", at("b"));
   fs::create_symlink("b", at("a"));  // a loop of links
   ReplacementFile replacement;
-  EXPECT_FALSE(replacement.begin(at("folder").c_str()));
-  EXPECT_FALSE(replacement.begin("/dev/null"));
-  EXPECT_FALSE(replacement.begin(at("a").c_str()));
-  EXPECT_FALSE(replacement.begin((folder_ / "missing" / "file").c_str()));
-  EXPECT_EQ(names().size(), std::string("folder b a ").size());
+  EXPECT_EQ(replacement.open(at("folder").c_str()), Found::kNotAFile);
+  EXPECT_EQ(replacement.open("/dev/null"), Found::kNotAFile);
+  EXPECT_EQ(replacement.open(at("a").c_str()), Found::kNotAFile);
+  ASSERT_EQ(mkfifo(at("fifo").c_str(), 0600), 0);
+  EXPECT_EQ(replacement.open(at("fifo").c_str()), Found::kNotAFile);
+  // Nothing there yet, but no folder to make it in either.
+  EXPECT_EQ(replacement.open((folder_ / "missing" / "file").c_str()),
+            Found::kNothing);
+  EXPECT_FALSE(replacement.start());
+  EXPECT_EQ(names(), "a b fifo folder ");
 }
 
 TEST_F(ReplacementFileTest, FailedWriteIsNeverCommitted) {
@@ -168,17 +200,232 @@ TEST_F(ReplacementFileTest, FailedWriteIsNeverCommitted) {
   small.rlim_cur = 16;
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
   ReplacementFile replacement;
-  const bool begun = replacement.begin(at("file").c_str());
+  const bool begun = replacement.open(at("file").c_str()) == Found::kFile &&
+                     replacement.start();
   const std::string bytes(64, 'n');
   const bool written = begun && replacement.write(bytes.data(), bytes.size());
-  const bool committed = begun && replacement.commit();
+  const Outcome outcome = begun ? replacement.commit() : Outcome::kReplaced;
   setrlimit(RLIMIT_FSIZE, &saved);
   std::signal(SIGXFSZ, saved_handler);
   ASSERT_TRUE(begun);
   EXPECT_FALSE(written);
-  EXPECT_FALSE(committed);
+  EXPECT_EQ(outcome, Outcome::kWriteFailed);
   EXPECT_EQ(read_file(at("file")), "old\n");
   EXPECT_EQ(names(), "file ");
+}
+
+struct ChangeCase {
+  const char* behaviour;
+  std::function<void(const fs::path& file)> change;
+  const char* left;  // what the file holds afterwards, or null: no file
+};
+
+TEST_F(ReplacementFileTest, FileChangedAfterItWasReadIsNeverReplaced) {
+  const ChangeCase cases[] = {
+      {"saved in place",
+       [](const fs::path& file) { write_file(file, "old\nand a note\n"); },
+       "old\nand a note\n"},
+      {"saved by a rename",
+       [](const fs::path& file) {
+         write_file(file.string() + ".swp", "theirs\n");
+         fs::rename(file.string() + ".swp", file);
+       },
+       "theirs\n"},
+      {"same size, later time",
+       [](const fs::path& file) {
+         std::fstream(file, std::ios::in | std::ios::out | std::ios::binary)
+             << "OLD";
+         const timespec later[2] = {{0, UTIME_OMIT}, {2'000'000'000, 0}};
+         utimensat(AT_FDCWD, file.c_str(), later, 0);
+       },
+       "OLD\n"},
+      {"removed", [](const fs::path& file) { fs::remove(file); }, nullptr},
+      {"given a second name",
+       [](const fs::path& file) {
+         fs::create_hard_link(file, file.string() + "2");
+       },
+       "old\n"},
+  };
+  for (const bool before_the_commit : {false, true}) {
+    for (const ChangeCase& row : cases) {
+      SCOPED_TRACE(std::string(row.behaviour) + (before_the_commit
+                                                     ? ", before the commit"
+                                                     : ", while read"));
+      fs::remove_all(folder_);
+      fs::create_directories(folder_);
+      write_file(at("file"), "old\n");
+      ReplacementFile replacement;
+      ASSERT_EQ(replacement.open(at("file").c_str()), Found::kFile);
+      if (!before_the_commit) row.change(at("file"));
+      read_current(replacement);
+      if (!before_the_commit) {
+        EXPECT_FALSE(replacement.unchanged());
+        continue;
+      }
+      EXPECT_TRUE(replacement.unchanged());
+      ASSERT_TRUE(replacement.start());
+      replacement.write("new\n", 4);
+      row.change(at("file"));
+      EXPECT_EQ(replacement.commit(), Outcome::kChanged);
+      if (row.left == nullptr) {
+        EXPECT_FALSE(fs::exists(at("file")));
+      } else {
+        EXPECT_EQ(read_file(at("file")), row.left);
+      }
+      EXPECT_EQ(replacement.temporary_path(), "");
+      for (const auto& item : fs::directory_iterator(folder_)) {
+        EXPECT_FALSE(
+            is_temporary_name(item.path().filename().string(), "file"));
+      }
+    }
+  }
+}
+
+TEST_F(ReplacementFileTest, FileMadeMeanwhileIsNeverReplaced) {
+  ReplacementFile replacement;
+  ASSERT_EQ(prepare(replacement, at("file"), "new\n"), Found::kNothing);
+  write_file(at("file"), "theirs\n");
+  EXPECT_EQ(replacement.commit(), Outcome::kChanged);
+  EXPECT_EQ(read_file(at("file")), "theirs\n");
+  EXPECT_EQ(names(), "file ");
+}
+
+TEST_F(ReplacementFileTest, DeadRunsFilesGoLiveRunsStay) {
+  write_file(at("file"), "old\n");
+  // A live run's, locked as every run locks its own.
+  ReplacementFile live;
+  ASSERT_EQ(prepare(live, at("file"), "theirs\n"), Found::kFile);
+  const std::string live_name =
+      fs::path(live.temporary_path()).filename().string();
+  // Dead runs' files: nobody holds them. A name that only looks like one
+  // stays.
+  write_file(at("file.new-deadaa"), "half\n");
+  write_file(at("file.new-deadbb"), "");
+  write_file(at("file.new-DEADCC"), "not ours\n");
+  write_file(at("other.new-deaddd"), "another file's\n");
+
+  ReplacementFile replacement;
+  ASSERT_EQ(prepare(replacement, at("file"), "new\n"), Found::kFile);
+  EXPECT_TRUE(fs::exists(at(live_name.c_str())));
+  EXPECT_FALSE(fs::exists(at("file.new-deadaa")));
+  EXPECT_FALSE(fs::exists(at("file.new-deadbb")));
+  EXPECT_TRUE(fs::exists(at("file.new-DEADCC")));
+  EXPECT_TRUE(fs::exists(at("other.new-deaddd")));
+  ASSERT_EQ(replacement.commit(), Outcome::kReplaced);
+  // The live run finds its file still there, and the file changed under it.
+  EXPECT_EQ(live.commit(), Outcome::kChanged);
+  EXPECT_EQ(read_file(at("file")), "new\n");
+  EXPECT_EQ(names(), "file file.new-DEADCC other.new-deaddd ");
+}
+
+TEST_F(ReplacementFileTest, CopyLeftByAnInterruptedWriteStopsTheNextRun) {
+  write_file(at("file"), "half written\n");
+  write_file(at("file.saved-abcdef"), "complete\n");
+  ReplacementFile replacement;
+  EXPECT_EQ(replacement.open(at("file").c_str()), Found::kCopyLeft);
+  EXPECT_EQ(fs::path(replacement.copy_path()), at("file.saved-abcdef"));
+  // While a live run holds its copy, it is writing the file right now.
+  const int held = open(at("file.saved-abcdef").c_str(), O_RDONLY);
+  ASSERT_EQ(flock(held, LOCK_EX), 0);
+  EXPECT_EQ(replacement.open(at("file").c_str()), Found::kBusy);
+  close(held);
+  EXPECT_EQ(read_file(at("file.saved-abcdef")), "complete\n");
+  EXPECT_EQ(read_file(at("file")), "half written\n");
+}
+
+struct InPlaceCase {
+  const char* behaviour;
+  std::function<bool(const fs::path& file)> make;  // false: cannot here
+};
+
+TEST_F(ReplacementFileTest, FileThatARenameWouldChangeIsWrittenInPlace) {
+  const InPlaceCase cases[] = {
+      {"a second hard link",
+       [](const fs::path& file) {
+         fs::create_hard_link(file, file.string() + ".link");
+         return true;
+       }},
+      {"an extended attribute",
+       [](const fs::path& file) {
+         return setxattr(file.c_str(), "user.note", "mine", 4, 0) == 0;
+       }},
+  };
+  for (const InPlaceCase& row : cases) {
+    SCOPED_TRACE(row.behaviour);
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+    write_file(at("file"), std::string(100, 'o'));
+    chmod(at("file").c_str(), 0640);
+    if (!row.make(at("file"))) {
+      std::printf("not tried here: %s\n", row.behaviour);
+      continue;
+    }
+    const struct stat before = status_of(at("file"));
+    ReplacementFile replacement;
+    ASSERT_EQ(prepare(replacement, at("file"), "new\n"), Found::kFile);
+    ASSERT_EQ(replacement.commit(), Outcome::kWrittenInPlace);
+    const struct stat after = status_of(at("file"));
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_nlink, before.st_nlink);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    EXPECT_EQ(read_file(at("file")), "new\n");
+    if (fs::exists(at("file.link"))) {
+      EXPECT_EQ(read_file(at("file.link")), "new\n");
+    }
+    char value[8] = {};
+    if (getxattr(at("file").c_str(), "user.note", value, sizeof value) >= 0) {
+      EXPECT_STREQ(value, "mine");
+    }
+    for (const auto& item : fs::directory_iterator(folder_)) {
+      const std::string name = item.path().filename().string();
+      EXPECT_FALSE(is_temporary_name(name, "file") ||
+                   is_copy_name(name, "file"))
+          << name;
+    }
+  }
+}
+
+TEST_F(ReplacementFileTest, FailedWriteInPlaceKeepsTheCompleteCopy) {
+  write_file(at("file"), "old\n");
+  fs::create_hard_link(at("file"), at("link"));
+  const std::string bytes(64 * 1024, 'n');
+  ReplacementFile replacement;
+  ASSERT_EQ(prepare(replacement, at("file"), bytes), Found::kFile);
+  // The new version is written; the file itself may not grow past 4 KiB.
+  rlimit saved;
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  void (*const saved_handler)(int) = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = saved;
+  small.rlim_cur = 4096;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  const Outcome outcome = replacement.commit();
+  setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, saved_handler);
+  ASSERT_EQ(outcome, Outcome::kInPlaceFailed);
+  ASSERT_FALSE(replacement.copy_path().empty());
+  EXPECT_TRUE(is_copy_name(
+      fs::path(replacement.copy_path()).filename().string(), "file"));
+  EXPECT_TRUE(read_file(replacement.copy_path()) == bytes);
+  // The next run leaves both alone and says where the copy is.
+  ReplacementFile next;
+  EXPECT_EQ(next.open(at("file").c_str()), Found::kCopyLeft);
+  EXPECT_EQ(next.copy_path(), replacement.copy_path());
+}
+
+TEST_F(ReplacementFileTest, OwnerAndGroupOfAnotherUsersFileAreKept) {
+  if (geteuid() != 0) GTEST_SKIP() << "only a superuser can give files away";
+  write_file(at("file"), "old\n");
+  ASSERT_EQ(chown(at("file").c_str(), 65534, 65534), 0);
+  chmod(at("file").c_str(), 02640);  // set-group-ID, to see it survive
+  const ino_t old_number = status_of(at("file")).st_ino;
+  ReplacementFile replacement;
+  ASSERT_EQ(prepare(replacement, at("file"), "new\n"), Found::kFile);
+  ASSERT_EQ(replacement.commit(), Outcome::kReplaced);
+  const struct stat after = status_of(at("file"));
+  EXPECT_NE(after.st_ino, old_number);
+  EXPECT_EQ(after.st_uid, 65534u);
+  EXPECT_EQ(after.st_gid, 65534u);
+  EXPECT_EQ(after.st_mode & 07777, 02640u);
 }
 
 }  // namespace

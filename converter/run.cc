@@ -47,6 +47,26 @@ constexpr auto kMessageForeignInclude = crlf(
 constexpr auto kMessageCannotReadInclude =
     crlf("\nERROR : Could not read romcalls.h.\n\n");
 constexpr auto kMessageLeftAsItWas = crlf("romcalls.h was left as it was.\n\n");
+constexpr auto kMessageChanged = crlf(
+    "\nERROR : romcalls.h changed during the run, so it was not replaced. "
+    "Run mkromcalls --keep-notes again.\n\n");
+constexpr auto kMessageNotDurable = crlf(
+    "\nERROR : romcalls.h was replaced, but its folder could not be synced: "
+    "the change may not survive a power cut.\n\n");
+// "ERROR : Could not create the new romcalls.h in FOLDER." and the rest.
+constexpr auto kMessageCannotCreateStart =
+    crlf("\nERROR : Could not create the new romcalls.h in ");
+constexpr auto kMessageCannotCreateEnd = crlf(".\n\n");
+// "ERROR : COPY holds a complete new romcalls.h ..." and the rest.
+constexpr auto kMessageCopyLeftStart = crlf("\nERROR : ");
+constexpr auto kMessageCopyLeftEnd = crlf(
+    " holds a complete new romcalls.h from a run that was stopped while it "
+    "wrote romcalls.h. Compare the two, keep what is right, and remove the "
+    "copy.\n\n");
+// "ERROR : Could not write romcalls.h; ... is in COPY." and the rest.
+constexpr auto kMessageInPlaceFailedStart = crlf(
+    "\nERROR : Could not write romcalls.h; its complete new version is in ");
+constexpr auto kMessageInPlaceFailedEnd = crlf(".\n\n");
 // "Kept the notes of N entries; M sets" and the rest.
 constexpr std::string_view kMessageKeptStart = "Kept the notes of ";
 constexpr auto kMessageKeptEnd = crlf(
@@ -192,6 +212,21 @@ std::string plural(std::size_t count, const char* one, const char* many) {
 
 void print_processing() { print_message(kMessageProcessing.view()); }
 
+std::string cannot_create_message(const std::string& folder) {
+  return std::string(kMessageCannotCreateStart.view()) + folder +
+         std::string(kMessageCannotCreateEnd.view());
+}
+
+std::string copy_left_message(const std::string& copy) {
+  return std::string(kMessageCopyLeftStart.view()) + copy +
+         std::string(kMessageCopyLeftEnd.view());
+}
+
+std::string in_place_failed_message(const std::string& copy) {
+  return std::string(kMessageInPlaceFailedStart.view()) + copy +
+         std::string(kMessageInPlaceFailedEnd.view());
+}
+
 }  // namespace
 
 int run_converter() {
@@ -218,28 +253,32 @@ int run_converter_keeping_notes() {
   if (!open_entry_list(entry_list)) return 0;
 
   // The old file is read before anything is written: its notes are all
-  // that a person wrote, and it is only replaced at the very end.
+  // that a person wrote, and it is only replaced at the very end, and only
+  // if nobody changed it meanwhile.
+  ReplacementFile include_file;
   std::optional<OldNotes> old_notes;
-  const PathStatus old_file = status_of(kIncludeFilePath);
-  switch (old_file.kind) {
-    case PathStatus::Kind::kMissing:
+  switch (include_file.open(kIncludeFilePath)) {
+    case ReplacementFile::Found::kNothing:
       break;
-    case PathStatus::Kind::kOther:
+    case ReplacementFile::Found::kNotAFile:
+    case ReplacementFile::Found::kNotWritable:
       print_message(kMessageCannotOpenOutput.view());
       return 0;
-    case PathStatus::Kind::kUnknown:
+    case ReplacementFile::Found::kUnreadable:
       print_message(kMessageCannotReadInclude.view());
       return 0;
-    case PathStatus::Kind::kPlainFile: {
+    case ReplacementFile::Found::kCopyLeft:
+      print_message(copy_left_message(include_file.copy_path()));
+      print_message(kMessageLeftAsItWas.view());
+      return 0;
+    case ReplacementFile::Found::kBusy:
+      print_message(kMessageChanged.view());
+      return 0;
+    case ReplacementFile::Found::kFile:
       // An empty file, as a failed plain run leaves, holds no notes.
-      if (old_file.size == 0) break;
-      InputFile old_include;
-      if (!old_include.open(kIncludeFilePath)) {
-        print_message(kMessageCannotReadInclude.view());
-        return 0;
-      }
+      if (include_file.current_size() == 0) break;
       try {
-        old_notes = OldNotes::read(old_include);
+        old_notes = OldNotes::read(include_file.current());
       } catch (const std::bad_alloc&) {
         print_message(kMessageOutOfMemory.view());
         return 0;
@@ -253,36 +292,53 @@ int run_converter_keeping_notes() {
         return 0;
       }
       break;
-    }
+  }
+  // A file written while it was read may have been read half old, half
+  // new: only what was read whole is carried over.
+  if (!include_file.unchanged()) {
+    print_message(kMessageChanged.view());
+    return 0;
   }
 
-  ReplacementFile replacement;
-  if (!replacement.begin(kIncludeFilePath)) {
-    print_message(kMessageCannotOpenOutput.view());
+  if (!include_file.start()) {
+    print_message(cannot_create_message(include_file.folder()));
+    print_message(kMessageLeftAsItWas.view());
     return 0;
   }
   ConversionResult result;
   try {
-    WriteBehind writer(replacement);
+    WriteBehind writer(include_file);
     result = convert(entry_list, writer, print_processing,
                      old_notes ? &*old_notes : nullptr);
   } catch (const std::bad_alloc&) {
     result.out_of_memory = true;
   }
+  entry_list.close();
   const bool converted = !result.out_of_memory && !result.read_failed &&
                          !result.write_failed &&
                          result.outcome == KeySearch::Outcome::kFound;
   // Only a complete conversion replaces the old file.
-  const bool replaced = converted && replacement.commit();
-  entry_list.close();
-  if (!replaced) {
-    replacement.discard();
-    // Where the conversion itself went through, the rename failed: the new
-    // file could not be written in place of the old.
-    const bool written = !converted && !result.write_failed;
-    report(result, written);
-    print_message(kMessageLeftAsItWas.view());
-    return 0;
+  const ReplacementFile::Outcome outcome =
+      converted ? include_file.commit()
+                : ReplacementFile::Outcome::kWriteFailed;
+  switch (outcome) {
+    case ReplacementFile::Outcome::kReplaced:
+    case ReplacementFile::Outcome::kWrittenInPlace:
+    case ReplacementFile::Outcome::kNotDurable:
+      break;
+    case ReplacementFile::Outcome::kWriteFailed:
+      include_file.discard();
+      // Where the conversion itself went through, the new file could not
+      // be written or synced, or put in the old one's place.
+      report(result, !converted && !result.write_failed);
+      print_message(kMessageLeftAsItWas.view());
+      return 0;
+    case ReplacementFile::Outcome::kChanged:
+      print_message(kMessageChanged.view());
+      return 0;
+    case ReplacementFile::Outcome::kInPlaceFailed:
+      print_message(in_place_failed_message(include_file.copy_path()));
+      return 0;
   }
   const std::size_t kept_in_entries =
       old_notes ? old_notes->entries_given_notes() : 0;
@@ -292,6 +348,9 @@ int run_converter_keeping_notes() {
                 plural(kept_in_entries, "entry", "entries") + "; " +
                 plural(kept_at_end, "set", "sets") +
                 std::string(kMessageKeptEnd.view()));
+  if (outcome == ReplacementFile::Outcome::kNotDurable) {
+    print_message(kMessageNotDurable.view());
+  }
   return 0;
 }
 

@@ -1,0 +1,61 @@
+// The parts of replacing a file that are the same on every platform: the
+// names of the files made beside it.
+#include <algorithm>
+
+#include "replacement_file.h"
+
+namespace mkromcalls {
+
+namespace {
+
+constexpr std::string_view kTemporaryMark = ".new-";
+constexpr std::string_view kCopyMark = ".saved-";
+constexpr std::size_t kLetters = 6;
+
+bool is_name_with(std::string_view name, std::string_view base,
+                  std::string_view mark) {
+  if (name.size() != base.size() + mark.size() + kLetters ||
+      name.substr(0, base.size()) != base ||
+      name.substr(base.size(), mark.size()) != mark) {
+    return false;
+  }
+  const std::string_view letters = name.substr(base.size() + mark.size());
+  return std::all_of(letters.begin(), letters.end(), [](char letter) {
+    return letter >= 'a' && letter <= 'z';
+  });
+}
+
+}  // namespace
+
+std::string temporary_name(std::string_view base, std::string_view letters) {
+  std::string name(base);
+  name += kTemporaryMark;
+  name += letters;
+  return name;
+}
+
+std::string copy_name(std::string_view base, std::string_view letters) {
+  std::string name(base);
+  name += kCopyMark;
+  name += letters;
+  return name;
+}
+
+bool is_temporary_name(std::string_view name, std::string_view base) {
+  return is_name_with(name, base, kTemporaryMark);
+}
+
+bool is_copy_name(std::string_view name, std::string_view base) {
+  return is_name_with(name, base, kCopyMark);
+}
+
+std::string random_letters(std::uint64_t& seed) {
+  std::string letters;
+  for (std::size_t letter = 0; letter < kLetters; ++letter) {
+    seed = seed * 6364136223846793005u + 1442695040888963407u;
+    letters += static_cast<char>('a' + (seed >> 33) % 26);
+  }
+  return letters;
+}
+
+}  // namespace mkromcalls
