@@ -1,5 +1,8 @@
 #include <windows.h>
+// After windows.h, which it needs.
+#include <aclapi.h>
 
+#include <cstring>
 #include <string>
 
 #include "replacement_file.h"
@@ -12,15 +15,25 @@ HANDLE as_handle(std::intptr_t handle) {
   return reinterpret_cast<HANDLE>(handle);
 }
 
+std::intptr_t as_number(HANDLE handle) {
+  return reinterpret_cast<std::intptr_t>(handle);
+}
+
+constexpr DWORD kShareAll =
+    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+bool is_missing(DWORD error) {
+  return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+}
+
 // The file that `path` leads to once every link is followed, as a path the
 // rename can take; `path` itself when nothing is there yet.
 bool follow_links(const char* path, std::string& target) {
-  const HANDLE file = CreateFileA(
-      path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  const HANDLE file = CreateFileA(path, 0, kShareAll, nullptr, OPEN_EXISTING,
+                                  FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
     target = path;
-    return GetLastError() == ERROR_FILE_NOT_FOUND;
+    return is_missing(GetLastError());
   }
   char final_path[MAX_PATH * 4];
   const DWORD size = GetFinalPathNameByHandleA(
@@ -31,69 +44,55 @@ bool follow_links(const char* path, std::string& target) {
   return true;
 }
 
-// The temporary file that Ctrl+C, Ctrl+Break or closing the console must
-// remove: set while one exists. The handler runs on a thread of its own.
-char pending_path[MAX_PATH * 4];
-volatile LONG pending = 0;
+// What Ctrl+C, Ctrl+Break or closing the console must remove: the open
+// temporary file, set while there is one. The handler runs on a thread of
+// its own; `guard` keeps it out while a file is made, renamed or written in
+// place, as blocked signals do on POSIX systems.
+CRITICAL_SECTION guard;
+HANDLE pending_handle = INVALID_HANDLE_VALUE;
+
+// Marks an open file, opened with DELETE access, to go when it is closed;
+// the process's end closes it.
+bool delete_on_close(HANDLE file) {
+  FILE_DISPOSITION_INFO disposition = {};
+  disposition.DeleteFile = TRUE;
+  return SetFileInformationByHandle(file, FileDispositionInfo, &disposition,
+                                    sizeof disposition) != 0;
+}
 
 BOOL WINAPI remove_pending(DWORD) {
-  // Opened with FILE_SHARE_DELETE: it goes once the process ends.
-  if (pending != 0) DeleteFileA(pending_path);
+  EnterCriticalSection(&guard);
+  if (pending_handle != INVALID_HANDLE_VALUE) delete_on_close(pending_handle);
+  LeaveCriticalSection(&guard);
   return FALSE;  // and the process ends as it would have
 }
 
-void register_pending(const std::string& path) {
-  if (path.size() >= sizeof pending_path) return;
-  path.copy(pending_path, path.size());
-  pending_path[path.size()] = '\0';
-  InterlockedExchange(&pending, 1);
-  static const BOOL installed = SetConsoleCtrlHandler(remove_pending, TRUE);
+void install_handler() {
+  static const bool installed = [] {
+    InitializeCriticalSection(&guard);
+    SetConsoleCtrlHandler(remove_pending, TRUE);
+    return true;
+  }();
   (void)installed;
 }
 
-void unregister_pending() { InterlockedExchange(&pending, 0); }
-
-}  // namespace
-
-bool ReplacementFile::begin(const char* path) {
-  discard();
-  failed_ = false;
-  if (!follow_links(path, target_)) return false;
-  const DWORD attributes = GetFileAttributesA(target_.c_str());
-  if (attributes != INVALID_FILE_ATTRIBUTES &&
-      (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) !=
-          0) {
-    return false;
+class Guarded {
+ public:
+  Guarded() {
+    install_handler();
+    EnterCriticalSection(&guard);
   }
-  // A name beside the target that no other file has, created exclusively
-  // so that two runs never share one.
-  for (DWORD attempt = 0; attempt < 100; ++attempt) {
-    const std::string name = target_ + ".new-" +
-                             std::to_string(GetCurrentProcessId()) + "-" +
-                             std::to_string(attempt);
-    const HANDLE file =
-        CreateFileA(name.c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr,
-                    CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file != INVALID_HANDLE_VALUE) {
-      handle_ = reinterpret_cast<std::intptr_t>(file);
-      temporary_ = name;
-      register_pending(temporary_);
-      return true;
-    }
-    if (GetLastError() != ERROR_FILE_EXISTS) return false;
-  }
-  return false;
-}
+  ~Guarded() { LeaveCriticalSection(&guard); }
+  Guarded(const Guarded&) = delete;
+  Guarded& operator=(const Guarded&) = delete;
+};
 
-bool ReplacementFile::write(const char* data, std::size_t size) {
-  if (handle_ == -1 || failed_) return false;
+bool write_all(HANDLE file, const char* data, std::size_t size) {
   while (size > 0) {
     const DWORD chunk =
         size > 0x40000000u ? 0x40000000u : static_cast<DWORD>(size);
     DWORD written = 0;
-    if (WriteFile(as_handle(handle_), data, chunk, &written, nullptr) == 0 ||
-        written == 0) {
-      failed_ = true;
+    if (WriteFile(file, data, chunk, &written, nullptr) == 0 || written == 0) {
       return false;
     }
     data += written;
@@ -102,29 +101,319 @@ bool ReplacementFile::write(const char* data, std::size_t size) {
   return true;
 }
 
-bool ReplacementFile::commit() {
-  if (handle_ == -1) return false;
-  const bool closed = CloseHandle(as_handle(handle_)) != 0;
-  handle_ = -1;
-  if (failed_ || !closed ||
-      MoveFileExA(temporary_.c_str(), target_.c_str(),
-                  MOVEFILE_REPLACE_EXISTING) == 0) {
-    discard();
+// True when the two open files have the same owner and access list, so
+// that the new one, put in the old one's place, is what the old one was.
+bool same_security(HANDLE old, HANDLE made) {
+  constexpr SECURITY_INFORMATION kWhat =
+      OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION;
+  PSID old_owner = nullptr;
+  PSID made_owner = nullptr;
+  PACL old_list = nullptr;
+  PACL made_list = nullptr;
+  PSECURITY_DESCRIPTOR old_descriptor = nullptr;
+  PSECURITY_DESCRIPTOR made_descriptor = nullptr;
+  bool same = false;
+  if (GetSecurityInfo(old, SE_FILE_OBJECT, kWhat, &old_owner, nullptr,
+                      &old_list, nullptr, &old_descriptor) == ERROR_SUCCESS &&
+      GetSecurityInfo(made, SE_FILE_OBJECT, kWhat, &made_owner, nullptr,
+                      &made_list, nullptr, &made_descriptor) == ERROR_SUCCESS) {
+    same = old_owner != nullptr && made_owner != nullptr &&
+           EqualSid(old_owner, made_owner) &&
+           (old_list == nullptr) == (made_list == nullptr) &&
+           (old_list == nullptr ||
+            (old_list->AclSize == made_list->AclSize &&
+             std::memcmp(old_list, made_list, old_list->AclSize) == 0));
+  }
+  if (old_descriptor != nullptr) LocalFree(old_descriptor);
+  if (made_descriptor != nullptr) LocalFree(made_descriptor);
+  return same;
+}
+
+// Gives the new file the old one's attributes (hidden, archive and the
+// like). False where a rename would change what the file is: more names
+// than one, another owner or access list.
+bool take_on_what_the_file_is(HANDLE old, HANDLE made) {
+  BY_HANDLE_FILE_INFORMATION information;
+  if (GetFileInformationByHandle(old, &information) == 0 ||
+      information.nNumberOfLinks > 1 || !same_security(old, made)) {
     return false;
   }
-  unregister_pending();
-  temporary_.clear();
+  constexpr DWORD kKept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
+                          FILE_ATTRIBUTE_ARCHIVE |
+                          FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+  FILE_BASIC_INFO basic = {};  // times of 0 stay as they are
+  basic.FileAttributes = information.dwFileAttributes & kKept;
+  if (basic.FileAttributes == 0) basic.FileAttributes = FILE_ATTRIBUTE_NORMAL;
+  return SetFileInformationByHandle(made, FileBasicInfo, &basic,
+                                    sizeof basic) != 0;
+}
+
+// Copies the first `size` bytes of `from` over the start of `to`.
+bool copy_bytes(HANDLE from, HANDLE to, std::uint64_t size) {
+  char buffer[16 * 1024];
+  LARGE_INTEGER start = {};
+  if (SetFilePointerEx(from, start, nullptr, FILE_BEGIN) == 0 ||
+      SetFilePointerEx(to, start, nullptr, FILE_BEGIN) == 0) {
+    return false;
+  }
+  for (std::uint64_t at = 0; at < size;) {
+    DWORD read = 0;
+    if (ReadFile(from, buffer, sizeof buffer, &read, nullptr) == 0 ||
+        read == 0 || !write_all(to, buffer, read)) {
+      return false;
+    }
+    at += read;
+  }
+  return SetEndOfFile(to) != 0;
+}
+
+}  // namespace
+
+std::ptrdiff_t ReplacementFile::Current::read(char* buffer,
+                                              std::size_t capacity) {
+  if (handle == -1) return 0;
+  const DWORD chunk =
+      capacity > 0x40000000u ? 0x40000000u : static_cast<DWORD>(capacity);
+  DWORD read = 0;
+  if (ReadFile(as_handle(handle), buffer, chunk, &read, nullptr) == 0) {
+    return -1;
+  }
+  return static_cast<std::ptrdiff_t>(read);
+}
+
+ReplacementFile::~ReplacementFile() {
+  discard();
+  close_current();
+}
+
+void ReplacementFile::close_current() {
+  if (current_.handle != -1) CloseHandle(as_handle(current_.handle));
+  current_.handle = -1;
+}
+
+ReplacementFile::Found ReplacementFile::open(const char* path) {
+  discard();
+  close_current();
+  copy_.clear();
+  target_exists_ = false;
+  if (!follow_links(path, target_)) return Found::kNotAFile;
+  const std::size_t slash = target_.find_last_of("\\/");
+  prefix_ = slash == std::string::npos ? "" : target_.substr(0, slash + 1);
+  base_ = target_.substr(prefix_.size());
+  folder_ = prefix_.empty() ? "." : prefix_;
+  shown_folder_ = folder_;
+  if (shown_folder_.rfind("\\\\?\\", 0) == 0) shown_folder_.erase(0, 4);
+  if (shown_folder_.size() > 3 && shown_folder_.back() == '\\') {
+    shown_folder_.pop_back();
+  }
+
+  // What dead runs left is removed: a live run holds its file open, and an
+  // open file cannot be deleted. A copy kept while a run wrote the file in
+  // place is a person's to look at.
+  bool busy = false;
+  WIN32_FIND_DATAA found;
+  const HANDLE search =
+      FindFirstFileA((prefix_ + base_ + ".*").c_str(), &found);
+  if (search != INVALID_HANDLE_VALUE) {
+    do {
+      const std::string_view name = found.cFileName;
+      const std::string full = prefix_ + std::string(name);
+      if (is_temporary_name(name, base_)) {
+        DeleteFileA(full.c_str());
+      } else if (is_copy_name(name, base_)) {
+        const HANDLE copy = CreateFileA(full.c_str(), DELETE,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                        nullptr, OPEN_EXISTING, 0, nullptr);
+        if (copy == INVALID_HANDLE_VALUE) {
+          if (GetLastError() == ERROR_SHARING_VIOLATION) busy = true;
+        } else {
+          CloseHandle(copy);
+          if (copy_.empty()) copy_ = full;
+        }
+      }
+    } while (FindNextFileA(search, &found) != 0);
+    FindClose(search);
+  }
+  if (busy) return Found::kBusy;
+  if (!copy_.empty()) return Found::kCopyLeft;
+
+  const DWORD attributes = GetFileAttributesA(target_.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    return is_missing(GetLastError()) ? Found::kNothing : Found::kUnreadable;
+  }
+  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return Found::kNotAFile;
+  // Shared every way: a person may still save the file meanwhile, and the
+  // run sees it.
+  const HANDLE file = CreateFileA(target_.c_str(), GENERIC_READ, kShareAll,
+                                  nullptr, OPEN_EXISTING, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    return is_missing(GetLastError()) ? Found::kNothing : Found::kUnreadable;
+  }
+  current_.handle = as_number(file);
+  if (GetFileType(file) != FILE_TYPE_DISK) {
+    close_current();
+    return Found::kNotAFile;
+  }
+  // The plain run writes the file itself: a file that it could not write
+  // (read-only, say) is not replaced either.
+  const HANDLE writable = CreateFileA(target_.c_str(), GENERIC_WRITE, kShareAll,
+                                      nullptr, OPEN_EXISTING, 0, nullptr);
+  if (writable == INVALID_HANDLE_VALUE) {
+    close_current();
+    return Found::kNotWritable;
+  }
+  CloseHandle(writable);
+  const std::optional<FileStamp> stamp = stamp_of_open_file(current_.handle);
+  if (!stamp) {
+    close_current();
+    return Found::kUnreadable;
+  }
+  stamp_ = *stamp;
+  target_exists_ = true;
+  return Found::kFile;
+}
+
+bool ReplacementFile::unchanged() const {
+  if (!target_exists_) {
+    return GetFileAttributesA(target_.c_str()) == INVALID_FILE_ATTRIBUTES &&
+           is_missing(GetLastError());
+  }
+  return stamp_of(target_.c_str()) == stamp_;
+}
+
+bool ReplacementFile::start() {
+  discard();
+  failed_ = false;
+  written_ = 0;
+  if (target_.empty()) return false;
+  // Not for secrecy: only to tell concurrent runs apart.
+  std::uint64_t seed = std::uint64_t{GetCurrentProcessId()} * 2654435761u ^
+                       GetTickCount64() ^
+                       reinterpret_cast<std::uintptr_t>(this);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const std::string letters = random_letters(seed);
+    const std::string name = prefix_ + temporary_name(base_, letters);
+    const Guarded guarded;
+    // Shared for reading only: while this run holds it open, no other run
+    // can delete it, and that is how they tell it from a dead run's.
+    const HANDLE file = CreateFileA(
+        name.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, FILE_SHARE_READ,
+        nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+      if (GetLastError() == ERROR_FILE_EXISTS) continue;
+      return false;
+    }
+    handle_ = as_number(file);
+    temporary_ = name;
+    letters_ = letters;
+    pending_handle = file;
+    return true;
+  }
+  return false;
+}
+
+bool ReplacementFile::write(const char* data, std::size_t size) {
+  if (handle_ == -1 || failed_) return false;
+  if (!write_all(as_handle(handle_), data, size)) {
+    failed_ = true;
+    return false;
+  }
+  written_ += size;
   return true;
 }
 
-void ReplacementFile::discard() {
-  if (handle_ != -1) CloseHandle(as_handle(handle_));
-  handle_ = -1;
-  if (!temporary_.empty()) {
-    DeleteFileA(temporary_.c_str());
-    unregister_pending();
-    temporary_.clear();
+ReplacementFile::Outcome ReplacementFile::commit() {
+  if (handle_ == -1) return Outcome::kWriteFailed;
+  const HANDLE file = as_handle(handle_);
+  const bool in_place =
+      !failed_ && target_exists_ &&
+      !take_on_what_the_file_is(as_handle(current_.handle), file);
+  // The data reaches the disk before the new name does.
+  if (failed_ || FlushFileBuffers(file) == 0) {
+    discard();
+    return Outcome::kWriteFailed;
   }
+  if (!unchanged()) {
+    discard();
+    return Outcome::kChanged;
+  }
+  if (in_place) return write_in_place();
+  const Guarded guarded;
+  pending_handle = INVALID_HANDLE_VALUE;
+  // A file with open handles cannot be moved, nor replaced.
+  CloseHandle(file);
+  handle_ = -1;
+  close_current();
+  const bool moved =
+      MoveFileExA(temporary_.c_str(), target_.c_str(),
+                  MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+  if (!moved) DeleteFileA(temporary_.c_str());
+  temporary_.clear();
+  return moved ? Outcome::kReplaced : Outcome::kWriteFailed;
+}
+
+ReplacementFile::Outcome ReplacementFile::write_in_place() {
+  // Until the file is whole again, Ctrl+C waits.
+  const Guarded guarded;
+  pending_handle = INVALID_HANDLE_VALUE;
+  CloseHandle(as_handle(handle_));
+  handle_ = -1;
+  // The complete copy, under a name no sweep removes, is on the disk
+  // before the file is touched, and held open while the file is written.
+  copy_ = prefix_ + copy_name(base_, letters_);
+  const bool moved = MoveFileExA(temporary_.c_str(), copy_.c_str(),
+                                 MOVEFILE_WRITE_THROUGH) != 0;
+  if (!moved) DeleteFileA(temporary_.c_str());
+  temporary_.clear();
+  const HANDLE copy =
+      moved ? CreateFileA(copy_.c_str(), GENERIC_READ | DELETE, FILE_SHARE_READ,
+                          nullptr, OPEN_EXISTING, 0, nullptr)
+            : INVALID_HANDLE_VALUE;
+  const HANDLE file =
+      copy == INVALID_HANDLE_VALUE
+          ? INVALID_HANDLE_VALUE
+          : CreateFileA(target_.c_str(), GENERIC_WRITE, kShareAll, nullptr,
+                        OPEN_EXISTING, 0, nullptr);
+  const bool same = file != INVALID_HANDLE_VALUE &&
+                    stamp_of_open_file(as_number(file)) == stamp_;
+  if (!same) {
+    if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
+    if (copy != INVALID_HANDLE_VALUE) CloseHandle(copy);
+    if (moved) DeleteFileA(copy_.c_str());
+    copy_.clear();
+    close_current();
+    return file == INVALID_HANDLE_VALUE ? Outcome::kWriteFailed
+                                        : Outcome::kChanged;
+  }
+  const bool written =
+      copy_bytes(copy, file, written_) && FlushFileBuffers(file) != 0;
+  const bool closed = CloseHandle(file) != 0;
+  close_current();
+  if (!written || !closed) {
+    CloseHandle(copy);
+    return Outcome::kInPlaceFailed;  // the copy stays, for the person
+  }
+  if (!delete_on_close(copy)) {
+    CloseHandle(copy);
+    DeleteFileA(copy_.c_str());
+  } else {
+    CloseHandle(copy);
+  }
+  copy_.clear();
+  return Outcome::kWrittenInPlace;
+}
+
+void ReplacementFile::discard() {
+  if (handle_ == -1) return;
+  const Guarded guarded;
+  pending_handle = INVALID_HANDLE_VALUE;
+  const HANDLE file = as_handle(handle_);
+  // Through the handle, which no other run can delete the file past.
+  const bool marked = delete_on_close(file);
+  CloseHandle(file);
+  if (!marked) DeleteFileA(temporary_.c_str());
+  handle_ = -1;
+  temporary_.clear();
 }
 
 }  // namespace mkromcalls

@@ -8,6 +8,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -18,6 +19,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <random>
 #include <string>
@@ -115,9 +117,36 @@ enum class Output {
 struct ChildSetup {
   std::vector<std::string> launcher;  // a command that starts the program
   Output output = Output::kFile;
-  bool input_closed = false;  // no descriptor 0 either
-  long file_size_limit = -1;  // RLIMIT_FSIZE in bytes, or none
+  bool input_closed = false;    // no descriptor 0 either
+  long file_size_limit = -1;    // RLIMIT_FSIZE in bytes, or none
+  const char* fault = nullptr;  // a fault of the fault library's, or none
+  fs::path folder;              // where it runs; the test's folder if empty
 };
+
+// Why faults cannot be made in the program here, or null.
+const char* why_faults_cannot_be_made() {
+  if (!environment_or("MKROMCALLS_RUNNER", "").empty()) {
+    return "the fault library would be loaded into the launcher";
+  }
+#ifndef MKROMCALLS_FAULTS_LIBRARY
+  return "no fault library on this system";
+#else
+  return nullptr;
+#endif
+}
+
+// Loads the fault library into the program about to be started (in the
+// child, before exec), to make `fault`.
+void make_fault(const char* fault) {
+#ifdef MKROMCALLS_FAULTS_LIBRARY
+  setenv("LD_PRELOAD", MKROMCALLS_FAULTS_LIBRARY, 1);
+  setenv("MKROMCALLS_FAULT", fault, 1);
+  // A sanitizer's runtime wants to come first; here it need not.
+  setenv("ASAN_OPTIONS", "verify_asan_link_order=0", 1);
+#else
+  (void)fault;
+#endif
+}
 
 class EndToEnd : public testing::Test {
  protected:
@@ -134,13 +163,81 @@ class EndToEnd : public testing::Test {
   fs::path at(const char* name) const { return folder_ / name; }
 
   // The names in the work folder, sorted: a stray temporary file shows.
-  std::vector<std::string> names() const {
+  std::vector<std::string> names() const { return names_in(folder_); }
+
+  static std::vector<std::string> names_in(const fs::path& folder) {
     std::vector<std::string> list;
-    for (const auto& item : fs::directory_iterator(folder_)) {
+    for (const auto& item : fs::directory_iterator(folder)) {
       list.push_back(item.path().filename().string());
     }
     std::sort(list.begin(), list.end());
     return list;
+  }
+
+  // Runs `--keep-notes` in the folder with exec.inc a FIFO that is given
+  // `list` only once `meanwhile` has returned true. By then the run has
+  // opened the list, read the old romcalls.h, made its temporary file in
+  // `temporary_folder` (the folder of the file it replaces; the test's
+  // folder if empty) and waits for the list. A `meanwhile` that returns
+  // false (it killed the run, say) has no list written. Not under a
+  // launcher: `meanwhile` is given the program's own process.
+  ToolRun run_held(const std::string& list,
+                   const std::function<bool(pid_t)>& meanwhile,
+                   const fs::path& temporary_folder = {}) const {
+    const fs::path watched =
+        temporary_folder.empty() ? folder_ : temporary_folder;
+    // A run that ends early must not end the test with a write to a FIFO
+    // nobody reads.
+    std::signal(SIGPIPE, SIG_IGN);
+    fs::remove(at("exec.inc"));
+    if (mkfifo(at("exec.inc").c_str(), 0644) != 0) {
+      ADD_FAILURE() << "no FIFO";
+      return {};
+    }
+    const std::string binary =
+        environment_or("MKROMCALLS_BINARY", MKROMCALLS_BINARY);
+    // Its own, so that runs started meanwhile do not take them.
+    const fs::path out_path = root_ / "held_stdout";
+    const fs::path err_path = root_ / "held_stderr";
+    const pid_t child = fork();
+    if (child == 0) {
+      const int out =
+          open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      const int err =
+          open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      const rlimit no_core = {0, 0};  // SIGQUIT would leave one
+      if (out < 0 || err < 0 || chdir(folder_.c_str()) != 0 ||
+          dup2(out, 1) < 0 || dup2(err, 2) < 0 ||
+          setrlimit(RLIMIT_CORE, &no_core) != 0) {
+        _exit(126);
+      }
+      execl(binary.c_str(), binary.c_str(), "--keep-notes", nullptr);
+      _exit(127);
+    }
+    // Returns once the run has opened the list.
+    const int list_end = open(at("exec.inc").c_str(), O_WRONLY);
+    bool made = false;
+    for (int tries = 0; tries < 1000 && !made; ++tries) {
+      for (const std::string& name : names_in(watched)) {
+        if (name.rfind("romcalls.h.new-", 0) == 0) made = true;
+      }
+      if (!made) usleep(5000);
+    }
+    EXPECT_TRUE(made) << "no temporary file appeared";
+    if (meanwhile(child)) {
+      EXPECT_EQ(write(list_end, list.data(), list.size()),
+                static_cast<ssize_t>(list.size()));
+    }
+    close(list_end);
+    ToolRun result;
+    int status = 0;
+    if (waitpid(child, &status, 0) == child) {
+      if (WIFEXITED(status)) result.status = WEXITSTATUS(status);
+      if (WIFSIGNALED(status)) result.status = 128 + WTERMSIG(status);
+    }
+    result.out = read_file(out_path);
+    result.err = read_file(err_path);
+    return result;
   }
 
   // Runs the program in the folder, with the given arguments, started by
@@ -202,14 +299,16 @@ class EndToEnd : public testing::Test {
       }
       const int err =
           open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      if (out < 0 || err < 0 || chdir(folder_.c_str()) != 0 ||
-          dup2(out, 1) < 0 || dup2(err, 2) < 0) {
+      const fs::path& where = setup.folder.empty() ? folder_ : setup.folder;
+      if (out < 0 || err < 0 || chdir(where.c_str()) != 0 || dup2(out, 1) < 0 ||
+          dup2(err, 2) < 0) {
         _exit(126);
       }
       close(out);
       close(err);
       if (setup.output == Output::kClosed) close(1);
       if (setup.input_closed) close(0);
+      if (setup.fault != nullptr) make_fault(setup.fault);
       if (setup.file_size_limit >= 0) {
         const auto limit = static_cast<rlim_t>(setup.file_size_limit);
         const rlimit file_size = {limit, limit};
@@ -862,43 +961,418 @@ TEST_F(EndToEnd, KeepNotesNeverTouchesTheListOrAFolder) {
   EXPECT_EQ(names(), kListAndInclude);
 }
 
-TEST_F(EndToEnd, KeepNotesStoppedFromOutsideLeavesNoTemporaryFile) {
-  // The list is a pipe that gives the key and then waits: the run has made
-  // its temporary file by then, and is stopped while it reads.
+const std::string kKeptOneAndOne =
+    "Kept the notes of 1 entry; 1 set of notes of entries no longer in "
+    "exec.inc at the end of romcalls.h.\r\n\r\n";
+const std::string kChanged =
+    "\r\nERROR : romcalls.h changed during the run, so it was not replaced. "
+    "Run mkromcalls --keep-notes again.\r\n\r\n";
+const std::string kNotDurable =
+    "\r\nERROR : romcalls.h was replaced, but its folder could not be synced: "
+    "the change may not survive a power cut.\r\n\r\n";
+
+std::string keep_notes_list() {
+  return read_file(fs::path(MKROMCALLS_TEST_DATA) / "keep_notes.inc");
+}
+
+// Why a run cannot be held in its middle here, or null.
+const char* why_runs_cannot_be_held() {
   if (!environment_or("MKROMCALLS_RUNNER", "").empty()) {
-    GTEST_SKIP() << "the signal would reach the launcher, not the program";
+    return "the run's process would be the launcher's";
   }
-  ASSERT_EQ(mkfifo(at("exec.inc").c_str(), 0644), 0);
+  return nullptr;
+}
+
+TEST_F(EndToEnd, KeepNotesStoppedFromOutsideLeavesNoTemporaryFile) {
+  if (const char* why = why_runs_cannot_be_held()) GTEST_SKIP() << why;
+  const std::string old = expected_include("keep_notes_old.h");
+  for (const int signal_number : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) {
+    SCOPED_TRACE(strsignal(signal_number));
+    write_file(at("romcalls.h"), old);
+    const ToolRun result = run_held(keep_notes_list(), [&](pid_t run) {
+      kill(run, signal_number);
+      return false;
+    });
+    EXPECT_EQ(result.status, 128 + signal_number);
+    EXPECT_EQ(read_file(at("romcalls.h")), old);
+    EXPECT_EQ(names(), kListAndInclude);
+  }
+}
+
+TEST_F(EndToEnd, KeepNotesRunKilledOutrightIsCleanedUpByTheNextRun) {
+  if (const char* why = why_runs_cannot_be_held()) GTEST_SKIP() << why;
   const std::string old = expected_include("keep_notes_old.h");
   write_file(at("romcalls.h"), old);
-  const std::string binary =
-      environment_or("MKROMCALLS_BINARY", MKROMCALLS_BINARY);
-  const pid_t child = fork();
-  if (child == 0) {
-    const int null_device = open("/dev/null", O_WRONLY);
-    if (chdir(folder_.c_str()) != 0 || dup2(null_device, 1) < 0) _exit(126);
-    execl(binary.c_str(), binary.c_str(), "--keep-notes", nullptr);
-    _exit(127);
+  const ToolRun killed = run_held(keep_notes_list(), [](pid_t run) {
+    kill(run, SIGKILL);
+    return false;
+  });
+  EXPECT_EQ(killed.status, 128 + SIGKILL);
+  EXPECT_EQ(read_file(at("romcalls.h")), old);
+  ASSERT_EQ(names().size(), 3u) << "no file left by the killed run";
+
+  fs::remove(at("exec.inc"));
+  write_file(at("exec.inc"), keep_notes_list());
+  const ToolRun next = run({"--keep-notes"});
+  EXPECT_EQ(next.out, kProcessing + kKeptOneAndOne);
+  EXPECT_EQ(read_file(at("romcalls.h")),
+            expected_include("keep_notes_expected.h"));
+  EXPECT_EQ(names(), kListAndInclude);
+}
+
+TEST_F(EndToEnd, KeepNotesRunsSideBySideNeverOverwriteEachOther) {
+  if (const char* why = why_runs_cannot_be_held()) GTEST_SKIP() << why;
+  // Two folders whose romcalls.h lead to one file: while a run in the
+  // first waits for its list, a whole run in the second replaces the file.
+  const fs::path shared = root_ / "shared";
+  const fs::path second = root_ / "second";
+  fs::create_directories(shared);
+  fs::create_directories(second);
+  write_file(shared / "romcalls.h", expected_include("keep_notes_old.h"));
+  fs::create_symlink("../shared/romcalls.h", at("romcalls.h"));
+  fs::create_symlink("../shared/romcalls.h", second / "romcalls.h");
+  write_file(second / "exec.inc", keep_notes_list());
+  ToolRun second_run;
+  const ToolRun held = run_held(
+      keep_notes_list(),
+      [&](pid_t) {
+        ChildSetup setup;
+        setup.folder = second;
+        second_run = run_with(setup, {"--keep-notes"});
+        // The held run's temporary file is a live run's: it stays.
+        EXPECT_EQ(names_in(shared).size(), 2u);
+        return true;
+      },
+      shared);
+  EXPECT_EQ(second_run.out, kProcessing + kKeptOneAndOne);
+  EXPECT_EQ(held.out, kProcessing + kChanged);
+  EXPECT_EQ(read_file(shared / "romcalls.h"),
+            expected_include("keep_notes_expected.h"));
+  EXPECT_EQ(names_in(shared), std::vector<std::string>{"romcalls.h"});
+}
+
+struct SaveCase {
+  const char* behaviour;
+  const char* before;  // romcalls.h when the run starts: "old", "" or null
+  std::function<void(const fs::path& file, const std::string& old)> save;
+  const char* after;  // what the person's save left: "old+", "old", "" or
+                      // null for no file
+};
+
+TEST_F(EndToEnd, KeepNotesNeverOverwritesASaveMadeDuringTheRun) {
+  if (const char* why = why_runs_cannot_be_held()) GTEST_SKIP() << why;
+  const std::string note = "; a note saved meanwhile\r\n";
+  const SaveCase cases[] = {
+      {"saved in place", "old",
+       [&](const fs::path& file, const std::string& old) {
+         write_file(file, old + note);
+       },
+       "old+"},
+      {"saved by a rename", "old",
+       [&](const fs::path& file, const std::string& old) {
+         write_file(file.string() + "~", old + note);
+         fs::rename(file.string() + "~", file);
+       },
+       "old+"},
+      {"found empty while an editor saved it", "",
+       [](const fs::path& file, const std::string& old) {
+         write_file(file, old);
+       },
+       "old"},
+      {"emptied during the run", "old",
+       [](const fs::path& file, const std::string&) { write_file(file, ""); },
+       ""},
+      {"removed during the run", "old",
+       [](const fs::path& file, const std::string&) { fs::remove(file); },
+       nullptr},
+      {"made during the run", nullptr,
+       [](const fs::path& file, const std::string& old) {
+         write_file(file, old);
+       },
+       "old"},
+  };
+  const std::string old = expected_include("keep_notes_old.h");
+  for (const SaveCase& row : cases) {
+    SCOPED_TRACE(row.behaviour);
+    fs::remove(at("romcalls.h"));
+    if (row.before != nullptr) {
+      write_file(at("romcalls.h"), row.before == "old"s ? old : "");
+    }
+    const ToolRun result = run_held(keep_notes_list(), [&](pid_t) {
+      row.save(at("romcalls.h"), old);
+      return true;
+    });
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, kProcessing + kChanged);
+    if (row.after == nullptr) {
+      EXPECT_FALSE(fs::exists(at("romcalls.h")));
+      EXPECT_EQ(names(), std::vector<std::string>{"exec.inc"});
+      continue;
+    }
+    const std::string after = row.after == "old+"s  ? old + note
+                              : row.after == "old"s ? old
+                                                    : "";
+    EXPECT_EQ(read_file(at("romcalls.h")), after);
+    EXPECT_EQ(names(), kListAndInclude);
   }
-  ASSERT_GT(child, 0);
-  const int list = open(at("exec.inc").c_str(), O_WRONLY);
-  const std::string key = "JUMP_TABLE_SIZE = 10\r\nA = 4\r\n";
-  ASSERT_EQ(write(list, key.data(), key.size()),
-            static_cast<ssize_t>(key.size()));
-  // Wait for the temporary file beside romcalls.h, then stop the run.
-  bool made = false;
-  for (int tries = 0; tries < 500 && !made; ++tries) {
-    made = names().size() > 2;
-    if (!made) usleep(10000);
+}
+
+// The copy that a failed write in place left in the folder, or "".
+std::string copy_left_in(const std::vector<std::string>& names) {
+  for (const std::string& name : names) {
+    if (name.rfind("romcalls.h.saved-", 0) == 0) return name;
   }
-  EXPECT_TRUE(made) << "no temporary file appeared";
-  kill(child, SIGTERM);
-  int status = 0;
-  waitpid(child, &status, 0);
-  close(list);
-  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
+  return "";
+}
+
+TEST_F(EndToEnd, KeepNotesReportsFailedSyncsAndWrites) {
+  if (const char* why = why_faults_cannot_be_made()) GTEST_SKIP() << why;
+  const std::string old = expected_include("keep_notes_old.h");
+  const std::string expected = expected_include("keep_notes_expected.h");
+  write_file(at("exec.inc"), keep_notes_list());
+
+  // The new file never reaches the disk: the old one stays.
+  write_file(at("romcalls.h"), old);
+  ChildSetup setup;
+  setup.fault = "fsync-file";
+  ToolRun result = run_with(setup, {"--keep-notes"});
+  EXPECT_EQ(result.out, kProcessing + kCannotWrite + kLeftAsItWas);
   EXPECT_EQ(read_file(at("romcalls.h")), old);
   EXPECT_EQ(names(), kListAndInclude);
+
+  // The rename may not reach it: the run says so.
+  setup.fault = "fsync-folder";
+  result = run_with(setup, {"--keep-notes"});
+  EXPECT_EQ(result.out, kProcessing + kKeptOneAndOne + kNotDurable);
+  EXPECT_EQ(read_file(at("romcalls.h")), expected);
+  EXPECT_EQ(names(), kListAndInclude);
+
+  // Written in place (the file has a second name), and that fails: the
+  // complete new version stays beside it, and the next run stops there.
+  write_file(at("romcalls.h"), old);
+  fs::create_hard_link(at("romcalls.h"), at("mine.h"));
+  setup.fault = "ftruncate";
+  result = run_with(setup, {"--keep-notes"});
+  const std::string copy = copy_left_in(names());
+  ASSERT_NE(copy, "") << "no copy left";
+  EXPECT_EQ(result.out, kProcessing +
+                            "\r\nERROR : Could not write romcalls.h; its "
+                            "complete new version is in " +
+                            copy + ".\r\n\r\n");
+  EXPECT_EQ(read_file(at(copy.c_str())), expected);
+  const std::string half_written = read_file(at("romcalls.h"));
+  result = run({"--keep-notes"});
+  EXPECT_EQ(result.out,
+            "\r\nERROR : " + copy +
+                " holds a complete new romcalls.h from a run that was "
+                "stopped while it wrote romcalls.h. Compare the two, keep "
+                "what is right, and remove the copy.\r\n\r\n" +
+                kLeftAsItWas);
+  EXPECT_EQ(read_file(at("romcalls.h")), half_written);
+  EXPECT_EQ(read_file(at(copy.c_str())), expected);
+}
+
+TEST_F(EndToEnd, KeepNotesSignalRightAfterTheTemporaryFileIsMadeLeavesNothing) {
+  if (const char* why = why_faults_cannot_be_made()) GTEST_SKIP() << why;
+  const std::string old = expected_include("keep_notes_old.h");
+  write_file(at("exec.inc"), keep_notes_list());
+  write_file(at("romcalls.h"), old);
+  ChildSetup setup;
+  setup.fault = "term-on-create";
+  const ToolRun result = run_with(setup, {"--keep-notes"});
+  EXPECT_EQ(result.status, 128 + SIGTERM);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(read_file(at("romcalls.h")), old);
+  EXPECT_EQ(names(), kListAndInclude);
+}
+
+struct IdentityCase {
+  const char* behaviour;
+  bool linux_only;
+  // Gives the file what a rename would lose; false when it cannot here.
+  std::function<bool(const fs::path& file)> make;
+};
+
+// The value of an extended attribute, or "" when there is none.
+std::string attribute_of(const fs::path& file, const char* name) {
+  char value[512];
+  const ssize_t size = getxattr(file.c_str(), name, value, sizeof value);
+  return size < 0 ? "" : std::string(value, static_cast<std::size_t>(size));
+}
+
+TEST_F(EndToEnd, KeepNotesKeepsWhatTheFileIs) {
+  const bool launched = !environment_or("MKROMCALLS_RUNNER", "").empty();
+  const IdentityCase cases[] = {
+      {"a second hard link", false,
+       [](const fs::path& file) {
+         fs::create_hard_link(file, file.parent_path() / "mine.h");
+         return true;
+       }},
+      {"an extended attribute", true,
+       [](const fs::path& file) {
+         return setxattr(file.c_str(), "user.origin", "ROM 2.09", 8, 0) == 0;
+       }},
+      {"an access list", true,
+       [](const fs::path& file) {
+         const std::string command =
+             "setfacl -m u:65534:r " + file.string() + " 2>/dev/null";
+         return fs::exists("/usr/bin/setfacl") &&
+                std::system(command.c_str()) == 0;
+       }},
+  };
+  const std::string expected = expected_include("keep_notes_expected.h");
+  for (const IdentityCase& row : cases) {
+    SCOPED_TRACE(row.behaviour);
+    if (row.linux_only && launched) {
+      std::printf("skipped under the launcher: %s\n", row.behaviour);
+      continue;
+    }
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+    write_file(at("exec.inc"), keep_notes_list());
+    write_file(at("romcalls.h"), expected_include("keep_notes_old.h"));
+    if (!row.make(at("romcalls.h"))) {
+      std::printf("not tried, this system cannot: %s\n", row.behaviour);
+      continue;
+    }
+    struct stat before;
+    ASSERT_EQ(stat(at("romcalls.h").c_str(), &before), 0);
+    const std::string origin = attribute_of(at("romcalls.h"), "user.origin");
+    const std::string access =
+        attribute_of(at("romcalls.h"), "system.posix_acl_access");
+    const ToolRun result = run({"--keep-notes"});
+    EXPECT_EQ(result.out, kProcessing + kKeptOneAndOne);
+    EXPECT_EQ(read_file(at("romcalls.h")), expected);
+    struct stat after;
+    ASSERT_EQ(stat(at("romcalls.h").c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_nlink, before.st_nlink);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    if (fs::exists(at("mine.h"))) {
+      EXPECT_EQ(read_file(at("mine.h")), expected);
+    }
+    if (!launched) {
+      EXPECT_EQ(attribute_of(at("romcalls.h"), "user.origin"), origin);
+      EXPECT_EQ(attribute_of(at("romcalls.h"), "system.posix_acl_access"),
+                access);
+    }
+    EXPECT_EQ(copy_left_in(names()), "");
+  }
+}
+
+// Why the program cannot be run as other users here, or null.
+const char* why_other_users_cannot_be_tried() {
+  if (!environment_or("MKROMCALLS_RUNNER", "").empty()) {
+    return "the launcher would run as that user too";
+  }
+  if (geteuid() != 0 || !fs::exists("/usr/bin/setpriv")) {
+    return "only a superuser with setpriv can run it as another user";
+  }
+  return nullptr;
+}
+
+// A launcher that runs the program as user `user` with primary group
+// `group` and, if given, one supplementary group.
+std::vector<std::string> as_user(int user, int group, int member_of = -1) {
+  return {"/usr/bin/setpriv", "--reuid=" + std::to_string(user),
+          "--regid=" + std::to_string(group),
+          member_of < 0 ? "--clear-groups"
+                        : "--groups=" + std::to_string(member_of)};
+}
+
+constexpr int kNobody = 65534;
+constexpr int kOwner = 4343;
+constexpr int kTeam = 4242;
+
+TEST_F(EndToEnd, KeepNotesRefusesAFileThePlainRunCannotWrite) {
+  if (const char* why = why_other_users_cannot_be_tried()) {
+    GTEST_SKIP() << why;
+  }
+  fs::permissions(folder_, fs::perms::all);
+  write_file(at("exec.inc"), keep_notes_list());
+  const std::string old = expected_include("keep_notes_old.h");
+  struct Owner {
+    const char* behaviour;
+    int user;
+    mode_t mode;
+  };
+  for (const Owner& row :
+       {Owner{"someone else's", 0, 0644},
+        Owner{"the runner's own, read-only", kNobody, 0444}}) {
+    SCOPED_TRACE(row.behaviour);
+    write_file(at("romcalls.h"), old);
+    ASSERT_EQ(chown(at("romcalls.h").c_str(), row.user, row.user), 0);
+    ASSERT_EQ(chmod(at("romcalls.h").c_str(), row.mode), 0);
+    for (const bool keep : {true, false}) {
+      SCOPED_TRACE(keep ? "--keep-notes" : "plain run");
+      const ToolRun result = run(keep ? std::vector<std::string>{"--keep-notes"}
+                                      : std::vector<std::string>{},
+                                 as_user(kNobody, kNobody));
+      EXPECT_EQ(result.out, kCannotOpenOutput);
+      EXPECT_EQ(result.err, "");
+      EXPECT_EQ(read_file(at("romcalls.h")), old);
+      EXPECT_EQ(names(), kListAndInclude);
+    }
+  }
+}
+
+TEST_F(EndToEnd, KeepNotesInAFolderItCannotWriteNamesTheFolder) {
+  if (const char* why = why_other_users_cannot_be_tried()) {
+    GTEST_SKIP() << why;
+  }
+  write_file(at("exec.inc"), keep_notes_list());
+  const std::string old = expected_include("keep_notes_old.h");
+  write_file(at("romcalls.h"), old);
+  // The file is the runner's to write; the folder is not.
+  ASSERT_EQ(chown(at("romcalls.h").c_str(), kNobody, kNobody), 0);
+  fs::permissions(folder_, fs::perms::owner_all | fs::perms::group_read |
+                               fs::perms::group_exec | fs::perms::others_read |
+                               fs::perms::others_exec);
+  const ToolRun result = run({"--keep-notes"}, as_user(kNobody, kNobody));
+  EXPECT_EQ(result.out, "\r\nERROR : Could not create the new romcalls.h in " +
+                            fs::canonical(folder_).string() + ".\r\n\r\n" +
+                            kLeftAsItWas);
+  EXPECT_EQ(read_file(at("romcalls.h")), old);
+  EXPECT_EQ(names(), kListAndInclude);
+}
+
+TEST_F(EndToEnd, KeepNotesRunByAGroupMemberKeepsOwnerAndGroup) {
+  if (const char* why = why_other_users_cannot_be_tried()) {
+    GTEST_SKIP() << why;
+  }
+  // A team's folder and files: the runner writes them as a member of the
+  // team.
+  write_file(at("exec.inc"), keep_notes_list());
+  ASSERT_EQ(chown(folder_.c_str(), 0, kTeam), 0);
+  fs::permissions(folder_, fs::perms::owner_all | fs::perms::group_all |
+                               fs::perms::others_read | fs::perms::others_exec);
+  const std::string expected = expected_include("keep_notes_expected.h");
+  struct Owner {
+    const char* behaviour;
+    int user;
+    bool same_file;  // written in place: a rename could not keep the owner
+  };
+  for (const Owner& row :
+       {Owner{"a teammate's file", kOwner, true},
+        Owner{"the runner's file in the team's group", kNobody, false}}) {
+    SCOPED_TRACE(row.behaviour);
+    write_file(at("romcalls.h"), expected_include("keep_notes_old.h"));
+    ASSERT_EQ(chown(at("romcalls.h").c_str(), row.user, kTeam), 0);
+    ASSERT_EQ(chmod(at("romcalls.h").c_str(), 0664), 0);
+    struct stat before;
+    ASSERT_EQ(stat(at("romcalls.h").c_str(), &before), 0);
+    const ToolRun result =
+        run({"--keep-notes"}, as_user(kNobody, kNobody, kTeam));
+    EXPECT_EQ(result.out, kProcessing + kKeptOneAndOne);
+    EXPECT_EQ(read_file(at("romcalls.h")), expected);
+    struct stat after;
+    ASSERT_EQ(stat(at("romcalls.h").c_str(), &after), 0);
+    EXPECT_EQ(after.st_uid, static_cast<uid_t>(row.user));
+    EXPECT_EQ(after.st_gid, static_cast<gid_t>(kTeam));
+    EXPECT_EQ(after.st_mode & 07777, 0664u);
+    EXPECT_EQ(after.st_ino == before.st_ino, row.same_file);
+    EXPECT_EQ(names(), kListAndInclude);
+  }
 }
 
 }  // namespace

@@ -1,0 +1,90 @@
+// Faults that a real system gives too seldom to wait for, made on demand
+// for the end-to-end tests: loaded into the program with LD_PRELOAD, and
+// told by its environment which fault to make.
+//
+//   MKROMCALLS_FAULT=fsync-file    every fsync of a plain file fails (EIO)
+//   MKROMCALLS_FAULT=fsync-folder  every fsync of a folder fails (EIO)
+//   MKROMCALLS_FAULT=ftruncate     every ftruncate fails (EIO)
+//   MKROMCALLS_FAULT=term-on-create  SIGTERM is raised right after a file
+//                                  whose name holds ".new-" is created
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdarg>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+bool fault_is(const char* name) {
+  const char* fault = std::getenv("MKROMCALLS_FAULT");
+  return fault != nullptr && std::strcmp(fault, name) == 0;
+}
+
+template <typename Function>
+Function next(const char* name) {
+  return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
+}
+
+void after_open(const char* path, int flags, int result) {
+  if (result >= 0 && (flags & O_CREAT) != 0 && (flags & O_EXCL) != 0 &&
+      std::strstr(path, ".new-") != nullptr && fault_is("term-on-create")) {
+    std::raise(SIGTERM);
+  }
+}
+
+mode_t mode_of(int flags, va_list arguments) {
+  return (flags & O_CREAT) != 0 ? static_cast<mode_t>(va_arg(arguments, int))
+                                : 0;
+}
+
+}  // namespace
+
+extern "C" {
+
+int fsync(int descriptor) {
+  struct stat status;
+  if (fstat(descriptor, &status) == 0 &&
+      ((S_ISREG(status.st_mode) && fault_is("fsync-file")) ||
+       (S_ISDIR(status.st_mode) && fault_is("fsync-folder")))) {
+    errno = EIO;
+    return -1;
+  }
+  return next<int (*)(int)>("fsync")(descriptor);
+}
+
+int ftruncate(int descriptor, off_t length) {
+  if (fault_is("ftruncate")) {
+    errno = EIO;
+    return -1;
+  }
+  return next<int (*)(int, off_t)>("ftruncate")(descriptor, length);
+}
+
+int open(const char* path, int flags, ...) {
+  va_list arguments;
+  va_start(arguments, flags);
+  const mode_t mode = mode_of(flags, arguments);
+  va_end(arguments);
+  const int result =
+      next<int (*)(const char*, int, ...)>("open")(path, flags, mode);
+  after_open(path, flags, result);
+  return result;
+}
+
+int open64(const char* path, int flags, ...) {
+  va_list arguments;
+  va_start(arguments, flags);
+  const mode_t mode = mode_of(flags, arguments);
+  va_end(arguments);
+  const int result =
+      next<int (*)(const char*, int, ...)>("open64")(path, flags, mode);
+  after_open(path, flags, result);
+  return result;
+}
+
+}  // extern "C"
