@@ -6,7 +6,8 @@
 # the page faults of one run. Then a list of a million records against the
 # same floor, the time per record at three sizes, the peak memory, and the
 # scanner and writer micro-benchmarks. Between them, --keep-notes at 1,500
-# records with notes in every block against the plain run.
+# records with notes in every block against the floor of a safe
+# replacement.
 #   bench/run.sh   (MKROMCALLS_BENCH_RUNS=N for N timed runs of the large
 #                   lists, default 7; MKROMCALLS_BENCH_BATCHES=N for N batches
 #                   of 100 runs at 1,500 records, default 9)
@@ -25,6 +26,7 @@ cmake --build --preset benchmark --parallel >/dev/null
 tool=$PWD/build/benchmark/converter/mkromcalls
 make_list=$PWD/build/benchmark/bench/make_list
 repeat=$PWD/build/benchmark/bench/repeat
+replace_floor=$PWD/build/benchmark/bench/replace_floor
 work=$PWD/build/bench
 rm -rf "$work"
 mkdir -p "$work"
@@ -97,35 +99,47 @@ awk -v t="$tool_median_us" -v c="$cat_median_us" -v r="$ratio_median" -v n="$run
 echo "  batch ratios: ${ratios[*]}"
 
 # Keeping notes at the same size: an old romcalls.h with notes in every
-# block, against the plain run, alternating batches in two folders.
+# block, against the floor of a safe replacement (bench/replace_floor.cc:
+# read the old file, write as many bytes to a new one, sync it, rename it,
+# sync the folder), alternating batches in two folders; the plain run,
+# which syncs nothing, for scale.
 notes=$work/1500-notes
-mkdir -p "$notes"
+floor_folder=$work/1500-floor
+mkdir -p "$notes" "$floor_folder"
 cp "$real/exec.inc" "$notes/exec.inc"
 (cd "$notes" && "$tool" >/dev/null)
 sed -i -e 's/^; Use : \r$/; Use : filled in by hand\r/' \
        -e 's/^;Input> \r$/;Input> d0.w: the value\r/' "$notes/romcalls.h"
+(cd "$notes" && "$tool" --keep-notes >/dev/null)
+cp "$notes/romcalls.h" "$floor_folder/romcalls.h"
+new_bytes=$(stat -c %s "$notes/romcalls.h")
 keep_batches=()
+floor_batches=()
 plain_batches=()
 keep_ratios=()
 for (( i = 0; i < batches; i++ )); do
   k=$(cd "$notes" && "$repeat" "$runs_per_batch" /dev/null "$tool" --keep-notes)
+  f=$(cd "$floor_folder" && "$repeat" "$runs_per_batch" /dev/null "$replace_floor" romcalls.h "$new_bytes")
   p=$(cd "$real" && "$repeat" "$runs_per_batch" /dev/null "$tool")
   keep_batches+=("$k")
+  floor_batches+=("$f")
   plain_batches+=("$p")
-  keep_ratios+=("$(awk -v k="$k" -v p="$p" 'BEGIN { printf "%.4f", k / p }')")
+  keep_ratios+=("$(awk -v k="$k" -v f="$f" 'BEGIN { printf "%.4f", k / f }')")
 done
 kept=$(grep -c 'filled in by hand' "$notes/romcalls.h")
 keep_usage=$(cd "$notes" && /usr/bin/time -f "%M %R" "$tool" --keep-notes 2>&1 >/dev/null | tail -n 1)
 echo
-echo "--keep-notes, 1,500 entries with notes in every block ($kept kept):"
+echo "--keep-notes, 1,500 entries with notes in every block ($kept kept, $new_bytes bytes):"
 awk -v k="$(printf '%s\n' "${keep_batches[@]}" | median)" \
+    -v f="$(printf '%s\n' "${floor_batches[@]}" | median)" \
     -v p="$(printf '%s\n' "${plain_batches[@]}" | median)" \
     -v r="$(printf '%s\n' "${keep_ratios[@]}" | median)" -v n="$runs_per_batch" \
     -v ku="$keep_usage" 'BEGIN {
   split(ku, usage, " ")
   printf "  mkromcalls --keep-notes   %6.2f ms  %5d KiB  %5d\n", k / n / 1000, usage[1], usage[2]
-  printf "  mkromcalls                %6.2f ms\n", p / n / 1000
-  printf "  ratio, median of the batches: %.2f  (target at most 2.0)\n", r
+  printf "  replace_floor             %6.2f ms\n", f / n / 1000
+  printf "  mkromcalls (no sync)      %6.2f ms\n", p / n / 1000
+  printf "  ratio to the floor, median of the batches: %.2f  (target at most 1.5)\n", r
 }'
 echo "  batch ratios: ${keep_ratios[*]}"
 
