@@ -388,7 +388,7 @@ TEST_F(ReplacementFileTest, FileThatARenameWouldChangeIsWrittenInPlace) {
 TEST_F(ReplacementFileTest, FailedWriteInPlaceKeepsTheCompleteCopy) {
   write_file(at("file"), "old\n");
   fs::create_hard_link(at("file"), at("link"));
-  const std::string bytes(64 * 1024, 'n');
+  const std::string bytes(std::size_t{64} * 1024, 'n');
   ReplacementFile replacement;
   ASSERT_EQ(prepare(replacement, at("file"), bytes), Found::kFile);
   // The new version is written; the file itself may not grow past 4 KiB.
