@@ -29,6 +29,7 @@
 #define MKROMCALLS_ROMFUNC_PREFIX "romfunc::"
 #define MKROMCALLS_ROMFUNC_PAD " "
 #define MKROMCALLS_EQUATE_VALUE "\tequ\t_ROM_CALL_"
+#define MKROMCALLS_COMMENT_GAP "\t"
 // clang-format on
 
 namespace mkromcalls::include_format {
@@ -58,6 +59,23 @@ inline constexpr EquateForm kEquateForms[] = {
     {MKROMCALLS_ROMFUNC_PREFIX, MKROMCALLS_ROMFUNC_PAD},
 };
 inline constexpr std::string_view kEquateValue = MKROMCALLS_EQUATE_VALUE;
+/// What stands between an equate and a comment a person put on it.
+inline constexpr std::string_view kCommentGap = MKROMCALLS_COMMENT_GAP;
+
+/// The header's fixed lines between its title and its size equate, each
+/// of which a person may have changed in white space or followed with a
+/// comment; the credit line and the separator come too, apart.
+inline constexpr std::string_view kHeaderLines[] = {
+    ";",
+    MKROMCALLS_SOURCE_LINE,
+    MKROMCALLS_USE_LINE,
+    ";",
+};
+
+/// Goes before a line of an older file's that defined one of the tool's
+/// symbols outside a block's equates, where the new file defines it anew:
+/// kept as a comment, it is still there to read but defines nothing.
+inline constexpr std::string_view kRetiredLine = ";";
 
 // The section at the end of a file written with --keep-notes, for the notes
 // of entries that are no longer in the list. It holds comment lines only,

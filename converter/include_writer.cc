@@ -203,14 +203,55 @@ void write_entry(BlockWriter& out, const EntryName& entry_name,
   out.commit(put_equates(at, name, call));
 }
 
+namespace {
+
+// Writes the three equates with a person's comments after them, one piece
+// at a time: a comment may be longer than any room reserved.
+void put_equates_with_comments(BlockWriter& out, std::string_view name,
+                               std::string_view call,
+                               const EquateComments& comments) {
+  const std::string_view starts[] = {kEquatesStart.view(), kTiosPrefix.view(),
+                                     kRomfuncPrefix.view()};
+  const std::string_view rests[] = {kDoorsosEquate.view(), kTiosEquate.view(),
+                                    kRomfuncEquate.view()};
+  for (std::size_t form = 0; form < comments.size(); ++form) {
+    out.put(starts[form]);
+    out.put(name);
+    out.put(rests[form]);
+    out.put(call);
+    if (!comments[form].empty()) {
+      out.put(include_format::kCommentGap);
+      out.put(comments[form]);
+    }
+  }
+  out.put(kEntryEnd.view());
+}
+
+}  // namespace
+
 void write_entry(BlockWriter& out, const EntryName& entry_name,
-                 std::uint32_t call_number, std::string_view notes) {
-  out.put(kSeparatorLine.view());
-  out.put(notes);
+                 std::uint32_t call_number, const EntryNotes& notes) {
   NumberText hex_text;
   const std::string_view call =
       format_hex(call_number, kUpperHexDigits, hex_text);
-  out.commit(put_equates(out.reserve(), entry_name.view(), call));
+  const std::string_view name = entry_name.view();
+  const bool commented =
+      std::any_of(notes.comments.begin(), notes.comments.end(),
+                  [](std::string_view comment) { return !comment.empty(); });
+  if (notes.lines) {
+    out.put(kSeparatorLine.view());
+    out.put(*notes.lines);
+  } else {
+    char* at = out.reserve();
+    at = copy(at, kEntryStart.view());
+    at = copy(at, name);
+    out.commit(copy(at, kEntryAfterCommentName.view()));
+  }
+  if (commented) {
+    put_equates_with_comments(out, name, call, notes.comments);
+  } else {
+    out.commit(put_equates(out.reserve(), name, call));
+  }
 }
 
 void write_text(BlockWriter& out, const TextPieces& text) {

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -131,11 +132,23 @@ void write_entry(BlockWriter& out, const EntryName& name,
 /// in CR LF, as they are written.
 using TextPieces = std::vector<std::string_view>;
 
-/// Appends one entry block whose comment block holds `notes`, the lines a
-/// person left between the block's two separator lines (whole lines ending
-/// in CR LF), in place of the lines to fill in.
+/// What a person wrote on an entry's three equate lines, in the order of
+/// include_format::kEquateForms: each a comment from its `;`, or empty.
+using EquateComments = std::array<std::string_view, 3>;
+
+/// What a new entry block carries over from an older file.
+struct EntryNotes {
+  /// The lines a person left between the block's two separator lines
+  /// (whole lines ending in CR LF), in place of the lines to fill in; none
+  /// for the fresh template.
+  std::optional<std::string_view> lines;
+  /// A comment for each equate line, written after it; none hold a line end.
+  EquateComments comments;
+};
+
+/// Appends one entry block with what it carries over from an older file.
 void write_entry(BlockWriter& out, const EntryName& name,
-                 std::uint32_t call_number, std::string_view notes);
+                 std::uint32_t call_number, const EntryNotes& notes);
 
 /// Appends the pieces of `text` as they are.
 void write_text(BlockWriter& out, const TextPieces& text);

@@ -9,94 +9,93 @@
 #include <utility>
 
 #include "include_format.h"
+#include "include_lines.h"
 
 namespace mkromcalls {
 
 namespace {
 
 namespace format = include_format;
+namespace lines = include_lines;
 
 constexpr std::string_view kLineEnd = "\r\n";
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+constexpr char kEndOfFile = 26;
 
-bool starts_with(std::string_view text, std::string_view prefix) {
-  return text.substr(0, prefix.size()) == prefix;
-}
+// True when `line` is empty but for white space.
+bool is_empty(std::string_view line) { return lines::trimmed(line).empty(); }
 
-// The bytes that end a name: the six of white space, and NUL.
-constexpr bool is_white_space_or_nul(char byte) {
-  return byte == ' ' || byte == '\0' || (byte >= '\t' && byte <= '\r');
-}
-
-// True when `line`, from the pad on, is the rest of an equate: the pad,
-// kEquateValue and a call number in upper-case hexadecimal.
-bool is_equate_rest(std::string_view line, std::string_view pad) {
-  if (!starts_with(line, pad)) return false;
-  line.remove_prefix(pad.size());
-  if (!starts_with(line, format::kEquateValue)) return false;
-  line.remove_prefix(format::kEquateValue.size());
-  if (line.empty() || line.size() > 8) return false;
-  return std::all_of(line.begin(), line.end(), [](char digit) {
-    return (digit >= '0' && digit <= '9') || (digit >= 'A' && digit <= 'F');
-  });
-}
-
-// The name in an equate line of the given form, or nothing when the line
-// is not one: prefix, name, pad, kEquateValue, upper-case hexadecimal.
-std::optional<std::string_view> equate_name(std::string_view line,
-                                            const format::EquateForm& form) {
-  if (!starts_with(line, form.prefix)) return std::nullopt;
-  line.remove_prefix(form.prefix.size());
-  // A name holds neither white space nor NUL, so it ends at the pad.
-  std::size_t name_end = 0;
-  while (name_end < line.size() && !is_white_space_or_nul(line[name_end])) {
-    ++name_end;
+// True when `line` is the separator line, read by meaning; its comment, if
+// any, goes into `comment`.
+bool is_separator(std::string_view line, std::string_view& comment) {
+  if (line == format::kSeparatorLine) {
+    comment = {};
+    return true;
   }
-  if (name_end == 0 || !is_equate_rest(line.substr(name_end), form.pad)) {
-    return std::nullopt;
-  }
-  return line.substr(0, name_end);
+  // White space and a comment only make it longer.
+  return line.size() > format::kSeparatorLine.size() &&
+         lines::says(line, format::kSeparatorLine, comment);
 }
 
-// True when `line` is an equate of the given form for `name`.
-bool is_equate_of(std::string_view line, const format::EquateForm& form,
-                  std::string_view name) {
-  return line.size() > form.prefix.size() + name.size() &&
-         starts_with(line, form.prefix) &&
-         line.substr(form.prefix.size(), name.size()) == name &&
-         is_equate_rest(line.substr(form.prefix.size() + name.size()),
-                        form.pad);
+bool is_separator(std::string_view line) {
+  std::string_view comment;
+  return is_separator(line, comment);
+}
+
+// True when `line` may define a symbol at all: most lines are comments.
+bool defines_tool_symbol(std::string_view line) {
+  const std::string_view text = lines::trimmed(line);
+  return !text.empty() && text.front() != ';' &&
+         lines::defines_tool_symbol(text);
 }
 
 // Takes the first CR LF line off `lines`, without its line end.
-std::string_view next_line(std::string_view& lines) {
-  const std::size_t end = lines.find('\n');
-  const std::string_view line = lines.substr(0, end - 1);
-  lines.remove_prefix(end == std::string_view::npos ? lines.size() : end + 1);
+std::string_view next_line(std::string_view& text) {
+  const std::size_t end = text.find('\n');
+  const std::string_view line = text.substr(0, end - 1);
+  text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
   return line;
 }
 
-// True when the CR LF lines `notes` are the ones the tool writes for
-// `name` to be filled in, untouched.
+// True when `line`, but for white space, is the concatenation of `parts`.
+bool same_but_white_space(std::string_view line,
+                          std::initializer_list<std::string_view> parts) {
+  std::size_t at = 0;
+  const auto skip = [&line, &at] {
+    while (at < line.size() && lines::is_blank(line[at])) ++at;
+  };
+  for (const std::string_view part : parts) {
+    for (const char byte : part) {
+      if (lines::is_blank(byte)) continue;
+      skip();
+      if (at == line.size() || line[at] != byte) return false;
+      ++at;
+    }
+  }
+  skip();
+  return at == line.size();
+}
+
+// True when the CR LF lines `notes` are the ones the tool writes for `name`
+// to be filled in, but for white space.
 bool is_fresh_template(std::string_view notes, std::string_view name) {
-  const std::string_view function = next_line(notes);
-  if (function.size() != format::kFunctionStart.size() + name.size() +
-                             format::kFunctionEnd.size() ||
-      !starts_with(function, format::kFunctionStart) ||
-      function.substr(format::kFunctionStart.size(), name.size()) != name ||
-      function.substr(format::kFunctionStart.size() + name.size()) !=
-          format::kFunctionEnd) {
+  if (!same_but_white_space(next_line(notes), {format::kFunctionStart, name,
+                                               format::kFunctionEnd})) {
     return false;
   }
   for (const std::string_view expected : format::kNoteTemplateTail) {
-    if (notes.empty() || next_line(notes) != expected) return false;
+    if (notes.empty() ||
+        !lines::same_but_white_space(next_line(notes), expected)) {
+      return false;
+    }
   }
   return notes.empty();
 }
 
-// True when one of the CR LF lines `text` is the separator line.
+// True when one of the CR LF lines `text` is a separator line.
 bool holds_separator(std::string_view text) {
   while (!text.empty()) {
-    if (next_line(text) == format::kSeparatorLine) return true;
+    if (is_separator(next_line(text))) return true;
   }
   return false;
 }
@@ -123,14 +122,45 @@ class OldNotes::Arena {
     used_ += size;
   }
 
+  /// Appends `line`, made a comment when it defines one of the tool's
+  /// symbols: what the old file carries over never defines them again.
+  void append_kept_line(std::string_view line) {
+    if (defines_tool_symbol(line)) {
+      const std::size_t mark = format::kRetiredLine.size();
+      if (used_ + mark > capacity_) grow(mark + line.size() + kLineEnd.size());
+      std::memcpy(block_ + used_, format::kRetiredLine.data(), mark);
+      used_ += mark;
+    }
+    append_line(line);
+  }
+
+  /// Appends lines that already end in CR LF.
+  void append_text(std::string_view text) {
+    if (used_ + text.size() > capacity_) grow(text.size());
+    std::memcpy(block_ + used_, text.data(), text.size());
+    used_ += text.size();
+  }
+
   /// How much the open piece holds, for `cut_back`.
   std::size_t open_size() const { return used_ - piece_start_; }
   void cut_back(std::size_t size) { used_ = piece_start_ + size; }
 
   std::string_view close() {
-    const std::string_view piece(block_ + piece_start_, used_ - piece_start_);
+    const std::string_view piece = open_piece();
     piece_start_ = used_;
     return piece;
+  }
+
+  /// The lines of the open piece so far.
+  std::string_view open_piece() const {
+    return {block_ + piece_start_, used_ - piece_start_};
+  }
+
+  /// Gives back the room of `piece`, the piece closed last, while no other
+  /// piece holds lines.
+  void release(std::string_view piece) {
+    used_ = static_cast<std::size_t>(piece.data() - block_);
+    piece_start_ = used_;
   }
 
   /// A copy of `bytes` that stays; only while no piece holds lines.
@@ -168,66 +198,43 @@ class OldNotes::Arena {
 };
 
 // Takes the old file a line at a time and sorts each into the header (left
-// behind), a block, text between blocks, or the kept section.
+// behind, but for what a person added to it), a block, text between
+// blocks, or the kept section.
 class OldNotes::Reader {
  public:
-  explicit Reader(OldNotes& old) : old_(old), arena_(*old.arena_) {}
+  explicit Reader(OldNotes& old) : old_(old), arena_(*old.arena_) {
+    // What a person added to the header goes first, before the text after
+    // the header: both stand after the new header.
+    start_text(kTextBeforeBlocks);
+  }
 
   void line(std::string_view line) {
     switch (state_) {
-      case State::kFirst:
-        state_ =
-            line == format::kSeparatorLine ? State::kTitle : State::kForeign;
+      case State::kBeforeHeader:
+        before_header(line);
         break;
       case State::kTitle:
-        state_ = line == format::kTitleLine ? State::kHeader : State::kForeign;
+        title(line);
         break;
-      case State::kHeaderSeparator:
-        // An entry block before the size: no header of the tool's.
-        if (equate_name(line, format::kEquateForms[0])) {
-          state_ = State::kForeign;
-          break;
-        }
-        state_ = State::kHeader;
-        [[fallthrough]];
       case State::kHeader:
-        if (starts_with(line, format::kSizeEquate)) {
-          state_ = State::kAfterSize;
-          start_text(&old_.text_before_blocks_);
-        } else if (line == format::kSeparatorLine) {
-          state_ = State::kHeaderSeparator;
-        }
+        header(line);
         break;
       case State::kAfterSize:
+        // The header's own empty line closes it.
         state_ = State::kOutside;
-        if (!line.empty()) outside(line);
+        if (!is_empty(line)) outside(line);
         break;
       case State::kOutside:
         outside(line);
         break;
       case State::kCandidate:
-        if (line == format::kSeparatorLine) {
-          state_ = State::kSecondSeparator;
-        } else {
-          arena_.append_line(line);
-        }
+        line_in_candidate(line);
         break;
       case State::kSecondSeparator:
         second_separator(line);
         break;
       case State::kEquates:
-        if (is_equate_of(line, format::kEquateForms[equate_form_],
-                         old_.blocks_.back().name)) {
-          if (++equate_form_ == std::size(format::kEquateForms)) {
-            state_ = State::kAfterEquates;
-          }
-          break;
-        }
-        [[fallthrough]];
-      case State::kAfterEquates:
-        // The block's own empty line ends it.
-        state_ = State::kOutside;
-        if (!line.empty()) outside(line);
+        equates(line);
         break;
       case State::kSection:
         section(line);
@@ -240,67 +247,138 @@ class OldNotes::Reader {
   /// Closes what is open; false when the file is not the tool's.
   bool finish() {
     switch (state_) {
-      case State::kFirst:
+      case State::kBeforeHeader:
       case State::kTitle:
       case State::kHeader:
-      case State::kHeaderSeparator:
       case State::kForeign:
         return false;
       case State::kSecondSeparator:
-        arena_.append_line(format::kSeparatorLine);
-        [[fallthrough]];
+        // No equates came: a block only by its Function line.
+        if (block_by_function_line()) break;
+        fail_candidate();
+        arena_.append_kept_line(second_separator_);
+        close_text();
+        break;
       case State::kCandidate:
         // Never closed into a block: its lines are text.
-        text_->push_back(arena_.close());
+        close_text();
         break;
       case State::kAfterSize:
       case State::kOutside:
-        close_text();
-        break;
       case State::kEquates:
-      case State::kAfterEquates:
+        close_text();
         break;
       case State::kSection:
         close_section_piece();
         break;
     }
+    keep_comments_with_notes();
     // What follows the last block closes the file: it stays at the end,
     // not with the entry that takes that block's place.
-    if (!old_.blocks_.empty()) {
-      std::swap(old_.text_at_end_, old_.blocks_.back().text_after);
+    if (!old_.blocks_.empty() && old_.blocks_.back().text_after != kNone) {
+      std::swap(old_.text_at_end_, old_.texts_[old_.blocks_.back().text_after]);
     }
     return true;
   }
 
  private:
   enum class State {
-    kFirst,            // the header's first separator line
-    kTitle,            // the title line
+    kBeforeHeader,     // comment and empty lines before the header
+    kTitle,            // the title line, after the header's first separator
     kHeader,           // the rest of the header, up to the size
-    kHeaderSeparator,  // a separator line in the header
     kAfterSize,        // the empty line after the size
     kOutside,          // text between blocks
     kCandidate,        // after a separator line: a block's notes, perhaps
-    kSecondSeparator,  // after a second one: the doorsos:: equate, perhaps
-    kEquates,          // a block's tios:: and romfunc:: equates
-    kAfterEquates,     // a block's empty line
+    kSecondSeparator,  // after a second one: an equate, perhaps
+    kEquates,          // a block's further equates and its empty line
     kSection,          // the kept section, to the end
     kForeign,          // not the tool's file
   };
 
-  void start_text(TextPieces* text) {
-    text_ = text;
+  // Where text between blocks goes now: the text before the blocks, or
+  // the text after a block (made when its first line comes).
+  static constexpr Place kTextBeforeBlocks = kNone;
+
+  void start_text(Place block) {
+    text_block_ = block;
     arena_.open();
     heading_lines_ = 0;
   }
 
+  TextPieces& text() {
+    if (text_block_ == kTextBeforeBlocks) return old_.text_before_blocks_;
+    Block& block = old_.blocks_[text_block_];
+    if (block.text_after == kNone) {
+      block.text_after = static_cast<Place>(old_.texts_.size());
+      old_.texts_.emplace_back();
+    }
+    return old_.texts_[block.text_after];
+  }
+
   void close_text() {
-    if (arena_.open_size() > 0) text_->push_back(arena_.close());
+    if (arena_.open_size() > 0) text().push_back(arena_.close());
+  }
+
+  // A comment a person put on one of the header's own lines stays, as a
+  // line of theirs.
+  void keep_comment(std::string_view comment) {
+    if (!comment.empty()) arena_.append_kept_line(comment);
+  }
+
+  void before_header(std::string_view line) {
+    std::string_view comment;
+    if (is_separator(line, comment)) {
+      keep_comment(comment);
+      state_ = State::kTitle;
+    } else if (is_empty(line) || lines::trimmed(line).front() == ';') {
+      arena_.append_kept_line(line);
+    } else {
+      state_ = State::kForeign;
+    }
+  }
+
+  void title(std::string_view line) {
+    std::string_view comment;
+    if (!lines::says(line, format::kTitleLine, comment)) {
+      state_ = State::kForeign;
+      return;
+    }
+    keep_comment(comment);
+    state_ = State::kHeader;
+  }
+
+  void header(std::string_view line) {
+    if (const auto size = lines::read_size_equate(line)) {
+      keep_comment(size->comment);
+      state_ = State::kAfterSize;
+      return;
+    }
+    // An entry's equate before the size: no header of the tool's.
+    if (lines::read_equate(line) || defines_tool_symbol(line)) {
+      state_ = State::kForeign;
+      return;
+    }
+    if (is_empty(line)) return;
+    std::string_view comment;
+    if (is_separator(line, comment) ||
+        lines::says(line, format::kCreditLine, comment)) {
+      keep_comment(comment);
+      return;
+    }
+    for (const std::string_view fixed : format::kHeaderLines) {
+      if (lines::says(line, fixed, comment)) {
+        keep_comment(comment);
+        return;
+      }
+    }
+    arena_.append_kept_line(line);  // a line of the person's own
   }
 
   void outside(std::string_view line) {
     // The kept section's heading, whole, ends the text.
-    if (line == format::kKeptNotesHeading[heading_lines_]) {
+    std::string_view comment;
+    if (lines::says(line, format::kKeptNotesHeading[heading_lines_], comment) &&
+        comment.empty()) {
       if (heading_lines_ == 0) heading_start_ = arena_.open_size();
       if (++heading_lines_ == std::size(format::kKeptNotesHeading)) {
         arena_.cut_back(heading_start_);
@@ -318,64 +396,168 @@ class OldNotes::Reader {
       outside(line);  // may begin the heading anew
       return;
     }
-    if (line == format::kSeparatorLine) {
-      // A block begins here, or text does that looks like one. The piece
-      // starts with the separator, so that a failed block is text whole.
+    if (is_separator(line, comment)) {
       close_text();
-      state_ = State::kCandidate;
-      arena_.append_line(line);
+      start_candidate(line, comment);
       return;
     }
-    arena_.append_line(line);
+    arena_.append_kept_line(line);
   }
 
-  void second_separator(std::string_view line) {
-    const std::optional<std::string_view> name =
-        equate_name(line, format::kEquateForms[0]);
-    if (!name) {
-      // No block: its lines are text, and the second separator may begin
-      // one of its own.
-      text_->push_back(arena_.close());
-      arena_.append_line(format::kSeparatorLine);
-      state_ = State::kCandidate;
-      line_in_candidate(line);
-      return;
-    }
-    std::string_view notes = arena_.close();
-    notes.remove_prefix(format::kSeparatorLine.size() + kLineEnd.size());
-    Block block;
-    block.name = arena_.keep(*name);
-    block.notes = notes;
-    block.has_notes = !is_fresh_template(notes, block.name);
-    old_.add_block(std::move(block));
-    state_ = State::kEquates;
-    equate_form_ = 1;
-    start_text(&old_.blocks_.back().text_after);
+  // A block begins here, or text does that looks like one. The piece
+  // starts with the separator as it stands, so that a failed block is text
+  // whole; the block's notes start after it, or at a comment on it.
+  void start_candidate(std::string_view separator, std::string_view comment) {
+    state_ = State::kCandidate;
+    arena_.append_line(separator);
+    notes_start_ =
+        comment.empty()
+            ? separator.size() + kLineEnd.size()
+            : static_cast<std::size_t>(comment.data() - separator.data());
   }
 
   void line_in_candidate(std::string_view line) {
-    if (line == format::kSeparatorLine) {
-      state_ = State::kSecondSeparator;
+    std::string_view comment;
+    if (!is_separator(line, comment)) {
+      arena_.append_kept_line(line);
+      return;
+    }
+    // The second separator: a block, if an equate follows. A comment on it
+    // is the last line of the notes.
+    state_ = State::kSecondSeparator;
+    second_separator_.assign(line);
+    notes_end_ = arena_.open_size();
+    if (!comment.empty()) arena_.append_line(comment);
+  }
+
+  void second_separator(std::string_view line) {
+    if (const std::optional<lines::Equate> equate = lines::read_equate(line)) {
+      make_block(equate->name);
+      add_comment(*equate);
+      state_ = State::kEquates;
+      return;
+    }
+    // All three equates deleted: the Function line still names the block.
+    if (block_by_function_line()) {
+      equates(line);
+      return;
+    }
+    fail_candidate();
+    // The second separator may begin a block of its own.
+    std::string_view comment;
+    const std::string_view separator = second_separator_;
+    is_separator(separator, comment);
+    start_candidate(separator, comment);
+    line_in_candidate(line);
+  }
+
+  // The candidate's lines, up to its second separator, are text; the
+  // piece is closed.
+  void fail_candidate() {
+    arena_.cut_back(notes_end_);
+    text().push_back(arena_.close());
+    state_ = State::kOutside;
+  }
+
+  bool block_by_function_line() {
+    std::string_view notes = arena_.open_piece().substr(notes_start_);
+    const std::optional<std::string_view> name =
+        lines::function_name(next_line(notes));
+    if (!name) return false;
+    // The name lies in the open piece, whose room make_block may reuse.
+    make_block(std::string(*name));
+    state_ = State::kEquates;
+    return true;
+  }
+
+  void make_block(std::string_view name) {
+    const std::string_view piece = arena_.close();
+    const std::string_view notes = piece.substr(notes_start_);
+    Block block;
+    block.has_notes = !is_fresh_template(notes, name);
+    if (block.has_notes) {
+      block.notes = notes;
     } else {
-      arena_.append_line(line);
+      // A fresh template holds nothing to keep: its room is reused.
+      arena_.release(piece);
+    }
+    block.name = arena_.keep(name);
+    old_.add_block(block);
+    start_text(static_cast<Place>(old_.blocks_.size() - 1));
+  }
+
+  void equates(std::string_view line) {
+    if (const std::optional<lines::Equate> equate = lines::read_equate(line)) {
+      add_comment(*equate);
+      return;
+    }
+    // The block's own empty line ends it.
+    state_ = State::kOutside;
+    if (!is_empty(line)) outside(line);
+  }
+
+  // A comment on one of a block's equates goes on the new line of the same
+  // prefix; a second one for the same prefix joins the first.
+  void add_comment(const lines::Equate& equate) {
+    if (equate.comment.empty()) return;
+    Block& block = old_.blocks_.back();
+    if (block.comments == kNone) {
+      block.comments = static_cast<Place>(old_.comments_.size());
+      old_.comments_.emplace_back();
+    }
+    std::string_view& comment =
+        old_.comments_[block.comments].comments[equate.form];
+    if (comment.empty()) {
+      comment = arena_.keep(equate.comment);
+    } else {
+      comment =
+          arena_.keep(std::string(comment) + " " + std::string(equate.comment));
+    }
+  }
+
+  // For each block with comments on its equates: its notes (or the fresh
+  // template) and the comments as lines of their own, to be kept should its
+  // entry have gone.
+  void keep_comments_with_notes() {
+    for (const Block& block : old_.blocks_) {
+      if (block.comments == kNone) continue;
+      Commented& commented = old_.comments_[block.comments];
+      arena_.open();
+      if (block.has_notes) {
+        arena_.append_text(block.notes);
+      } else {
+        arena_.append_line(std::string(format::kFunctionStart) +
+                           std::string(block.name) +
+                           std::string(format::kFunctionEnd));
+        for (const std::string_view line : format::kNoteTemplateTail) {
+          arena_.append_line(line);
+        }
+      }
+      for (const std::string_view comment : commented.comments) {
+        if (!comment.empty()) arena_.append_line(comment);
+      }
+      commented.kept = arena_.close();
     }
   }
 
   void section(std::string_view line) {
-    if (starts_with(line, format::kKeptNotesName)) {
+    const std::string_view text = lines::trimmed(line);
+    if (text.substr(0, 2) == format::kKeptNotesName.substr(0, 2) &&
+        !lines::trimmed(text.substr(2)).empty()) {
       close_section_piece();
       KeptSet set;
-      set.name = arena_.keep(line.substr(format::kKeptNotesName.size()));
+      set.name = arena_.keep(lines::trimmed(text.substr(2)));
       old_.add_kept_set(set);
       piece_ = nullptr;  // the set's notes follow
       arena_.open();
       return;
     }
     // Lines a person added among a set's notes are notes of the set.
-    if (piece_ == nullptr && starts_with(line, format::kKeptNoteLine)) {
+    if (piece_ == nullptr &&
+        line.substr(0, format::kKeptNoteLine.size()) == format::kKeptNoteLine) {
       line.remove_prefix(format::kKeptNoteLine.size());
     }
-    arena_.append_line(line);
+    arena_.append_kept_line(line);
   }
 
   // Closes the section text, or the notes of the latest set.
@@ -389,12 +571,14 @@ class OldNotes::Reader {
 
   OldNotes& old_;
   Arena& arena_;
-  State state_ = State::kFirst;
-  TextPieces* text_ = nullptr;   // where text between blocks goes now
+  State state_ = State::kBeforeHeader;
+  Place text_block_ = kTextBeforeBlocks;
   TextPieces* piece_ = nullptr;  // in the section: its text, or null in a set
   std::size_t heading_lines_ = 0;
   std::size_t heading_start_ = 0;
-  std::size_t equate_form_ = 0;
+  std::size_t notes_start_ = 0;   // in the candidate's piece
+  std::size_t notes_end_ = 0;     // the same, before a closing comment
+  std::string second_separator_;  // as it stood, while a block is not sure
 };
 
 OldNotes::OldNotes() : arena_(std::make_unique<Arena>()) {}
@@ -402,39 +586,84 @@ OldNotes::OldNotes(OldNotes&&) noexcept = default;
 OldNotes& OldNotes::operator=(OldNotes&&) noexcept = default;
 OldNotes::~OldNotes() = default;
 
+namespace {
+
+// Cuts the bytes of a file into lines, whichever of CR LF, LF and CR ends
+// them, and hands each to `take` without its line end. A line may run
+// across blocks: its start waits in `carried`.
+template <typename Take>
+class LineCutter {
+ public:
+  explicit LineCutter(Take take) : take_(std::move(take)) {}
+
+  void bytes(std::string_view bytes) {
+    for (std::size_t end; (end = bytes.find('\n')) != std::string_view::npos;) {
+      if (carried_.empty()) {
+        segment(bytes.substr(0, end));
+      } else {
+        carried_.append(bytes.substr(0, end));
+        segment(carried_);
+        carried_.clear();
+      }
+      bytes.remove_prefix(end + 1);
+    }
+    carried_.append(bytes);
+  }
+
+  void finish() {
+    // A DOS end-of-file byte closes the file; a last line without a line
+    // end is a line too.
+    if (!carried_.empty() && carried_.back() == kEndOfFile) carried_.pop_back();
+    if (!carried_.empty()) segment(carried_);
+  }
+
+ private:
+  // Bytes up to an LF, or to the end of the file: CRs in them end lines.
+  // A CR LF cut by the end of a block comes here whole, from `carried`.
+  void segment(std::string_view bytes) {
+    for (std::size_t end; (end = bytes.find('\r')) != std::string_view::npos;) {
+      line(bytes.substr(0, end));
+      bytes.remove_prefix(end + 1);
+      if (bytes.empty()) return;  // CR LF, or a last line ending in CR
+    }
+    line(bytes);
+  }
+
+  void line(std::string_view line) {
+    // A byte-order mark may open the file.
+    if (first_) {
+      first_ = false;
+      if (line.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
+        line.remove_prefix(kByteOrderMark.size());
+      }
+    }
+    take_(line);
+  }
+
+  Take take_;
+  std::string carried_;
+  bool first_ = true;
+};
+
+}  // namespace
+
 std::optional<OldNotes> OldNotes::read(ByteSource& source) {
   OldNotes old;
   Reader reader(old);
-  // A line may run across blocks: its start waits in `carried`. Small
-  // blocks: what is kept is copied out, and the block's pages are reused.
+  // Small blocks: what is kept is copied out, and the block's pages are
+  // reused.
   constexpr std::size_t kBlockSize = std::size_t{16} * 1024;
   const std::unique_ptr<char[]> block(new char[kBlockSize]);
-  std::string carried;
-  const auto take_line = [&reader](std::string_view line) {
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    reader.line(line);
-  };
+  LineCutter cutter([&reader](std::string_view line) { reader.line(line); });
   for (;;) {
     const std::ptrdiff_t size = source.read(block.get(), kBlockSize);
     if (size <= 0) {
       old.read_failed_ = size < 0;
       break;
     }
-    std::string_view bytes(block.get(), static_cast<std::size_t>(size));
-    for (std::size_t end; (end = bytes.find('\n')) != std::string_view::npos;) {
-      if (carried.empty()) {
-        take_line(bytes.substr(0, end));
-      } else {
-        carried.append(bytes.substr(0, end));
-        take_line(carried);
-        carried.clear();
-      }
-      bytes.remove_prefix(end + 1);
-    }
-    carried.append(bytes);
+    cutter.bytes({block.get(), static_cast<std::size_t>(size)});
   }
-  // A last line without a line end is a line too.
-  if (!carried.empty()) take_line(carried);
+  cutter.finish();
   if (!reader.finish()) return std::nullopt;
   return old;
 }
@@ -530,8 +759,12 @@ OldNotes::ForEntry OldNotes::take(std::string_view name) {
     Block& block = blocks_[slots.next_block];
     slots.next_block = block.next_of_name;
     block.taken = true;
-    result.text_after = &block.text_after;
-    if (block.has_notes) result.notes = block.notes;
+    if (block.text_after != kNone)
+      result.text_after = &texts_[block.text_after];
+    if (block.has_notes) result.notes.lines = block.notes;
+    if (block.comments != kNone) {
+      result.notes.comments = comments_[block.comments].comments;
+    }
   } else if (slots.next_kept != kNone &&
              !holds_separator(kept_[slots.next_kept].notes)) {
     // Only an entry that had no block of its own has come back: one that
@@ -541,17 +774,18 @@ OldNotes::ForEntry OldNotes::take(std::string_view name) {
     KeptSet& kept = kept_[slots.next_kept];
     slots.next_kept = kept.next_of_name;
     kept.taken = true;
-    result.notes = kept.notes;
+    result.notes.lines = kept.notes;
   }
-  if (result.notes) ++entries_given_notes_;
+  if (result.notes.lines) ++entries_given_notes_;
   return result;
 }
 
 TextPieces OldNotes::text_left_over() const {
   TextPieces text;
   for (const Block& block : blocks_) {
-    if (!block.taken) {
-      text.insert(text.end(), block.text_after.begin(), block.text_after.end());
+    if (!block.taken && block.text_after != kNone) {
+      const TextPieces& after = texts_[block.text_after];
+      text.insert(text.end(), after.begin(), after.end());
     }
   }
   text.insert(text.end(), text_at_end_.begin(), text_at_end_.end());
@@ -561,8 +795,8 @@ TextPieces OldNotes::text_left_over() const {
 bool OldNotes::text_holds_separator() const {
   return holds_separator(text_before_blocks_) ||
          holds_separator(text_at_end_) || holds_separator(kept_section_text_) ||
-         std::any_of(blocks_.begin(), blocks_.end(), [](const Block& block) {
-           return holds_separator(block.text_after);
+         std::any_of(texts_.begin(), texts_.end(), [](const TextPieces& text) {
+           return holds_separator(text);
          });
 }
 
@@ -581,7 +815,10 @@ std::vector<KeptNotes> OldNotes::notes_left_over() const {
     if (!kept.taken) left.push_back({kept.name, kept.notes});
   }
   for (const Block& block : blocks_) {
-    if (!block.taken && block.has_notes) {
+    if (block.taken) continue;
+    if (block.comments != kNone) {
+      left.push_back({block.name, comments_[block.comments].kept});
+    } else if (block.has_notes) {
       left.push_back({block.name, block.notes});
     }
   }

@@ -1,6 +1,9 @@
 // What people wrote in an older romcalls.h: the notes in its entry blocks,
-// the text they added between blocks, and the notes kept at its end for
-// entries that had left the list. A conversion that keeps notes asks it,
+// the comments on its equates, the lines they added to its header and the
+// text between blocks, and the notes kept at its end for entries that had
+// left the list. The file is read as its assembler reads it (see
+// include_lines.h), so that editors' and people's ways with white space,
+// case and comments change nothing. A conversion that keeps notes asks it,
 // entry by entry, what each new block carries over.
 #ifndef MKROMCALLS_OLD_NOTES_H_
 #define MKROMCALLS_OLD_NOTES_H_
@@ -19,8 +22,13 @@
 namespace mkromcalls {
 
 /// The notes of an older include file. It keeps only what a person may
-/// have written (notes and text, as CR LF lines), never the tool's own
-/// lines, so its memory grows with that, never with the new list.
+/// have written (notes, comments and text, as CR LF lines), never the
+/// tool's own lines, so its memory grows with that, never with the new list.
+///
+/// Nothing it hands back defines one of the tool's symbols: a line of the
+/// old file's that does (JUMP_TABLE_SIZE, or a name under one of the three
+/// prefixes) outside the equates of a block, where it would stay beside the
+/// new definitions, is handed back as a comment, behind kRetiredLine.
 class OldNotes {
  public:
   OldNotes();
@@ -28,9 +36,11 @@ class OldNotes {
   OldNotes& operator=(OldNotes&&) noexcept;
   ~OldNotes();
 
-  /// Reads an include file that the tool wrote (in CR LF or LF lines) from
-  /// `source`, a block at a time; nothing when its header is not the
-  /// tool's. Any other bytes give blocks, text between them, or kept notes.
+  /// Reads an include file that the tool wrote from `source`, a block at a
+  /// time: lines may end in CR LF, LF or CR, a byte-order mark may open the
+  /// file and a DOS end-of-file byte (26) close it. Nothing when its header
+  /// is not the tool's (comment lines and empty lines may stand before
+  /// it). Any other bytes give blocks, text between them, or kept notes.
   /// A failed read ends the file there (see `read_failed`). May throw
   /// std::bad_alloc.
   static std::optional<OldNotes> read(ByteSource& source);
@@ -40,23 +50,23 @@ class OldNotes {
   /// True when the file ended at a failed read.
   bool read_failed() const { return read_failed_; }
 
-  /// The text between the old header and the first block, in pieces of
-  /// CR LF lines.
+  /// The lines a person added to the old header, then the text between it
+  /// and the first block, in pieces of CR LF lines.
   const TextPieces& text_before_blocks() const { return text_before_blocks_; }
 
   /// What the next entry named `name` carries over, in list order.
   struct ForEntry {
     /// The notes to write in place of the lines to fill in, as CR LF
-    /// lines, if any.
-    std::optional<std::string_view> notes;
+    /// lines, if any, and the comments on the three equates.
+    EntryNotes notes;
     /// Text that followed the old block this entry takes the place of
     /// (never the last block's, which stays at the end), or null.
     const TextPieces* text_after = nullptr;
   };
   /// The k-th entry of a name takes the place of the k-th old block of that
-  /// name, and its notes when it has any; an entry beyond the old blocks of
-  /// its name (one that has come back) gets the next set kept at the end
-  /// under its name.
+  /// name, and its notes and comments when it has any; an entry beyond the
+  /// old blocks of its name (one that has come back) gets the next set kept
+  /// at the end under its name.
   ForEntry take(std::string_view name);
 
   /// Text that followed old blocks no entry took the place of, then the
@@ -65,7 +75,9 @@ class OldNotes {
   TextPieces text_left_over() const;
 
   /// The notes no entry took, to be kept at the end: those already kept
-  /// there first, then those of blocks whose entry has gone, in file order.
+  /// there first, then those of blocks whose entry has gone, in file order,
+  /// each with the comments that stood on its equates, as lines of their
+  /// own.
   std::vector<KeptNotes> notes_left_over() const;
 
   /// Lines a person added to the kept section before its first set.
@@ -82,7 +94,8 @@ class OldNotes {
   /// the same list changes nothing.
   bool text_holds_separator() const;
 
-  /// How many entries have been given notes so far.
+  /// How many entries have been given notes so far (notes that differ from
+  /// the fresh template in more than white space).
   std::size_t entries_given_notes() const { return entries_given_notes_; }
 
  private:
@@ -92,13 +105,16 @@ class OldNotes {
   // Places in blocks_ and kept_; 32 bits keep the records small.
   using Place = std::uint32_t;
   static constexpr Place kNone = static_cast<Place>(-1);
+  // Most blocks have neither comments nor text after them: those live
+  // apart, so that a block's record stays small.
   struct Block {
     std::string_view name;
-    std::string_view notes;  // CR LF lines
-    bool has_notes = false;  // the notes differ from the fresh template
-    bool taken = false;
-    TextPieces text_after;
+    std::string_view notes;      // CR LF lines; empty for a fresh template
     Place next_of_name = kNone;  // the next block of the same name
+    Place comments = kNone;      // in comments_
+    Place text_after = kNone;    // in texts_
+    bool has_notes = false;      // the notes differ from the fresh template
+    bool taken = false;
   };
   struct KeptSet {
     std::string_view name;
@@ -150,6 +166,14 @@ class OldNotes {
   TextPieces text_before_blocks_;
   // Deques: what is read never moves, and growing copies nothing.
   std::deque<Block> blocks_;
+  // A block's comments, and its notes with them as lines of their own, for
+  // the kept section should its entry have gone.
+  struct Commented {
+    EquateComments comments;
+    std::string_view kept;
+  };
+  std::deque<Commented> comments_;
+  std::deque<TextPieces> texts_;
   TextPieces text_at_end_;  // what followed the last block
   TextPieces kept_section_text_;
   std::deque<KeptSet> kept_;

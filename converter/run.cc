@@ -77,11 +77,7 @@ constexpr auto kMessageKeptEnd = crlf(
 void keep_notes(BlockWriter& out, OldNotes& old_notes, const EntryName& name,
                 std::uint32_t call_number) {
   const OldNotes::ForEntry carried = old_notes.take(name.view());
-  if (carried.notes) {
-    write_entry(out, name, call_number, *carried.notes);
-  } else {
-    write_entry(out, name, call_number);
-  }
+  write_entry(out, name, call_number, carried.notes);
   if (carried.text_after != nullptr) write_text(out, *carried.text_after);
 }
 

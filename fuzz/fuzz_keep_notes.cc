@@ -2,38 +2,29 @@
 // keeps notes. The input is the old file, the line "@@@", and the list; an
 // input without that line is a list whose old file is its own plain
 // conversion. Whatever the bytes: the old file's reader ends, refusing or
-// reading; the conversion then keeps every set of notes, writes the plain
-// bytes from an unedited file, and is its own fixed point.
+// reading; the conversion then defines, as the assembler reads it, exactly
+// what the plain run defines; it loses no line a person may have written,
+// writes the plain bytes from an unedited file, and is its own fixed point.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
+#include "assembler_view.h"
 #include "fuzz_check.h"
+#include "include_writer.h"
 #include "old_notes.h"
 #include "run.h"
 
 namespace {
 
-constexpr std::string_view kSplit = "\n@@@\n";
+namespace support = mkromcalls::testing_support;
 
-// True when the CR LF lines `notes` stand in `include` from the start of a
-// line, as they are or with `mark` before each.
-bool holds_notes(const std::string& include, std::string_view notes,
-                 std::string_view mark) {
-  if (notes.empty()) return true;
-  std::string lines;
-  while (!notes.empty()) {
-    const std::size_t end = notes.find('\n') + 1;
-    lines.append(mark);
-    lines.append(notes.substr(0, end));
-    notes.remove_prefix(end);
-  }
-  return include.rfind(lines, 0) == 0 ||
-         include.find("\n" + lines) != std::string::npos;
-}
+constexpr std::string_view kSplit = "\n@@@\n";
 
 std::optional<std::string> keep(std::string_view old, std::string_view list) {
   std::optional<mkromcalls::OldNotes> notes = mkromcalls::OldNotes::read(old);
@@ -43,6 +34,149 @@ std::optional<std::string> keep(std::string_view old, std::string_view list) {
       mkromcalls::convert_in_memory(list, include, &*notes);
   FUZZ_CHECK(!result.read_failed && !result.write_failed);
   return include;
+}
+
+// What follows, for the judgement of which old lines may go, is written
+// apart from the reader: it must not take the reader's word for what is a
+// note.
+
+bool is_blank(char byte) { return byte == ' ' || byte == '\t'; }
+
+std::string_view trim(std::string_view text) {
+  while (!text.empty() && is_blank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && is_blank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+std::string without_blanks(std::string_view text) {
+  std::string bytes;
+  for (const char byte : text) {
+    if (!is_blank(byte)) bytes += byte;
+  }
+  return bytes;
+}
+
+// The lines the tool writes itself, but for the names in them: a line that
+// is one of them but for white space, perhaps with a comment after it, may
+// go, but for its comment.
+const std::vector<std::string>& fixed_lines() {
+  static const std::vector<std::string> lines = [] {
+    std::vector<std::string> fixed;
+    for (const char* line :
+         {";--------------------------------------------------------------",
+          "; TI-92+ ROM Entry Points", ";",
+          ";Created from the exec.inc file of Texas Instrument (c)",
+          ";Can be used with Korvane or DoorsOS", "; Use : ", ";Input> ",
+          ";Out>   ",
+          ";==============================================================",
+          "; Notes of entries that are no longer in exec.inc, kept by",
+          "; mkromcalls --keep-notes. An entry of the same name that comes "
+          "back",
+          "; gets its notes back."}) {
+      fixed.push_back(without_blanks(line));
+    }
+    fixed.push_back(without_blanks(mkromcalls::credit_line()));
+    return fixed;
+  }();
+  return lines;
+}
+
+// The comment on one of the tool's own lines, which must survive though
+// the line may go; "" when the line has none. False when `line` is none of
+// the tool's own.
+bool is_tools_own(std::string_view line, std::string_view& comment) {
+  const std::string_view text = trim(line);
+  comment = {};
+  // An equate of the tool's, by its first two words: its comment starts at
+  // the first ';' after them.
+  std::size_t at = 0;
+  const auto word = [&text, &at] {
+    while (at < text.size() && is_blank(text[at])) ++at;
+    const std::size_t start = at;
+    while (at < text.size() && !is_blank(text[at])) ++at;
+    return text.substr(start, at - start);
+  };
+  const std::string_view symbol = word();
+  std::string equ(word());
+  for (char& letter : equ) letter = static_cast<char>(letter | 0x20);
+  if (equ == "equ") {
+    for (const std::string_view prefix : {"doorsos::", "tios::", "romfunc::"}) {
+      if (symbol.substr(0, prefix.size()) == prefix) {
+        const std::size_t semicolon = text.find(';', at);
+        if (semicolon != std::string_view::npos) {
+          comment = trim(text.substr(semicolon));
+        }
+        return true;
+      }
+    }
+    if (symbol == "JUMP_TABLE_SIZE") return true;  // its comment is its own
+  }
+  // A kept set's name: the set may go back to a block.
+  if (text.substr(0, 2) == ";@") return true;
+  // A fixed line, or a Function line as the tool writes it.
+  const std::string bare = without_blanks(text);
+  for (const std::string& fixed : fixed_lines()) {
+    if (bare == fixed) return true;
+    if (bare.size() > fixed.size() &&
+        bare.compare(0, fixed.size(), fixed) == 0 &&
+        bare[fixed.size()] == ';') {
+      // The comment after it, as it stands in the line.
+      std::size_t skipped = 0;
+      std::size_t place = 0;
+      while (skipped < fixed.size()) {
+        if (!is_blank(text[place])) ++skipped;
+        ++place;
+      }
+      comment = trim(text.substr(place));
+      return true;
+    }
+  }
+  return bare.rfind(";Function:", 0) == 0 && bare.size() > 12 &&
+         bare.compare(bare.size() - 2, 2, "()") == 0;
+}
+
+// Checks that every line of `old` a person may have written stands in
+// `include`: as it was, as a comment (a line that defined one of the
+// tool's symbols), or in the kept section.
+void check_no_line_lost(std::string_view old, const std::string& include) {
+  std::unordered_set<std::string_view> lines;
+  for (const std::string_view line : support::lines_of(include)) {
+    lines.insert(line);
+  }
+  const auto stands = [&lines](std::string_view line) {
+    for (const char* mark : {"", ";", ";|", ";|;"}) {
+      if (lines.count(std::string(mark) + std::string(line)) != 0) return true;
+    }
+    return false;
+  };
+  std::vector<std::string_view> old_lines = support::lines_of(old);
+  if (!old_lines.empty() && old_lines.front().substr(0, 3) == "\xEF\xBB\xBF") {
+    old_lines.front().remove_prefix(3);
+  }
+  if (!old_lines.empty() && !old_lines.back().empty() &&
+      old_lines.back().back() == '\x1a') {
+    old_lines.back().remove_suffix(1);
+  }
+  for (const std::string_view line : old_lines) {
+    if (trim(line).empty()) continue;  // the tool's empty lines may go
+    std::string_view comment;
+    if (is_tools_own(line, comment)) {
+      if (!comment.empty() && include.find(comment) == std::string::npos) {
+        std::fprintf(stderr, "lost comment: \"%.*s\"\n",
+                     static_cast<int>(comment.size()), comment.data());
+      }
+      FUZZ_CHECK(comment.empty() || include.find(comment) != std::string::npos);
+      continue;
+    }
+    const bool kept = line.substr(0, 2) == ";|"
+                          ? stands(line.substr(2)) || stands(line)
+                          : stands(line);
+    if (!kept) {
+      std::fprintf(stderr, "lost: \"%.*s\"\n", static_cast<int>(line.size()),
+                   line.data());
+    }
+    FUZZ_CHECK(kept);
+  }
 }
 
 }  // namespace
@@ -75,18 +209,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   }
   if (old == plain) FUZZ_CHECK(*once == plain);
 
-  // Every line ends in CR LF.
-  for (std::size_t at = once->find('\n'); at != std::string::npos;
-       at = once->find('\n', at + 1)) {
-    FUZZ_CHECK(at > 0 && (*once)[at - 1] == '\r');
+  // Every line ends in CR LF, and no CR stands alone.
+  for (std::size_t at = 0; at < once->size(); ++at) {
+    if ((*once)[at] == '\n') FUZZ_CHECK(at > 0 && (*once)[at - 1] == '\r');
+    if ((*once)[at] == '\r') {
+      FUZZ_CHECK(at + 1 < once->size() && (*once)[at + 1] == '\n');
+    }
   }
   FUZZ_CHECK(once->size() >= 2 && once->substr(once->size() - 2) == "\r\n");
 
-  // No set of notes is lost: each stands in a block or in the kept section.
-  for (const mkromcalls::KeptNotes& notes : read->all_notes()) {
-    FUZZ_CHECK(holds_notes(*once, notes.lines, "") ||
-               holds_notes(*once, notes.lines, ";|"));
-  }
+  // Nothing stale stays live: read as the assembler reads it, the new file
+  // defines the tool's symbols exactly as the plain run does.
+  FUZZ_CHECK(support::tool_definitions_in(*once) ==
+             support::tool_definitions_in(plain));
+
+  check_no_line_lost(old, *once);
 
   // A second run with the same list changes nothing, unless the person's
   // own text held the tool's separator line and so could join new blocks.

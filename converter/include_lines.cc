@@ -1,0 +1,215 @@
+#include "include_lines.h"
+
+#include <cstdint>
+#include <iterator>
+
+#include "include_format.h"
+
+namespace mkromcalls::include_lines {
+
+namespace {
+
+namespace format = include_format;
+
+constexpr std::string_view kEqu = "equ";
+constexpr std::string_view kSizeName = "JUMP_TABLE_SIZE";
+
+std::string_view skip_blanks(std::string_view text) {
+  std::size_t start = 0;
+  while (start < text.size() && is_blank(text[start])) ++start;
+  return text.substr(start);
+}
+
+// Takes the next word (a run of bytes that are not blanks) off `rest`.
+std::string_view next_word(std::string_view& rest) {
+  rest = skip_blanks(rest);
+  std::size_t end = 0;
+  while (end < rest.size() && !is_blank(rest[end])) ++end;
+  const std::string_view word = rest.substr(0, end);
+  rest.remove_prefix(end);
+  return word;
+}
+
+bool is_equ(std::string_view word) {
+  if (word.size() != kEqu.size()) return false;
+  for (std::size_t at = 0; at < word.size(); ++at) {
+    if ((word[at] | 0x20) != kEqu[at]) return false;
+  }
+  return true;
+}
+
+// The comment that ends a line whose words up to `rest` were read: from
+// a `;` that opens `value` or follows it. False when something else
+// follows: then the line is not the one it looked like.
+bool comment_after(std::string_view value, std::string_view rest,
+                   std::string_view& comment) {
+  const std::size_t semicolon = value.find(';');
+  if (semicolon != std::string_view::npos) {
+    // `value` lies within the line, and `rest` runs on to its end.
+    comment = trimmed(std::string_view(
+        value.data() + semicolon,
+        static_cast<std::size_t>(rest.data() + rest.size() - value.data()) -
+            semicolon));
+    return true;
+  }
+  rest = skip_blanks(rest);
+  if (!rest.empty() && rest.front() != ';') return false;
+  comment = trimmed(rest);
+  return true;
+}
+
+// The value of an equate and the comment after it: the third word up to
+// any `;`. False when there is no value, or something else follows.
+bool read_value(std::string_view& rest, std::string_view& comment) {
+  const std::string_view value = next_word(rest);
+  if (value.empty() || value.front() == ';') return false;
+  return comment_after(value, rest, comment);
+}
+
+// The lower-case hexadecimal digits the tool writes for a size given in
+// signed decimal; empty when `decimal` is no such number.
+std::string_view hexadecimal_of(std::string_view decimal, char (&digits)[9]) {
+  const bool negative = !decimal.empty() && decimal.front() == '-';
+  if (negative) decimal.remove_prefix(1);
+  if (decimal.empty() || decimal.size() > 10) return {};
+  std::uint64_t magnitude = 0;
+  for (const char digit : decimal) {
+    if (digit < '0' || digit > '9') return {};
+    magnitude = magnitude * 10 + static_cast<std::uint64_t>(digit - '0');
+  }
+  auto value = static_cast<std::uint32_t>(magnitude);
+  if (negative) value = 0u - value;
+  std::size_t start = sizeof digits;
+  do {
+    digits[--start] = "0123456789abcdef"[value & 0xFu];
+    value >>= 4;
+  } while (value != 0);
+  return {digits + start, sizeof digits - start};
+}
+
+}  // namespace
+
+std::string_view trimmed(std::string_view line) {
+  line = skip_blanks(line);
+  while (!line.empty() && is_blank(line.back())) line.remove_suffix(1);
+  return line;
+}
+
+bool same_but_white_space(std::string_view a, std::string_view b) {
+  std::size_t at_a = 0;
+  std::size_t at_b = 0;
+  for (;;) {
+    while (at_a < a.size() && is_blank(a[at_a])) ++at_a;
+    while (at_b < b.size() && is_blank(b[at_b])) ++at_b;
+    if (at_a == a.size() || at_b == b.size()) {
+      return at_a == a.size() && at_b == b.size();
+    }
+    if (a[at_a++] != b[at_b++]) return false;
+  }
+}
+
+bool says(std::string_view line, std::string_view fixed,
+          std::string_view& comment) {
+  comment = {};
+  line = skip_blanks(line);
+  std::size_t at = 0;
+  for (std::size_t expected = 0; expected < fixed.size();) {
+    if (is_blank(fixed[expected])) {
+      // A run of white space for a run of white space.
+      if (at == line.size() || !is_blank(line[at])) return false;
+      while (expected < fixed.size() && is_blank(fixed[expected])) ++expected;
+      while (at < line.size() && is_blank(line[at])) ++at;
+      continue;
+    }
+    if (at == line.size() || line[at] != fixed[expected]) return false;
+    ++at;
+    ++expected;
+  }
+  const std::string_view rest = skip_blanks(line.substr(at));
+  if (!rest.empty() && rest.front() != ';') return false;
+  comment = trimmed(rest);
+  return true;
+}
+
+std::optional<Equate> read_equate(std::string_view line) {
+  std::string_view rest = line;
+  const std::string_view symbol = next_word(rest);
+  Equate equate;
+  bool found = false;
+  for (; equate.form < std::size(format::kEquateForms); ++equate.form) {
+    const std::string_view prefix = format::kEquateForms[equate.form].prefix;
+    if (symbol.size() > prefix.size() &&
+        symbol.substr(0, prefix.size()) == prefix) {
+      equate.name = symbol.substr(prefix.size());
+      found = true;
+      break;
+    }
+  }
+  if (!found || !is_equ(next_word(rest)) || !read_value(rest, equate.comment)) {
+    return std::nullopt;
+  }
+  return equate;
+}
+
+std::optional<SizeEquate> read_size_equate(std::string_view line) {
+  std::string_view rest = line;
+  if (next_word(rest) != kSizeName || !is_equ(next_word(rest))) {
+    return std::nullopt;
+  }
+  const std::string_view value = next_word(rest);
+  std::string_view comment;
+  if (value.empty() || value.front() == ';' ||
+      !comment_after(value, rest, comment)) {
+    return std::nullopt;
+  }
+  // The tool's own comment is a `;` and the size in hexadecimal; a person
+  // may have changed it, or added theirs after it.
+  char digits[9];
+  const std::string_view hexadecimal =
+      hexadecimal_of(value.substr(0, value.find(';')), digits);
+  SizeEquate size;
+  if (!hexadecimal.empty() && comment.size() > hexadecimal.size() &&
+      comment.substr(1, hexadecimal.size()) == hexadecimal) {
+    const std::string_view added =
+        skip_blanks(comment.substr(1 + hexadecimal.size()));
+    if (added.empty() || added.front() == ';') {
+      size.comment = added;
+      return size;
+    }
+  }
+  size.comment = comment;
+  return size;
+}
+
+std::optional<std::string_view> function_name(std::string_view line) {
+  // "; Function : NAME (", words and marks with any white space between.
+  std::string_view rest = skip_blanks(line);
+  const auto take = [&rest](std::string_view text) {
+    if (rest.substr(0, text.size()) != text) return false;
+    rest = skip_blanks(rest.substr(text.size()));
+    return true;
+  };
+  if (!take(";") || !take("Function") || !take(":")) return std::nullopt;
+  const std::string_view name = next_word(rest);
+  rest = skip_blanks(rest);
+  if (name.empty() || (!rest.empty() && rest.front() != '(')) {
+    return std::nullopt;
+  }
+  return name;
+}
+
+bool defines_tool_symbol(std::string_view line) {
+  std::string_view rest = line.substr(0, line.find(';'));
+  const std::string_view symbol = next_word(rest);
+  if (!is_equ(next_word(rest)) || next_word(rest).empty() ||
+      !next_word(rest).empty()) {
+    return false;
+  }
+  if (symbol == kSizeName) return true;
+  for (const format::EquateForm& form : format::kEquateForms) {
+    if (symbol.substr(0, form.prefix.size()) == form.prefix) return true;
+  }
+  return false;
+}
+
+}  // namespace mkromcalls::include_lines
