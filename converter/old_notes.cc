@@ -353,15 +353,21 @@ class OldNotes::Reader {
       state_ = State::kAfterSize;
       return;
     }
-    // An entry's equate before the size: no header of the tool's.
-    if (lines::read_equate(line) || defines_tool_symbol(line)) {
+    // An entry block before the size: no header of the tool's.
+    const bool after_separator = header_separator_;
+    header_separator_ = false;
+    if (after_separator && lines::read_equate(line)) {
       state_ = State::kForeign;
       return;
     }
     if (is_empty(line)) return;
     std::string_view comment;
-    if (is_separator(line, comment) ||
-        lines::says(line, format::kCreditLine, comment)) {
+    if (is_separator(line, comment)) {
+      header_separator_ = true;
+      keep_comment(comment);
+      return;
+    }
+    if (lines::says(line, format::kCreditLine, comment)) {
       keep_comment(comment);
       return;
     }
@@ -576,9 +582,10 @@ class OldNotes::Reader {
   TextPieces* piece_ = nullptr;  // in the section: its text, or null in a set
   std::size_t heading_lines_ = 0;
   std::size_t heading_start_ = 0;
-  std::size_t notes_start_ = 0;   // in the candidate's piece
-  std::size_t notes_end_ = 0;     // the same, before a closing comment
-  std::string second_separator_;  // as it stood, while a block is not sure
+  std::size_t notes_start_ = 0;    // in the candidate's piece
+  std::size_t notes_end_ = 0;      // the same, before a closing comment
+  std::string second_separator_;   // as it stood, while a block is not sure
+  bool header_separator_ = false;  // the last header line was a separator
 };
 
 OldNotes::OldNotes() : arena_(std::make_unique<Arena>()) {}

@@ -304,5 +304,71 @@ TEST(KeepNotes, AllNotesListsEverySetInFileOrder) {
   EXPECT_EQ(all[2].lines, "; omega\r\n");
 }
 
+TEST(KeepNotes, ALineAddedAfterTheTemplatesLastLineIsANote) {
+  const std::string note = "; my note\r\n";
+  const std::string old =
+      with_notes(plain(kList), "BETA", fresh("BETA") + note);
+  std::size_t given = 0;
+  EXPECT_EQ(keep(old, kList, &given), old);
+  EXPECT_EQ(given, 1u);
+  // And with the entry gone, the line is kept at the end.
+  const std::string without = "JUMP_TABLE_SIZE = 100\nALPHA = 4\n";
+  EXPECT_NE(keep(old, without).find(";|; my note\r\n"), std::string::npos);
+}
+
+TEST(KeepNotes, CommentsOnTheEquatesOfAGoneEntryAreKeptWithItsNotes) {
+  std::string old = plain(kList);
+  const std::string line = "tios::BETA    \tequ\t_ROM_CALL_2\r\n";
+  old.replace(old.find(line), line.size(),
+              "tios::BETA    \tequ\t_ROM_CALL_2 ; only in the demo\r\n");
+  const std::string without = "JUMP_TABLE_SIZE = 100\nALPHA = 4\nGAMMA = 12\n";
+  std::size_t given = 0;
+  const std::string kept = keep(old, without, &given);
+  EXPECT_EQ(given, 0u);  // a comment is no note
+  std::string section = kKeptHeading + ";@ BETA\r\n";
+  const std::string kept_lines = fresh("BETA") + "; only in the demo\r\n";
+  for (std::string_view lines = kept_lines; !lines.empty();) {
+    const std::size_t end = lines.find('\n') + 1;
+    section += ";|" + std::string(lines.substr(0, end));
+    lines.remove_prefix(end);
+  }
+  EXPECT_EQ(kept, plain(without) + section);
+  // Back with its entry, the comment is a line of the block's notes.
+  EXPECT_EQ(keep(kept, kList),
+            with_notes(plain(kList), "BETA",
+                       fresh("BETA") + "; only in the demo\r\n"));
+}
+
+TEST(KeepNotes, LinesBeforeTheHeaderStayAfterTheNewOne) {
+  const std::string include = plain(kList);
+  const std::string size_line = "JUMP_TABLE_SIZE\tequ\t100\t\t;64\r\n\r\n";
+  const std::string mine = "; my project's ROM calls\r\n\r\n";
+  std::string expected = include;
+  expected.insert(expected.find(size_line) + size_line.size(), mine);
+  EXPECT_EQ(keep(mine + include, kList), expected);
+  EXPECT_EQ(keep(expected, kList), expected);
+}
+
+TEST(KeepNotes, NoLineCarriedOverDefinesOneOfTheToolsSymbols) {
+  // In a block's notes, in the text between blocks, in the header and in
+  // a kept set that goes back to its entry.
+  const std::string old_notes =
+      "; Function : BETA (  )\r\ntios::BETA equ 9\r\n";
+  std::string old = with_notes(plain(kList), "BETA", old_notes);
+  const std::string after_alpha = "romfunc::ALPHA \tequ\t_ROM_CALL_1\r\n\r\n";
+  old.insert(old.find(after_alpha) + after_alpha.size(),
+             "JUMP_TABLE_SIZE EQU 5\r\n");
+  old.insert(old.find(";\r\n;Created"), "doorsos::BETA equ 2\r\n");
+  old += kKeptHeading + ";@ DELTA\r\n;|doorsos::DELTA equ 1\r\n";
+  const std::string list = kList + "DELTA = 16\n";
+  const std::string kept = keep(old, list);
+  EXPECT_NE(kept.find("\r\n;tios::BETA equ 9\r\n"), std::string::npos);
+  EXPECT_NE(kept.find("\r\n;JUMP_TABLE_SIZE EQU 5\r\n"), std::string::npos);
+  EXPECT_NE(kept.find("\r\n;doorsos::DELTA equ 1\r\n"), std::string::npos);
+  EXPECT_NE(kept.find("\r\n;doorsos::BETA equ 2\r\n"), std::string::npos);
+  EXPECT_EQ(kept.find("\ntios::BETA equ"), std::string::npos);
+  EXPECT_EQ(keep(kept, list), kept);
+}
+
 }  // namespace
 }  // namespace mkromcalls

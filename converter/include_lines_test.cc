@@ -1,0 +1,173 @@
+#include "include_lines.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+namespace mkromcalls::include_lines {
+namespace {
+
+struct SaysCase {
+  std::string line;
+  std::string fixed;
+  bool says;
+  std::string comment;
+};
+
+TEST(IncludeLines, SaysWhatAFixedLineSaysButForWhiteSpaceAndAComment) {
+  const std::string separator =
+      ";--------------------------------------------------------------";
+  const SaysCase cases[] = {
+      {"; TI-92+ ROM Entry Points", "; TI-92+ ROM Entry Points", true, ""},
+      {";\tTI-92+  ROM Entry\tPoints  ", "; TI-92+ ROM Entry Points", true, ""},
+      {"  ; TI-92+ ROM Entry Points", "; TI-92+ ROM Entry Points", true, ""},
+      {"; TI-92+ ROM Entry Points ; mine ", "; TI-92+ ROM Entry Points", true,
+       "; mine"},
+      {"; TI-92+ ROM Entry Points;mine", "; TI-92+ ROM Entry Points", true,
+       ";mine"},
+      // White space where there was none, none where there was some, and
+      // other words are other lines.
+      {";TI-92+ ROM Entry Points", "; TI-92+ ROM Entry Points", false, ""},
+      {"; TI-92 + ROM Entry Points", "; TI-92+ ROM Entry Points", false, ""},
+      {"; TI-92+ ROM Entry Points v2", "; TI-92+ ROM Entry Points", false, ""},
+      {"; ti-92+ rom entry points", "; TI-92+ ROM Entry Points", false, ""},
+      {";", ";", true, ""},
+      {"; note", ";", false, ""},
+      {separator + "\t", separator, true, ""},
+      {separator + " ; ALPHA", separator, true, "; ALPHA"},
+      {separator + "-", separator, false, ""},
+      {separator + " ALPHA", separator, false, ""},
+      {"", ";", false, ""},
+  };
+  for (const SaysCase& row : cases) {
+    SCOPED_TRACE(row.line);
+    std::string_view comment = "unchanged";
+    EXPECT_EQ(says(row.line, row.fixed, comment), row.says);
+    if (row.says) EXPECT_EQ(comment, row.comment);
+  }
+}
+
+struct EquateCase {
+  std::string line;
+  std::optional<std::size_t> form;  // none: no equate
+  std::string name;
+  std::string comment;
+};
+
+TEST(IncludeLines, EquatesAreReadByMeaning) {
+  const EquateCase cases[] = {
+      {"doorsos::ALPHA \tequ\t_ROM_CALL_2AF", 0, "ALPHA", ""},
+      {"tios::ALPHA    \tequ\t_ROM_CALL_2AF", 1, "ALPHA", ""},
+      {"romfunc::ALPHA \tequ\t_ROM_CALL_2AF", 2, "ALPHA", ""},
+      {"doorsos::ALPHA EQU _ROM_CALL_2AF", 0, "ALPHA", ""},
+      {"  doorsos::ALPHA\teQu\t\t_ROM_CALL_2AF  ", 0, "ALPHA", ""},
+      {"doorsos::ALPHA equ _ROM_CALL_2AF ; the pen", 0, "ALPHA", "; the pen"},
+      {"doorsos::ALPHA equ _ROM_CALL_2AF;the pen ", 0, "ALPHA", ";the pen"},
+      {"doorsos::ALPHA equ 5", 0, "ALPHA", ""},
+      // A name holds any byte but white space, ';' too, as the list gives.
+      {"doorsos::A;B \tequ\t_ROM_CALL_1", 0, "A;B", ""},
+      {"doorsos:: equ _ROM_CALL_1", std::nullopt, "", ""},
+      {"doorsos::ALPHA equals _ROM_CALL_1", std::nullopt, "", ""},
+      {"doorsos::ALPHA equ", std::nullopt, "", ""},
+      {"doorsos::ALPHA equ ;no value", std::nullopt, "", ""},
+      {"doorsos::ALPHA equ _ROM_CALL_1 junk", std::nullopt, "", ""},
+      {"DOORSOS::ALPHA equ _ROM_CALL_1", std::nullopt, "", ""},
+      {"; doorsos::ALPHA equ _ROM_CALL_1", std::nullopt, "", ""},
+      {"JUMP_TABLE_SIZE equ 300", std::nullopt, "", ""},
+  };
+  for (const EquateCase& row : cases) {
+    SCOPED_TRACE(row.line);
+    const std::optional<Equate> equate = read_equate(row.line);
+    ASSERT_EQ(equate.has_value(), row.form.has_value());
+    if (!equate) continue;
+    EXPECT_EQ(equate->form, *row.form);
+    EXPECT_EQ(equate->name, row.name);
+    EXPECT_EQ(equate->comment, row.comment);
+  }
+}
+
+TEST(IncludeLines, TheSizeEquateKeepsOnlyAPersonsComment) {
+  const struct {
+    std::string line;
+    bool size;
+    std::string comment;
+  } cases[] = {
+      {"JUMP_TABLE_SIZE\tequ\t300\t\t;12c", true, ""},
+      {"JUMP_TABLE_SIZE  EQU  300 ;12c  ", true, ""},
+      {"JUMP_TABLE_SIZE\tequ\t-1\t\t;ffffffff", true, ""},
+      {"JUMP_TABLE_SIZE\tequ\t300", true, ""},
+      {"JUMP_TABLE_SIZE\tequ\t300\t\t;12c ; ROM 2.09", true, "; ROM 2.09"},
+      {"JUMP_TABLE_SIZE\tequ\t300\t\t; ROM 2.09", true, "; ROM 2.09"},
+      {"JUMP_TABLE_SIZE\tequ\t300\t\t;12cd", true, ";12cd"},
+      {"JUMP_TABLE_SIZE\tequ\tX\t\t;12c", true, ";12c"},
+      {"JUMP_TABLE_SIZE equ", false, ""},
+      {"JUMP_TABLE_SIZE = 300", false, ""},
+      {"; JUMP_TABLE_SIZE equ 300", false, ""},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.line);
+    const std::optional<SizeEquate> size = read_size_equate(row.line);
+    ASSERT_EQ(size.has_value(), row.size);
+    if (size) EXPECT_EQ(size->comment, row.comment);
+  }
+}
+
+TEST(IncludeLines, TheFunctionLineNamesItsEntry) {
+  const struct {
+    std::string line;
+    std::optional<std::string> name;
+  } cases[] = {
+      {"; Function : ALPHA (  )", "ALPHA"},
+      {"; Function : ALPHA (short x, char *y)", "ALPHA"},
+      // A name holds any byte but white space: it runs to the next blank.
+      {";Function:ALPHA(", "ALPHA("},
+      {";  Function\t:  ALPHA", "ALPHA"},
+      {"; Function : A(B (  )", "A(B"},
+      {"; Function : ALPHA BETA (  )", std::nullopt},
+      {"; Function :", std::nullopt},
+      {"; function : ALPHA (  )", std::nullopt},
+      {"; Use : ALPHA", std::nullopt},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.line);
+    const std::optional<std::string_view> name = function_name(row.line);
+    ASSERT_EQ(name.has_value(), row.name.has_value());
+    if (name) EXPECT_EQ(*name, *row.name);
+  }
+}
+
+TEST(IncludeLines, DefinitionsOfTheToolsSymbolsAreFoundAsAnAssemblerFindsThem) {
+  const struct {
+    std::string line;
+    bool defines;
+  } cases[] = {
+      {"doorsos::ALPHA \tequ\t_ROM_CALL_2AF", true},
+      {"  tios::ALPHA EQU 5 ; stale", true},
+      {"romfunc::ALPHA equ doorsos::BETA", true},
+      {"JUMP_TABLE_SIZE equ 12", true},
+      {"doorsos:: equ 1", true},
+      {"MY_ALPHA equ doorsos::ALPHA", false},
+      {"; doorsos::ALPHA equ 5", false},
+      {"doorsos::ALPHA;x equ 5", false},  // the assembler reads one word
+      {"doorsos::ALPHA equ", false},
+      {"doorsos::ALPHA equ 5 6", false},
+      {"jump_table_size equ 12", false},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.line);
+    EXPECT_EQ(defines_tool_symbol(row.line), row.defines);
+  }
+}
+
+TEST(IncludeLines, WhiteSpaceAloneMakesNoDifference) {
+  EXPECT_TRUE(same_but_white_space("; Use : ", ";Use:"));
+  EXPECT_TRUE(same_but_white_space(";Out>   ", "\t;Out>"));
+  EXPECT_TRUE(same_but_white_space("", "  \t"));
+  EXPECT_FALSE(same_but_white_space(";Out>", ";Out> x"));
+  EXPECT_FALSE(same_but_white_space(";", ""));
+  EXPECT_EQ(trimmed(" \t a b\t "), "a b");
+}
+
+}  // namespace
+}  // namespace mkromcalls::include_lines
