@@ -100,9 +100,19 @@ bool holds_separator(std::string_view text) {
   return false;
 }
 
-bool holds_separator(const TextPieces& text) {
+// True when one of the CR LF lines of `text` is a separator line or opens
+// the kept section's heading.
+bool holds_marker(const TextPieces& text) {
   return std::any_of(text.begin(), text.end(), [](std::string_view piece) {
-    return holds_separator(piece);
+    while (!piece.empty()) {
+      const std::string_view line = next_line(piece);
+      std::string_view comment;
+      if (is_separator(line) ||
+          lines::says(line, format::kKeptNotesHeading[0], comment)) {
+        return true;
+      }
+    }
+    return false;
   });
 }
 
@@ -799,12 +809,11 @@ TextPieces OldNotes::text_left_over() const {
   return text;
 }
 
-bool OldNotes::text_holds_separator() const {
-  return holds_separator(text_before_blocks_) ||
-         holds_separator(text_at_end_) || holds_separator(kept_section_text_) ||
-         std::any_of(texts_.begin(), texts_.end(), [](const TextPieces& text) {
-           return holds_separator(text);
-         });
+bool OldNotes::text_holds_markers() const {
+  return holds_marker(text_before_blocks_) || holds_marker(text_at_end_) ||
+         holds_marker(kept_section_text_) ||
+         std::any_of(texts_.begin(), texts_.end(),
+                     [](const TextPieces& text) { return holds_marker(text); });
 }
 
 std::vector<KeptNotes> OldNotes::all_notes() const {

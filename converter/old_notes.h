@@ -88,11 +88,12 @@ class OldNotes {
   std::vector<KeptNotes> all_notes() const;
 
   /// True when text a person added outside the blocks holds a separator
-  /// line, as what is left of a block with a separator line deleted does.
-  /// Such text may join the lines around its new place into another block
-  /// when the new file is read again; without it, a second conversion with
-  /// the same list changes nothing.
-  bool text_holds_separator() const;
+  /// line, as what is left of a block with a separator line deleted does,
+  /// or the first line of the kept section's heading. Such text may join
+  /// the lines around its new place into another block, or open the kept
+  /// section early, when the new file is read again; without it, a second
+  /// conversion with the same list changes nothing.
+  bool text_holds_markers() const;
 
   /// How many entries have been given notes so far (notes that differ from
   /// the fresh template in more than white space).

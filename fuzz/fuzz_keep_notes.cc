@@ -226,9 +226,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   check_no_line_lost(old, *once);
 
   // A second run with the same list changes nothing, unless the person's
-  // own text held the tool's separator line and so could join new blocks.
+  // own text held the tool's separator line or kept section heading, and
+  // so could join new blocks or open the section early.
   const std::optional<std::string> twice = keep(*once, list);
   FUZZ_CHECK(twice.has_value());
-  if (!read->text_holds_separator()) FUZZ_CHECK(*twice == *once);
+  if (!read->text_holds_markers()) FUZZ_CHECK(*twice == *once);
   return 0;
 }
