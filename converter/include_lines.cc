@@ -1,5 +1,6 @@
 #include "include_lines.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <iterator>
 
@@ -96,8 +97,16 @@ std::string_view trimmed(std::string_view line) {
 }
 
 bool same_but_white_space(std::string_view a, std::string_view b) {
-  std::size_t at_a = 0;
-  std::size_t at_b = 0;
+  // Up to their first difference the two are the same; where neither has
+  // white space there, they differ for good.
+  const std::size_t common = static_cast<std::size_t>(
+      std::mismatch(a.begin(), a.end(), b.begin(), b.end()).first - a.begin());
+  const auto blank_or_end = [](std::string_view text, std::size_t at) {
+    return at == text.size() || is_blank(text[at]);
+  };
+  if (!blank_or_end(a, common) && !blank_or_end(b, common)) return false;
+  std::size_t at_a = common;
+  std::size_t at_b = common;
   for (;;) {
     while (at_a < a.size() && is_blank(a[at_a])) ++at_a;
     while (at_b < b.size() && is_blank(b[at_b])) ++at_b;
@@ -131,7 +140,57 @@ bool says(std::string_view line, std::string_view fixed,
   return true;
 }
 
+namespace {
+
+// The equate as the tool writes it, which nearly every equate of a file is:
+// prefix, name, the pad, kEquateValue and upper-case hexadecimal digits.
+// Read from both ends, so that the name is passed over once.
+std::optional<Equate> read_tools_own_equate(std::string_view line) {
+  std::size_t form = 0;
+  switch (line.empty() ? '\0' : line.front()) {
+    case 'd':
+      form = 0;
+      break;
+    case 't':
+      form = 1;
+      break;
+    case 'r':
+      form = 2;
+      break;
+    default:
+      return std::nullopt;
+  }
+  const format::EquateForm& equate = format::kEquateForms[form];
+  std::size_t end = line.size();
+  while (end > 0 && end + 8 > line.size() &&
+         ((line[end - 1] >= '0' && line[end - 1] <= '9') ||
+          (line[end - 1] >= 'A' && line[end - 1] <= 'F'))) {
+    --end;
+  }
+  const std::size_t fixed = equate.pad.size() + format::kEquateValue.size();
+  if (end == line.size() || end < equate.prefix.size() + 1 + fixed ||
+      line.substr(0, equate.prefix.size()) != equate.prefix ||
+      line.substr(end - fixed, fixed).substr(0, equate.pad.size()) !=
+          equate.pad ||
+      line.substr(end - format::kEquateValue.size(),
+                  format::kEquateValue.size()) != format::kEquateValue) {
+    return std::nullopt;
+  }
+  const std::string_view name =
+      line.substr(equate.prefix.size(), end - fixed - equate.prefix.size());
+  if (name.find(' ') != std::string_view::npos ||
+      name.find('\t') != std::string_view::npos) {
+    return std::nullopt;
+  }
+  return Equate{form, name, {}};
+}
+
+}  // namespace
+
 std::optional<Equate> read_equate(std::string_view line) {
+  if (const std::optional<Equate> own = read_tools_own_equate(line)) {
+    return own;
+  }
   std::string_view rest = line;
   const std::string_view symbol = next_word(rest);
   Equate equate;

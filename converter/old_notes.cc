@@ -1,5 +1,9 @@
 #include "old_notes.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -42,8 +46,10 @@ bool is_separator(std::string_view line) {
   return is_separator(line, comment);
 }
 
-// True when `line` may define a symbol at all: most lines are comments.
+// True when `line` defines one of the tool's symbols; most lines are
+// comments, and are told at their first byte.
 bool defines_tool_symbol(std::string_view line) {
+  if (line.empty() || line.front() == ';') return false;
   const std::string_view text = lines::trimmed(line);
   return !text.empty() && text.front() != ';' &&
          lines::defines_tool_symbol(text);
@@ -77,15 +83,27 @@ bool same_but_white_space(std::string_view line,
 }
 
 // True when the CR LF lines `notes` are the ones the tool writes for `name`
-// to be filled in, but for white space.
+// to be filled in, but for white space. Each line is first taken as the
+// tool wrote it, as most are.
 bool is_fresh_template(std::string_view notes, std::string_view name) {
-  if (!same_but_white_space(next_line(notes), {format::kFunctionStart, name,
-                                               format::kFunctionEnd})) {
+  const std::string_view function = next_line(notes);
+  const bool as_written =
+      function.size() == format::kFunctionStart.size() + name.size() +
+                             format::kFunctionEnd.size() &&
+      function.substr(0, format::kFunctionStart.size()) ==
+          format::kFunctionStart &&
+      function.substr(format::kFunctionStart.size(), name.size()) == name &&
+      function.substr(format::kFunctionStart.size() + name.size()) ==
+          format::kFunctionEnd;
+  if (!as_written &&
+      !same_but_white_space(function, {format::kFunctionStart, name,
+                                       format::kFunctionEnd})) {
     return false;
   }
   for (const std::string_view expected : format::kNoteTemplateTail) {
-    if (notes.empty() ||
-        !lines::same_but_white_space(next_line(notes), expected)) {
+    if (notes.empty()) return false;
+    const std::string_view line = next_line(notes);
+    if (line != expected && !lines::same_but_white_space(line, expected)) {
       return false;
     }
   }
@@ -135,7 +153,7 @@ class OldNotes::Arena {
   /// Appends `line`, made a comment when it defines one of the tool's
   /// symbols: what the old file carries over never defines them again.
   void append_kept_line(std::string_view line) {
-    if (defines_tool_symbol(line)) {
+    if (!line.empty() && line.front() != ';' && defines_tool_symbol(line)) {
       const std::size_t mark = format::kRetiredLine.size();
       if (used_ + mark > capacity_) grow(mark + line.size() + kLineEnd.size());
       std::memcpy(block_ + used_, format::kRetiredLine.data(), mark);
@@ -605,47 +623,69 @@ OldNotes::~OldNotes() = default;
 
 namespace {
 
+// The first LF or CR in [at, end), or `end`: sixteen bytes at a time
+// where the processor compares them so.
+const char* find_line_end(const char* at, const char* end) {
+#if defined(__SSE2__)
+  const __m128i line_feed = _mm_set1_epi8('\n');
+  const __m128i carriage_return = _mm_set1_epi8('\r');
+  for (; end - at >= 16; at += 16) {
+    const __m128i bytes =
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    const int ends =
+        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, line_feed),
+                                       _mm_cmpeq_epi8(bytes, carriage_return)));
+    if (ends != 0) return at + __builtin_ctz(static_cast<unsigned>(ends));
+  }
+#endif
+  while (at < end && *at != '\n' && *at != '\r') ++at;
+  return at;
+}
+
 // Cuts the bytes of a file into lines, whichever of CR LF, LF and CR ends
 // them, and hands each to `take` without its line end. A line may run
-// across blocks: its start waits in `carried`.
+// across blocks: its start waits in `carried`, and a CR that ends a block
+// may be the first half of a CR LF.
 template <typename Take>
 class LineCutter {
  public:
   explicit LineCutter(Take take) : take_(std::move(take)) {}
 
   void bytes(std::string_view bytes) {
-    for (std::size_t end; (end = bytes.find('\n')) != std::string_view::npos;) {
+    const char* at = bytes.data();
+    const char* const end = at + bytes.size();
+    if (after_carriage_return_ && at < end && *at == '\n') ++at;
+    after_carriage_return_ = false;
+    for (;;) {
+      const char* const stop = find_line_end(at, end);
+      if (stop == end) break;
       if (carried_.empty()) {
-        segment(bytes.substr(0, end));
+        line({at, static_cast<std::size_t>(stop - at)});
       } else {
-        carried_.append(bytes.substr(0, end));
-        segment(carried_);
+        carried_.append(at, stop);
+        line(carried_);
         carried_.clear();
       }
-      bytes.remove_prefix(end + 1);
+      at = stop + 1;
+      if (*stop == '\r') {
+        if (at == end) {
+          after_carriage_return_ = true;
+        } else if (*at == '\n') {
+          ++at;
+        }
+      }
     }
-    carried_.append(bytes);
+    carried_.append(at, end);
   }
 
   void finish() {
     // A DOS end-of-file byte closes the file; a last line without a line
     // end is a line too.
     if (!carried_.empty() && carried_.back() == kEndOfFile) carried_.pop_back();
-    if (!carried_.empty()) segment(carried_);
+    if (!carried_.empty()) line(carried_);
   }
 
  private:
-  // Bytes up to an LF, or to the end of the file: CRs in them end lines.
-  // A CR LF cut by the end of a block comes here whole, from `carried`.
-  void segment(std::string_view bytes) {
-    for (std::size_t end; (end = bytes.find('\r')) != std::string_view::npos;) {
-      line(bytes.substr(0, end));
-      bytes.remove_prefix(end + 1);
-      if (bytes.empty()) return;  // CR LF, or a last line ending in CR
-    }
-    line(bytes);
-  }
-
   void line(std::string_view line) {
     // A byte-order mark may open the file.
     if (first_) {
@@ -660,6 +700,7 @@ class LineCutter {
   Take take_;
   std::string carried_;
   bool first_ = true;
+  bool after_carriage_return_ = false;
 };
 
 }  // namespace
