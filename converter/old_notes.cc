@@ -96,8 +96,8 @@ bool is_fresh_template(std::string_view notes, std::string_view name) {
       function.substr(format::kFunctionStart.size() + name.size()) ==
           format::kFunctionEnd;
   if (!as_written &&
-      !same_but_white_space(function, {format::kFunctionStart, name,
-                                       format::kFunctionEnd})) {
+      !same_but_white_space(
+          function, {format::kFunctionStart, name, format::kFunctionEnd})) {
     return false;
   }
   for (const std::string_view expected : format::kNoteTemplateTail) {
@@ -515,7 +515,14 @@ class OldNotes::Reader {
       // A fresh template holds nothing to keep: its room is reused.
       arena_.release(piece);
     }
-    block.name = arena_.keep(name);
+    // The name mostly stands in the notes' Function line already.
+    const std::string_view in_notes = notes.substr(
+        std::min(notes.size(), format::kFunctionStart.size()), name.size());
+    block.name = block.has_notes && in_notes == name &&
+                         notes.substr(0, format::kFunctionStart.size()) ==
+                             format::kFunctionStart
+                     ? in_notes
+                     : arena_.keep(name);
     old_.add_block(block);
     start_text(static_cast<Place>(old_.blocks_.size() - 1));
   }
@@ -630,8 +637,7 @@ const char* find_line_end(const char* at, const char* end) {
   const __m128i line_feed = _mm_set1_epi8('\n');
   const __m128i carriage_return = _mm_set1_epi8('\r');
   for (; end - at >= 16; at += 16) {
-    const __m128i bytes =
-        _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
     const int ends =
         _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, line_feed),
                                        _mm_cmpeq_epi8(bytes, carriage_return)));

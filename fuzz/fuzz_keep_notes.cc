@@ -153,8 +153,10 @@ void check_no_line_lost(std::string_view old, const std::string& include) {
   if (!old_lines.empty() && old_lines.front().substr(0, 3) == "\xEF\xBB\xBF") {
     old_lines.front().remove_prefix(3);
   }
-  if (!old_lines.empty() && !old_lines.back().empty() &&
-      old_lines.back().back() == '\x1a') {
+  // A DOS end-of-file byte may close the file, after its last line end.
+  if (!old.empty() && old.back() == '\x1a' && !old_lines.empty() &&
+      old_lines.back().data() + old_lines.back().size() ==
+          old.data() + old.size()) {
     old_lines.back().remove_suffix(1);
   }
   for (const std::string_view line : old_lines) {
