@@ -287,10 +287,7 @@ class OldNotes::Reader {
         arena_.append_kept_line(second_separator_);
         close_text();
         break;
-      case State::kCandidate:
-        // Never closed into a block: its lines are text.
-        close_text();
-        break;
+      case State::kCandidate:  // never closed into a block: its lines are text
       case State::kAfterSize:
       case State::kOutside:
       case State::kEquates:
@@ -805,8 +802,7 @@ void OldNotes::NameTable::grow() {
 
 void OldNotes::add_block(Block block) {
   ByName& slots = by_name_[block.name];
-  append_to_chain(blocks_, std::move(block), slots.next_block, slots.last_block,
-                  kNone);
+  append_to_chain(blocks_, block, slots.next_block, slots.last_block, kNone);
 }
 
 void OldNotes::add_kept_set(KeptSet set) {

@@ -370,5 +370,17 @@ TEST(KeepNotes, NoLineCarriedOverDefinesOneOfTheToolsSymbols) {
   EXPECT_EQ(keep(kept, list), kept);
 }
 
+TEST(KeepNotes, TheKeptSectionHoldsOlderSetsFirstThenNewOnesInFileOrder) {
+  // Blocks in an order that is neither the list's nor the alphabet's.
+  const std::string list = "JUMP_TABLE_SIZE = 100\nZETA = 4\nDELTA = 8\n";
+  std::string old = with_notes(plain(list), "ZETA", "; zeta\r\n");
+  old = with_notes(old, "DELTA", "; delta\r\n");
+  old += kKeptHeading + ";@ OMEGA\r\n;|; omega\r\n;@ ALPHA\r\n;|; alpha\r\n";
+  EXPECT_EQ(keep(old, "JUMP_TABLE_SIZE = 100\nBETA = 4\n"),
+            plain("JUMP_TABLE_SIZE = 100\nBETA = 4\n") + kKeptHeading +
+                ";@ OMEGA\r\n;|; omega\r\n;@ ALPHA\r\n;|; alpha\r\n"
+                ";@ ZETA\r\n;|; zeta\r\n;@ DELTA\r\n;|; delta\r\n");
+}
+
 }  // namespace
 }  // namespace mkromcalls

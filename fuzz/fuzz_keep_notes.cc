@@ -16,7 +16,7 @@
 
 #include "assembler_view.h"
 #include "fuzz_check.h"
-#include "include_writer.h"
+#include "include_format.h"
 #include "old_notes.h"
 #include "run.h"
 
@@ -60,22 +60,22 @@ std::string without_blanks(std::string_view text) {
 // is one of them but for white space, perhaps with a comment after it, may
 // go, but for its comment.
 const std::vector<std::string>& fixed_lines() {
+  namespace format = mkromcalls::include_format;
   static const std::vector<std::string> lines = [] {
-    std::vector<std::string> fixed;
-    for (const char* line :
-         {";--------------------------------------------------------------",
-          "; TI-92+ ROM Entry Points", ";",
-          ";Created from the exec.inc file of Texas Instrument (c)",
-          ";Can be used with Korvane or DoorsOS", "; Use : ", ";Input> ",
-          ";Out>   ",
-          ";==============================================================",
-          "; Notes of entries that are no longer in exec.inc, kept by",
-          "; mkromcalls --keep-notes. An entry of the same name that comes "
-          "back",
-          "; gets its notes back."}) {
+    std::vector<std::string> fixed = {
+        without_blanks(format::kSeparatorLine),
+        without_blanks(format::kTitleLine),
+        without_blanks(format::kCreditLine),
+    };
+    for (const std::string_view line : format::kHeaderLines) {
       fixed.push_back(without_blanks(line));
     }
-    fixed.push_back(without_blanks(mkromcalls::credit_line()));
+    for (const std::string_view line : format::kNoteTemplateTail) {
+      fixed.push_back(without_blanks(line));
+    }
+    for (const std::string_view line : format::kKeptNotesHeading) {
+      fixed.push_back(without_blanks(line));
+    }
     return fixed;
   }();
   return lines;

@@ -1,7 +1,8 @@
 #!/bin/sh
 # Installs, from Debian's packages, whichever of the named packages are
 # missing. Does nothing on a machine without dpkg: there the packages' tools
-# are assumed to be present.
+# are assumed to be present. Without root or sudo it names what is missing
+# and how to install it, once, and fails.
 set -eu
 
 command -v dpkg-query >/dev/null 2>&1 || exit 0
@@ -14,15 +15,16 @@ for package in "$@"; do
 done
 [ -n "$missing" ] || exit 0
 
-echo "Installing:$missing"
 if [ "$(id -u)" -eq 0 ]; then
   sudo=""
 elif command -v sudo >/dev/null 2>&1; then
   sudo="sudo"
 else
-  echo "These packages are missing and this user cannot install them:$missing" >&2
+  echo "Missing Debian packages:$missing. As root, install them with:" >&2
+  echo "  apt-get install$missing" >&2
   exit 1
 fi
+echo "Installing:$missing"
 export DEBIAN_FRONTEND=noninteractive
 $sudo apt-get update -q
 # shellcheck disable=SC2086  # one word per package

@@ -3,7 +3,9 @@
 #   scripts/fuzz.sh [SECONDS [SEED]]   (default: 60 seconds each, seed 1)
 # Inputs that grow coverage go to build/fuzz/corpus/, crashes to
 # build/fuzz/findings/; the run fails when a target finds anything. Keep a
-# crash input under fuzz/regressions/ once it is fixed.
+# crash input under fuzz/regressions/ once it is fixed. Each target says
+# when it starts and, when it ends, how many inputs it ran and what they
+# covered.
 set -eu
 cd "$(dirname "$0")/.."
 
@@ -11,24 +13,31 @@ seconds=${1:-60}
 seed=${2:-1}
 
 scripts/ensure-packages.sh cmake make clang libclang-rt-14-dev
-cmake --preset fuzz
-cmake --build --preset fuzz --parallel
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz --parallel >/dev/null
 
 status=0
 for target in scanner conversion keep_notes; do
   corpus=build/fuzz/corpus/$target
   findings=build/fuzz/findings/$target
+  log=build/fuzz/$target.log
   mkdir -p "$corpus" "$findings"
-  echo "fuzz_$target: $seconds seconds, seed $seed"
+  echo "fuzz_$target: running for $seconds s, seed $seed ..."
   if ! build/fuzz/fuzz/fuzz_$target -max_total_time="$seconds" -seed="$seed" \
         -dict=fuzz/mkromcalls.dict -max_len=8192 -print_final_stats=1 \
         -artifact_prefix="$findings/" "$corpus" fuzz/corpus fuzz/regressions \
-        >"build/fuzz/$target.log" 2>&1; then
+        >"$log" 2>&1; then
     echo "fuzz_$target found a fault; its input is in $findings/:"
-    tail -n 40 "build/fuzz/$target.log"
+    tail -n 40 "$log"
     status=1
-  else
-    grep -E "^(Done|stat::number_of_executed_units)" "build/fuzz/$target.log" || true
+    continue
   fi
+  # "#N ... cov: C ft: F ..." on the last status line, "Done N runs in S
+  # second(s)" at the end.
+  awk -v target="fuzz_$target" '
+    / cov: / { for (i = 1; i < NF; i++) if ($i == "cov:") coverage = $(i + 1) }
+    /^Done / { runs = $2; time = $5 }
+    END { printf "%s: done, %s runs in %s s, %s edges covered\n", target, runs, time, coverage }
+  ' "$log"
 done
 exit $status

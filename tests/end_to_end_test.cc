@@ -5,6 +5,7 @@
 // MKROMCALLS_RUNNER a command to start it with (an emulator, say).
 
 #include <fcntl.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -56,6 +57,7 @@ const std::string kLeftAsItWas = "romcalls.h was left as it was.\r\n\r\n";
 const std::string kKeptNone =
     "Kept the notes of 0 entries; 0 sets of notes of entries no longer in "
     "exec.inc at the end of romcalls.h.\r\n\r\n";
+const std::vector<std::string> kListAndInclude = {"exec.inc", "romcalls.h"};
 const std::string kSameFile =
     "\r\nERROR : romcalls.h and exec.inc are the same file.\r\n\r\n";
 
@@ -180,11 +182,13 @@ class EndToEnd : public testing::Test {
   // opened the list, read the old romcalls.h, made its temporary file in
   // `temporary_folder` (the folder of the file it replaces; the test's
   // folder if empty) and waits for the list. A `meanwhile` that returns
-  // false (it killed the run, say) has no list written. Not under a
+  // false (it killed the run, say) has no list written. The run starts
+  // with `ignored_signal`, if any, ignored, as under nohup. Not under a
   // launcher: `meanwhile` is given the program's own process.
   ToolRun run_held(const std::string& list,
                    const std::function<bool(pid_t)>& meanwhile,
-                   const fs::path& temporary_folder = {}) const {
+                   const fs::path& temporary_folder = {},
+                   int ignored_signal = 0) const {
     const fs::path watched =
         temporary_folder.empty() ? folder_ : temporary_folder;
     // A run that ends early must not end the test with a write to a FIFO
@@ -212,6 +216,7 @@ class EndToEnd : public testing::Test {
           setrlimit(RLIMIT_CORE, &no_core) != 0) {
         _exit(126);
       }
+      if (ignored_signal != 0) std::signal(ignored_signal, SIG_IGN);
       execl(binary.c_str(), binary.c_str(), "--keep-notes", nullptr);
       _exit(127);
     }
@@ -406,6 +411,21 @@ TEST_F(EndToEnd, OptionsAnswerWithoutTouchingAFile) {
        "\r\nERROR : Unknown option --keep-note. Run mkromcalls --help for the "
        "options.\r\n\r\n",
        ""},
+      {"unknown option after --keep-notes",
+       {"--keep-notes", "--hlep"},
+       "\r\nERROR : Unknown option --hlep. Run mkromcalls --help for the "
+       "options.\r\n\r\n",
+       ""},
+      {"help before --keep-notes", {"-h", "--keep-notes"}, "", usage},
+      {"help after --keep-notes", {"--keep-notes", "--help"}, "", usage},
+      {"version before --keep-notes",
+       {"--version", "--keep-notes"},
+       version,
+       ""},
+      {"version after --keep-notes",
+       {"--keep-notes", "--version"},
+       version,
+       ""},
   };
   fs::copy_file(fs::path(MKROMCALLS_TEST_DATA) / "worked_example.inc",
                 at("exec.inc"));
@@ -426,8 +446,10 @@ TEST_F(EndToEnd, OptionsAnswerWithoutTouchingAFile) {
       }
       if (include_exists) {
         EXPECT_EQ(read_file(at("romcalls.h")), "keep me\n");
+        EXPECT_EQ(names(), kListAndInclude);
       } else {
         EXPECT_FALSE(fs::exists(at("romcalls.h")));
+        EXPECT_EQ(names(), std::vector<std::string>{"exec.inc"});
       }
     }
   }
@@ -591,6 +613,61 @@ TEST_F(EndToEnd, ListIsNeverItsOwnOutput) {
     EXPECT_EQ(result.out, kSameFile);
     EXPECT_EQ(result.err, "");
     EXPECT_TRUE(read_file(at("exec.inc")) == sample);
+  }
+}
+
+// A file system mounted for one test, and unmounted after it.
+class ScratchMount {
+ public:
+  explicit ScratchMount(const fs::path& at) : at_(at) {
+    fs::create_directories(at_);
+    mounted_ = mount("mkromcalls", at_.c_str(), "tmpfs", 0, "size=1m") == 0;
+  }
+  ~ScratchMount() {
+    if (mounted_) umount2(at_.c_str(), MNT_DETACH);
+  }
+  ScratchMount(const ScratchMount&) = delete;
+  ScratchMount& operator=(const ScratchMount&) = delete;
+  bool mounted() const { return mounted_; }
+
+ private:
+  fs::path at_;
+  bool mounted_ = false;
+};
+
+TEST_F(EndToEnd, FilesOnTwoFileSystemsWithOneNumberAreTwoFiles) {
+  // Each fresh file system numbers its files from the same start, so the
+  // first file of each has the same number: only the device tells them
+  // apart.
+  if (!environment_or("MKROMCALLS_RUNNER", "").empty() || geteuid() != 0) {
+    GTEST_SKIP() << "file systems can be mounted here only by a superuser, "
+                    "and not for a launched program";
+  }
+  const ScratchMount first(root_ / "first");
+  const ScratchMount second(root_ / "second");
+  if (!first.mounted() || !second.mounted()) {
+    GTEST_SKIP() << "no tmpfs can be mounted here";
+  }
+  fs::copy_file(fs::path(MKROMCALLS_TEST_DATA) / "worked_example.inc",
+                root_ / "first" / "list");
+  write_file(root_ / "second" / "include", "");
+  struct stat list;
+  struct stat include;
+  ASSERT_EQ(stat((root_ / "first" / "list").c_str(), &list), 0);
+  ASSERT_EQ(stat((root_ / "second" / "include").c_str(), &include), 0);
+  if (list.st_ino != include.st_ino) {
+    GTEST_SKIP() << "the two file systems gave their files other numbers";
+  }
+  ASSERT_NE(list.st_dev, include.st_dev);
+  fs::create_symlink(root_ / "first" / "list", at("exec.inc"));
+  fs::create_symlink(root_ / "second" / "include", at("romcalls.h"));
+  for (const bool keep : {false, true}) {
+    SCOPED_TRACE(keep ? "--keep-notes" : "plain run");
+    const ToolRun result = run(keep ? std::vector<std::string>{"--keep-notes"}
+                                    : std::vector<std::string>{});
+    EXPECT_EQ(result.out, kProcessing + (keep ? kKeptNone : ""));
+    EXPECT_EQ(read_file(root_ / "second" / "include"),
+              expected_include("worked_example.h"));
   }
 }
 
@@ -815,8 +892,6 @@ TEST_F(EndToEnd, LargeListStreamsInFixedMemory) {
 
 // --keep-notes
 
-const std::vector<std::string> kListAndInclude = {"exec.inc", "romcalls.h"};
-
 TEST_F(EndToEnd, KeepNotesCarriesNotesIntoTheNewList) {
   // The old file as an editor left it: CR LF lines, or LF lines.
   const std::string old = expected_include("keep_notes_old.h");
@@ -1000,6 +1075,25 @@ TEST_F(EndToEnd, KeepNotesStoppedFromOutsideLeavesNoTemporaryFile) {
   }
 }
 
+TEST_F(EndToEnd, KeepNotesStartedWithASignalIgnoredKeepsItIgnored) {
+  // Under nohup, or from a build tool that ignores SIGHUP, a hang-up must
+  // not end the run.
+  if (const char* why = why_runs_cannot_be_held()) GTEST_SKIP() << why;
+  write_file(at("romcalls.h"), expected_include("keep_notes_old.h"));
+  const ToolRun result = run_held(
+      keep_notes_list(),
+      [](pid_t run) {
+        kill(run, SIGHUP);
+        return true;
+      },
+      {}, SIGHUP);
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out, kProcessing + kKeptOneAndOne);
+  EXPECT_EQ(read_file(at("romcalls.h")),
+            expected_include("keep_notes_expected.h"));
+  EXPECT_EQ(names(), kListAndInclude);
+}
+
 TEST_F(EndToEnd, KeepNotesRunKilledOutrightIsCleanedUpByTheNextRun) {
   if (const char* why = why_runs_cannot_be_held()) GTEST_SKIP() << why;
   const std::string old = expected_include("keep_notes_old.h");
@@ -1102,12 +1196,12 @@ std::string notes_of_block(const std::string& include,
 
 struct EditCase {
   const char* behaviour;
-  std::function<std::string(std::string)> edit;  // of the old file
+  std::function<std::string(const std::string&)> edit;  // of the old file
   std::vector<std::string> must_stand;  // in the new file, besides the notes
   std::size_t kept_in_entries = 1;
   std::size_t kept_at_end = 0;
   // Of the new list, where the row needs another.
-  std::function<std::string(std::string)> list_edit = nullptr;
+  std::function<std::string(const std::string&)> list_edit = nullptr;
 };
 
 TEST_F(EndToEnd, KeepNotesReadsAnEditedFileAsItsAssemblerDoes) {
@@ -1121,31 +1215,33 @@ TEST_F(EndToEnd, KeepNotesReadsAnEditedFileAsItsAssemblerDoes) {
   ASSERT_NE(moved, sample_list);
   const std::string new_equate = "doorsos::Timer_Batt \tequ\t_ROM_CALL_FA";
   const EditCase cases[] = {
-      {"nothing", [](std::string file) { return file; }, {}},
+      {"nothing", [](const std::string& file) { return file; }, {}},
       {"a comment after an equate",
-       [](std::string file) {
+       [](const std::string& file) {
          return replaced(file, "doorsos::Timer_Batt \tequ\t_ROM_CALL_1\r\n",
                          "doorsos::Timer_Batt \tequ\t_ROM_CALL_1\t; used in "
                          "the clock demo\r\n");
        },
        {new_equate + "\t; used in the clock demo\r\n"}},
       {"EQU in capitals",
-       [](std::string file) {
+       [](const std::string& file) {
          return replaced(file, kTimerEquates,
                          replaced(kTimerEquates, "equ", "EQU"));
        },
        {}},
       {"one equate deleted",
-       [](std::string file) {
+       [](const std::string& file) {
          return replaced(file, "tios::Timer_Batt    \tequ\t_ROM_CALL_1\r\n",
                          "");
        },
        {}},
       {"every equate deleted",
-       [](std::string file) { return replaced(file, kTimerEquates, ""); },
+       [](const std::string& file) {
+         return replaced(file, kTimerEquates, "");
+       },
        {}},
       {"equates indented, reordered, spaced out",
-       [](std::string file) {
+       [](const std::string& file) {
          return replaced(file, kTimerEquates,
                          "  romfunc::Timer_Batt   equ   _ROM_CALL_1  \r\n"
                          "\tdoorsos::Timer_Batt equ _ROM_CALL_1\r\n"
@@ -1153,7 +1249,7 @@ TEST_F(EndToEnd, KeepNotesReadsAnEditedFileAsItsAssemblerDoes) {
        },
        {"tios::Timer_Batt    \tequ\t_ROM_CALL_FA\t;short\r\n"}},
       {"trailing white space trimmed everywhere, an entry gone",
-       [](std::string file) {
+       [](const std::string& file) {
          return each_line(file, [](std::string line) {
            while (!line.empty() &&
                   (line.back() == ' ' || line.back() == '\t')) {
@@ -1165,11 +1261,11 @@ TEST_F(EndToEnd, KeepNotesReadsAnEditedFileAsItsAssemblerDoes) {
        {},
        1,
        0,
-       [](std::string list) {
+       [](const std::string& list) {
          return replaced(list, "\nRecvDel = 0\r\n", "\n");
        }},
       {"tabs expanded",
-       [](std::string file) {
+       [](const std::string& file) {
          return each_line(file, [](const std::string& line) {
            std::string expanded;
            for (const char byte : line) {
@@ -1185,42 +1281,44 @@ TEST_F(EndToEnd, KeepNotesReadsAnEditedFileAsItsAssemblerDoes) {
        },
        {}},
       {"a byte-order mark and an end-of-file byte",
-       [](std::string file) { return "\xEF\xBB\xBF" + file + "\x1a"; },
+       [](const std::string& file) { return "\xEF\xBB\xBF" + file + "\x1a"; },
        {}},
       {"LF line ends",
-       [](std::string file) { return replaced(file, "\r\n", "\n"); },
+       [](const std::string& file) { return replaced(file, "\r\n", "\n"); },
        {}},
       {"CR line ends",
-       [](std::string file) { return replaced(file, "\r\n", "\r"); },
+       [](const std::string& file) { return replaced(file, "\r\n", "\r"); },
        {}},
       {"lines added to the header, and a comment on its lines",
-       [](std::string file) {
-         file = replaced(file, "; TI-92+ ROM Entry Points\r\n",
-                         "; TI-92+ ROM Entry Points\r\n; from ROM 2.09\r\n",
-                         false);
-         return replaced(file, "\t\t;12c\r\n", "\t\t;12c ; was 298\r\n");
+       [](const std::string& file) {
+         return replaced(
+             replaced(file, "; TI-92+ ROM Entry Points\r\n",
+                      "; TI-92+ ROM Entry Points\r\n; from ROM 2.09\r\n",
+                      false),
+             "\t\t;12c\r\n", "\t\t;12c ; was 298\r\n");
        },
        {"JUMP_TABLE_SIZE\tequ\t300\t\t;12c\r\n\r\n; from ROM 2.09\r\n"
         "; was 298\r\n"}},
       {"a stray definition between blocks",
-       [](std::string file) {
+       [](const std::string& file) {
          return replaced(file, kTimerEquates + "\r\n",
                          kTimerEquates + "\r\ntios::Timer_Batt equ 4\r\n");
        },
        {"\r\n;tios::Timer_Batt equ 4\r\n"}},
       {"a block copied",
-       [&](std::string file) {
+       [&](const std::string& file) {
          const std::size_t at = file.find(kTimerNotes);
          const std::size_t start = file.rfind(";---", at);
          const std::size_t end =
              file.find(kTimerEquates, at) + kTimerEquates.size() + 2;
-         return file.insert(end, file.substr(start, end - start));
+         std::string copied = file;
+         return copied.insert(end, file.substr(start, end - start));
        },
        {";@ Timer_Batt\r\n;|; Function : Timer_Batt (void)\r\n"},
        1,
        1},
       {"a comment on a separator line",
-       [](std::string file) {
+       [](const std::string& file) {
          return replaced(
              file, "\r\n" + kTimerNotes.substr(0, kTimerNotes.find('\r')),
              " ; battery\r\n" + kTimerNotes.substr(0, kTimerNotes.find('\r')),

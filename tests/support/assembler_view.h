@@ -4,7 +4,6 @@
 #ifndef MKROMCALLS_TESTS_ASSEMBLER_VIEW_H_
 #define MKROMCALLS_TESTS_ASSEMBLER_VIEW_H_
 
-#include <compare>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,7 +15,10 @@ struct Definition {
   std::string symbol;
   std::string value;
 
-  auto operator<=>(const Definition&) const = default;
+  bool operator==(const Definition&) const = default;
+  bool operator<(const Definition& other) const {
+    return symbol != other.symbol ? symbol < other.symbol : value < other.value;
+  }
 };
 
 /// Every definition in `include`, in file order: a line (ended by LF, CR LF
