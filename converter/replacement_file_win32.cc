@@ -286,6 +286,9 @@ bool ReplacementFile::start() {
   failed_ = false;
   written_ = 0;
   if (target_.empty()) return false;
+  // Read by now. A file held open cannot be replaced, by another run
+  // either; its stamp tells from here on whether it changed.
+  close_current();
   // Not for secrecy: only to tell concurrent runs apart.
   std::uint64_t seed = std::uint64_t{GetCurrentProcessId()} * 2654435761u ^
                        GetTickCount64() ^
@@ -325,9 +328,15 @@ bool ReplacementFile::write(const char* data, std::size_t size) {
 ReplacementFile::Outcome ReplacementFile::commit() {
   if (handle_ == -1) return Outcome::kWriteFailed;
   const HANDLE file = as_handle(handle_);
-  const bool in_place =
-      !failed_ && target_exists_ &&
-      !take_on_what_the_file_is(as_handle(current_.handle), file);
+  bool in_place = false;
+  if (!failed_ && target_exists_) {
+    const HANDLE old = CreateFileA(
+        target_.c_str(), READ_CONTROL | FILE_READ_ATTRIBUTES, kShareAll,
+        nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    in_place = old == INVALID_HANDLE_VALUE ||
+               !take_on_what_the_file_is(old, file);
+    if (old != INVALID_HANDLE_VALUE) CloseHandle(old);
+  }
   // The data reaches the disk before the new name does.
   if (failed_ || FlushFileBuffers(file) == 0) {
     discard();

@@ -183,8 +183,8 @@ class EndToEnd : public testing::Test {
   // `temporary_folder` (the folder of the file it replaces; the test's
   // folder if empty) and waits for the list. A `meanwhile` that returns
   // false (it killed the run, say) has no list written. The run starts
-  // with `ignored_signal`, if any, ignored, as under nohup. Not under a
-  // launcher: `meanwhile` is given the program's own process.
+  // with `ignored_signal`, if any, ignored, as under nohup. `meanwhile` is
+  // given the process started, which is the launcher's where there is one.
   ToolRun run_held(const std::string& list,
                    const std::function<bool(pid_t)>& meanwhile,
                    const fs::path& temporary_folder = {},
@@ -217,7 +217,13 @@ class EndToEnd : public testing::Test {
         _exit(126);
       }
       if (ignored_signal != 0) std::signal(ignored_signal, SIG_IGN);
-      execl(binary.c_str(), binary.c_str(), "--keep-notes", nullptr);
+      const std::string runner = environment_or("MKROMCALLS_RUNNER", "");
+      if (runner.empty()) {
+        execl(binary.c_str(), binary.c_str(), "--keep-notes", nullptr);
+      } else {
+        execlp(runner.c_str(), runner.c_str(), binary.c_str(), "--keep-notes",
+               nullptr);
+      }
       _exit(127);
     }
     // Returns once the run has opened the list.
@@ -1051,16 +1057,16 @@ std::string keep_notes_list() {
   return read_file(fs::path(MKROMCALLS_TEST_DATA) / "keep_notes.inc");
 }
 
-// Why a run cannot be held in its middle here, or null.
-const char* why_runs_cannot_be_held() {
+// Why a held run cannot be stopped by a signal here, or null.
+const char* why_runs_cannot_be_signalled() {
   if (!environment_or("MKROMCALLS_RUNNER", "").empty()) {
-    return "the run's process would be the launcher's";
+    return "the signal would reach the launcher, not the program";
   }
   return nullptr;
 }
 
 TEST_F(EndToEnd, KeepNotesStoppedFromOutsideLeavesNoTemporaryFile) {
-  if (const char* why = why_runs_cannot_be_held()) GTEST_SKIP() << why;
+  if (const char* why = why_runs_cannot_be_signalled()) GTEST_SKIP() << why;
   const std::string old = expected_include("keep_notes_old.h");
   for (const int signal_number : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) {
     SCOPED_TRACE(strsignal(signal_number));
@@ -1078,7 +1084,7 @@ TEST_F(EndToEnd, KeepNotesStoppedFromOutsideLeavesNoTemporaryFile) {
 TEST_F(EndToEnd, KeepNotesStartedWithASignalIgnoredKeepsItIgnored) {
   // Under nohup, or from a build tool that ignores SIGHUP, a hang-up must
   // not end the run.
-  if (const char* why = why_runs_cannot_be_held()) GTEST_SKIP() << why;
+  if (const char* why = why_runs_cannot_be_signalled()) GTEST_SKIP() << why;
   write_file(at("romcalls.h"), expected_include("keep_notes_old.h"));
   const ToolRun result = run_held(
       keep_notes_list(),
@@ -1095,7 +1101,7 @@ TEST_F(EndToEnd, KeepNotesStartedWithASignalIgnoredKeepsItIgnored) {
 }
 
 TEST_F(EndToEnd, KeepNotesRunKilledOutrightIsCleanedUpByTheNextRun) {
-  if (const char* why = why_runs_cannot_be_held()) GTEST_SKIP() << why;
+  if (const char* why = why_runs_cannot_be_signalled()) GTEST_SKIP() << why;
   const std::string old = expected_include("keep_notes_old.h");
   write_file(at("romcalls.h"), old);
   const ToolRun killed = run_held(keep_notes_list(), [](pid_t run) {
@@ -1116,7 +1122,6 @@ TEST_F(EndToEnd, KeepNotesRunKilledOutrightIsCleanedUpByTheNextRun) {
 }
 
 TEST_F(EndToEnd, KeepNotesRunsSideBySideNeverOverwriteEachOther) {
-  if (const char* why = why_runs_cannot_be_held()) GTEST_SKIP() << why;
   // Two folders whose romcalls.h lead to one file: while a run in the
   // first waits for its list, a whole run in the second replaces the file.
   const fs::path shared = root_ / "shared";
@@ -1372,7 +1377,6 @@ struct SaveCase {
 };
 
 TEST_F(EndToEnd, KeepNotesNeverOverwritesASaveMadeDuringTheRun) {
-  if (const char* why = why_runs_cannot_be_held()) GTEST_SKIP() << why;
   const std::string note = "; a note saved meanwhile\r\n";
   const SaveCase cases[] = {
       {"saved in place", "old",
