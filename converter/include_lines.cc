@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 
 #include "include_format.h"
@@ -142,47 +143,50 @@ bool says(std::string_view line, std::string_view fixed,
 
 namespace {
 
-// The equate as the tool writes it, which nearly every equate of a file is:
-// prefix, name, the pad, kEquateValue and upper-case hexadecimal digits.
-// Read from both ends, so that the name is passed over once.
-std::optional<Equate> read_tools_own_equate(std::string_view line) {
-  std::size_t form = 0;
-  switch (line.empty() ? '\0' : line.front()) {
-    case 'd':
-      form = 0;
-      break;
-    case 't':
-      form = 1;
-      break;
-    case 'r':
-      form = 2;
-      break;
-    default:
-      return std::nullopt;
-  }
-  const format::EquateForm& equate = format::kEquateForms[form];
+// The equate of form `kForm` as the tool writes it, which nearly every
+// equate of a file is: prefix, name, the pad, kEquateValue and upper-case
+// hexadecimal digits. Read from both ends, so that the name is passed over
+// once; the fixed texts are compared with sizes known here, in place.
+template <std::size_t kForm>
+std::optional<Equate> read_tools_own_equate_of(std::string_view line) {
+  constexpr std::string_view kPrefix = format::kEquateForms[kForm].prefix;
+  constexpr std::string_view kPad = format::kEquateForms[kForm].pad;
+  constexpr std::string_view kValue = format::kEquateValue;
+  constexpr std::size_t kFixed = kPad.size() + kValue.size();
   std::size_t end = line.size();
   while (end > 0 && end + 8 > line.size() &&
          ((line[end - 1] >= '0' && line[end - 1] <= '9') ||
           (line[end - 1] >= 'A' && line[end - 1] <= 'F'))) {
     --end;
   }
-  const std::size_t fixed = equate.pad.size() + format::kEquateValue.size();
-  if (end == line.size() || end < equate.prefix.size() + 1 + fixed ||
-      line.substr(0, equate.prefix.size()) != equate.prefix ||
-      line.substr(end - fixed, fixed).substr(0, equate.pad.size()) !=
-          equate.pad ||
-      line.substr(end - format::kEquateValue.size(),
-                  format::kEquateValue.size()) != format::kEquateValue) {
+  if (end == line.size() || end < kPrefix.size() + 1 + kFixed ||
+      std::memcmp(line.data(), kPrefix.data(), kPrefix.size()) != 0 ||
+      std::memcmp(line.data() + end - kFixed, kPad.data(), kPad.size()) !=
+          0 ||
+      std::memcmp(line.data() + end - kValue.size(), kValue.data(),
+                  kValue.size()) != 0) {
     return std::nullopt;
   }
   const std::string_view name =
-      line.substr(equate.prefix.size(), end - fixed - equate.prefix.size());
-  if (name.find(' ') != std::string_view::npos ||
-      name.find('\t') != std::string_view::npos) {
+      line.substr(kPrefix.size(), end - kFixed - kPrefix.size());
+  if (std::memchr(name.data(), ' ', name.size()) != nullptr ||
+      std::memchr(name.data(), '\t', name.size()) != nullptr) {
     return std::nullopt;
   }
-  return Equate{form, name, {}};
+  return Equate{kForm, name, {}};
+}
+
+std::optional<Equate> read_tools_own_equate(std::string_view line) {
+  switch (line.empty() ? '\0' : line.front()) {
+    case 'd':
+      return read_tools_own_equate_of<0>(line);
+    case 't':
+      return read_tools_own_equate_of<1>(line);
+    case 'r':
+      return read_tools_own_equate_of<2>(line);
+    default:
+      return std::nullopt;
+  }
 }
 
 }  // namespace
@@ -191,6 +195,8 @@ std::optional<Equate> read_equate(std::string_view line) {
   if (const std::optional<Equate> own = read_tools_own_equate(line)) {
     return own;
   }
+  // A block's own empty line follows its equates.
+  if (line.empty()) return std::nullopt;
   std::string_view rest = line;
   const std::string_view symbol = next_word(rest);
   Equate equate;

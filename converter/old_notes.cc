@@ -464,7 +464,7 @@ class OldNotes::Reader {
   void second_separator(std::string_view line) {
     if (const std::optional<lines::Equate> equate = lines::read_equate(line)) {
       make_block(equate->name);
-      add_comment(*equate);
+      if (!equate->comment.empty()) add_comment(*equate);
       state_ = State::kEquates;
       return;
     }
@@ -526,7 +526,7 @@ class OldNotes::Reader {
 
   void equates(std::string_view line) {
     if (const std::optional<lines::Equate> equate = lines::read_equate(line)) {
-      add_comment(*equate);
+      if (!equate->comment.empty()) add_comment(*equate);
       return;
     }
     // The block's own empty line ends it.
@@ -537,7 +537,6 @@ class OldNotes::Reader {
   // A comment on one of a block's equates goes on the new line of the same
   // prefix; a second one for the same prefix joins the first.
   void add_comment(const lines::Equate& equate) {
-    if (equate.comment.empty()) return;
     Block& block = old_.blocks_.back();
     if (block.comments == kNone) {
       block.comments = static_cast<Place>(old_.comments_.size());
@@ -751,8 +750,14 @@ void append_to_chain(std::deque<Item>& items, Item item, Place& first,
   items.push_back(std::move(item));
 }
 
+// FNV-1a over the name's bytes: names are short, and the table needs no
+// more than a spread of their bits.
 std::uint32_t hash_of(std::string_view name) {
-  return static_cast<std::uint32_t>(std::hash<std::string_view>()(name));
+  std::uint32_t hash = 2166136261u;
+  for (const char byte : name) {
+    hash = (hash ^ static_cast<unsigned char>(byte)) * 16777619u;
+  }
+  return hash;
 }
 
 }  // namespace

@@ -153,7 +153,7 @@ class OldNotes {
     std::size_t slot_of(std::string_view name, std::uint32_t hash) const;
     void grow();
 
-    std::deque<Entry> entries_;
+    std::vector<Entry> entries_;
     // Each slot: the name's hash in the high half, its place in entries_
     // plus one in the low half; 0 when empty. The hash spares most string
     // comparisons and every hashing when the table grows.
