@@ -117,14 +117,35 @@ keep_batches=()
 floor_batches=()
 plain_batches=()
 keep_ratios=()
+keep_once() { (cd "$notes" && "$repeat" "$1" /dev/null "$tool" --keep-notes); }
+floor_once() { (cd "$floor_folder" && "$repeat" "$1" /dev/null "$replace_floor" romcalls.h "$new_bytes"); }
 for (( i = 0; i < batches; i++ )); do
-  k=$(cd "$notes" && "$repeat" "$runs_per_batch" /dev/null "$tool" --keep-notes)
-  f=$(cd "$floor_folder" && "$repeat" "$runs_per_batch" /dev/null "$replace_floor" romcalls.h "$new_bytes")
+  # Each first in turn: a run's syncs leave work for the next one's.
+  if (( i % 2 == 0 )); then
+    k=$(keep_once "$runs_per_batch"); f=$(floor_once "$runs_per_batch")
+  else
+    f=$(floor_once "$runs_per_batch"); k=$(keep_once "$runs_per_batch")
+  fi
   p=$(cd "$real" && "$repeat" "$runs_per_batch" /dev/null "$tool")
   keep_batches+=("$k")
   floor_batches+=("$f")
   plain_batches+=("$p")
   keep_ratios+=("$(awk -v k="$k" -v f="$f" 'BEGIN { printf "%.4f", k / f }')")
+done
+# As in a build: one run at a time, with a pause between, alternating.
+single_ratios=()
+single_keep=()
+single_floor=()
+for (( i = 0; i < 4 * batches; i++ )); do
+  if (( i % 2 == 0 )); then
+    k=$(keep_once 1); sleep 0.05; f=$(floor_once 1)
+  else
+    f=$(floor_once 1); sleep 0.05; k=$(keep_once 1)
+  fi
+  sleep 0.05
+  single_keep+=("$k")
+  single_floor+=("$f")
+  single_ratios+=("$(awk -v k="$k" -v f="$f" 'BEGIN { printf "%.4f", k / f }')")
 done
 kept=$(grep -c 'filled in by hand' "$notes/romcalls.h")
 keep_usage=$(cd "$notes" && /usr/bin/time -f "%M %R" "$tool" --keep-notes 2>&1 >/dev/null | tail -n 1)
@@ -142,6 +163,12 @@ awk -v k="$(printf '%s\n' "${keep_batches[@]}" | median)" \
   printf "  ratio to the floor, median of the batches: %.2f  (target at most 1.5)\n", r
 }'
 echo "  batch ratios: ${keep_ratios[*]}"
+awk -v k="$(printf '%s\n' "${single_keep[@]}" | median)" \
+    -v f="$(printf '%s\n' "${single_floor[@]}" | median)" \
+    -v r="$(printf '%s\n' "${single_ratios[@]}" | median)" -v n="${#single_ratios[@]}" 'BEGIN {
+  printf "  one run at a time, %d of each, alternating, 50 ms apart:\n", n
+  printf "    mkromcalls --keep-notes %6.2f ms, replace_floor %6.2f ms, median ratio %.2f\n", k / 1000, f / 1000, r
+}'
 
 for records in 1000 100000 1000000; do
   mkdir -p "$work/$records"
