@@ -1,6 +1,7 @@
 // The parts of replacing a file that are the same on every platform: the
 // names of the files made beside it.
 #include <algorithm>
+#include <utility>
 
 #include "replacement_file.h"
 
@@ -26,6 +27,19 @@ bool is_name_with(std::string_view name, std::string_view base,
 }
 
 }  // namespace
+
+void ReplacementFile::start_over(std::string target,
+                                 std::string_view separators) {
+  discard();
+  close_current();
+  copy_.clear();
+  target_exists_ = false;
+  target_ = std::move(target);
+  const std::size_t slash = target_.find_last_of(separators);
+  prefix_ = slash == std::string::npos ? "" : target_.substr(0, slash + 1);
+  base_ = target_.substr(prefix_.size());
+  folder_ = prefix_.empty() ? "." : prefix_;
+}
 
 std::string temporary_name(std::string_view base, std::string_view letters) {
   std::string name(base);

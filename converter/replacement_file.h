@@ -113,6 +113,9 @@ class ReplacementFile : public ByteSink {
 
   Outcome write_in_place();
   void close_current();
+  // Forgets the last target, and notes its folder and name for `target`,
+  // a path whose folders end in one of `separators`.
+  void start_over(std::string target, std::string_view separators);
 
   std::string target_;  // the file replaced, links followed
   std::string prefix_;  // the target's folder as a prefix: empty or ending in /

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <utility>
 #include <vector>
 
 #include "replacement_file.h"
@@ -266,15 +267,10 @@ void ReplacementFile::close_current() {
 }
 
 ReplacementFile::Found ReplacementFile::open(const char* path) {
-  discard();
-  close_current();
-  copy_.clear();
-  target_exists_ = false;
-  if (!follow_links(path, target_)) return Found::kNotAFile;
-  const std::size_t slash = target_.rfind('/');
-  prefix_ = slash == std::string::npos ? "" : target_.substr(0, slash + 1);
-  base_ = target_.substr(prefix_.size());
-  folder_ = prefix_.empty() ? "." : prefix_;
+  std::string target;
+  const bool followed = follow_links(path, target);
+  start_over(std::move(target), "/");
+  if (!followed) return Found::kNotAFile;
   char shown[PATH_MAX];
   shown_folder_ = realpath(folder_.c_str(), shown) != nullptr ? shown : folder_;
 

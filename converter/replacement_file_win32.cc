@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "replacement_file.h"
 
@@ -192,15 +193,10 @@ void ReplacementFile::close_current() {
 }
 
 ReplacementFile::Found ReplacementFile::open(const char* path) {
-  discard();
-  close_current();
-  copy_.clear();
-  target_exists_ = false;
-  if (!follow_links(path, target_)) return Found::kNotAFile;
-  const std::size_t slash = target_.find_last_of("\\/");
-  prefix_ = slash == std::string::npos ? "" : target_.substr(0, slash + 1);
-  base_ = target_.substr(prefix_.size());
-  folder_ = prefix_.empty() ? "." : prefix_;
+  std::string target;
+  const bool followed = follow_links(path, target);
+  start_over(std::move(target), "\\/");
+  if (!followed) return Found::kNotAFile;
   shown_folder_ = folder_;
   if (shown_folder_.rfind("\\\\?\\", 0) == 0) shown_folder_.erase(0, 4);
   if (shown_folder_.size() > 3 && shown_folder_.back() == '\\') {
@@ -333,8 +329,8 @@ ReplacementFile::Outcome ReplacementFile::commit() {
     const HANDLE old = CreateFileA(
         target_.c_str(), READ_CONTROL | FILE_READ_ATTRIBUTES, kShareAll,
         nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    in_place = old == INVALID_HANDLE_VALUE ||
-               !take_on_what_the_file_is(old, file);
+    in_place =
+        old == INVALID_HANDLE_VALUE || !take_on_what_the_file_is(old, file);
     if (old != INVALID_HANDLE_VALUE) CloseHandle(old);
   }
   // The data reaches the disk before the new name does.
