@@ -161,8 +161,7 @@ std::optional<Equate> read_tools_own_equate_of(std::string_view line) {
   }
   if (end == line.size() || end < kPrefix.size() + 1 + kFixed ||
       std::memcmp(line.data(), kPrefix.data(), kPrefix.size()) != 0 ||
-      std::memcmp(line.data() + end - kFixed, kPad.data(), kPad.size()) !=
-          0 ||
+      std::memcmp(line.data() + end - kFixed, kPad.data(), kPad.size()) != 0 ||
       std::memcmp(line.data() + end - kValue.size(), kValue.data(),
                   kValue.size()) != 0) {
     return std::nullopt;
