@@ -4,8 +4,10 @@
 # in every block made durable, a --keep-notes run with a list that moves two
 # entries, and then, with no sync, a copy of the image taken some seconds
 # later, which is what the disk would hold had the power gone then. Mounted
-# (its journal replayed), the copy's romcalls.h must be the old file or the
-# new one, byte for byte. Skips (exit 77) where loop devices cannot be had.
+# (its journal replayed), the copy's romcalls.h must be the new file, byte
+# for byte: the run has synced it and its folder before it returned. An old
+# file would mean a rename not yet on the disk; anything else, lost notes.
+# Skips (exit 77) where loop devices cannot be had.
 #   power_cut_test.sh MKROMCALLS SAMPLE_LIST [SECONDS...]
 # The default delays: at once, and after the journal's commit interval
 # (5 s) but before the delayed writeback (30 s), where a file renamed over
@@ -82,7 +84,9 @@ for delay in "$@"; do
   if cmp -s "$work/copy/romcalls.h" "$work/expected/romcalls.h"; then
     echo "power cut $delay s after the run: romcalls.h is the new file"
   elif cmp -s "$work/copy/romcalls.h" "$work/inputs/old.h"; then
-    echo "power cut $delay s after the run: romcalls.h is the old file"
+    echo "power cut $delay s after the run: romcalls.h is the old file," \
+         "though the run had ended"
+    failures=$((failures + 1))
   else
     size=$(stat -c %s "$work/copy/romcalls.h" 2>/dev/null || echo none)
     echo "power cut $delay s after the run: romcalls.h is neither file" \
