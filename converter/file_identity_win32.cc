@@ -9,15 +9,19 @@ namespace {
 
 // The volume serial number and the file index name one file, whichever
 // path or link it was reached through.
+FileIdentity identity_from(const BY_HANDLE_FILE_INFORMATION& information) {
+  return {information.dwVolumeSerialNumber,
+          (std::uint64_t{information.nFileIndexHigh} << 32) |
+              information.nFileIndexLow};
+}
+
 std::optional<FileIdentity> identity_of_handle(HANDLE handle) {
   BY_HANDLE_FILE_INFORMATION information;
   if (handle == INVALID_HANDLE_VALUE ||
       GetFileInformationByHandle(handle, &information) == 0) {
     return std::nullopt;
   }
-  return FileIdentity{information.dwVolumeSerialNumber,
-                      (std::uint64_t{information.nFileIndexHigh} << 32) |
-                          information.nFileIndexLow};
+  return identity_from(information);
 }
 
 std::optional<FileStamp> stamp_of_handle(HANDLE handle) {
@@ -30,9 +34,7 @@ std::optional<FileStamp> stamp_of_handle(HANDLE handle) {
     return std::nullopt;
   }
   FileStamp stamp;
-  stamp.identity = {information.dwVolumeSerialNumber,
-                    (std::uint64_t{information.nFileIndexHigh} << 32) |
-                        information.nFileIndexLow};
+  stamp.identity = identity_from(information);
   stamp.size = (std::uint64_t{information.nFileSizeHigh} << 32) |
                information.nFileSizeLow;
   stamp.modified = basic.LastWriteTime.QuadPart;
@@ -57,11 +59,9 @@ std::optional<FileIdentity> identity_of(std::FILE* stream) {
 }
 
 std::optional<FileIdentity> identity_of(const char* path) {
-  const HANDLE handle = open_for_a_look(path);
-  if (handle == INVALID_HANDLE_VALUE) return std::nullopt;
-  const std::optional<FileIdentity> identity = identity_of_handle(handle);
-  CloseHandle(handle);
-  return identity;
+  const std::optional<FileStamp> stamp = stamp_of(path);
+  if (!stamp) return std::nullopt;
+  return stamp->identity;
 }
 
 std::optional<FileStamp> stamp_of_open_file(std::intptr_t handle) {

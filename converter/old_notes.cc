@@ -110,27 +110,30 @@ bool is_fresh_template(std::string_view notes, std::string_view name) {
   return notes.empty();
 }
 
-// True when one of the CR LF lines `text` is a separator line.
-bool holds_separator(std::string_view text) {
+// True when `test` holds for one of the CR LF lines `text`.
+template <typename Test>
+bool any_line(std::string_view text, Test test) {
   while (!text.empty()) {
-    if (is_separator(next_line(text))) return true;
+    if (test(next_line(text))) return true;
   }
   return false;
+}
+
+// True when one of the CR LF lines `text` is a separator line.
+bool holds_separator(std::string_view text) {
+  return any_line(text,
+                  [](std::string_view line) { return is_separator(line); });
 }
 
 // True when one of the CR LF lines of `text` is a separator line or opens
 // the kept section's heading.
 bool holds_marker(const TextPieces& text) {
   return std::any_of(text.begin(), text.end(), [](std::string_view piece) {
-    while (!piece.empty()) {
-      const std::string_view line = next_line(piece);
+    return any_line(piece, [](std::string_view line) {
       std::string_view comment;
-      if (is_separator(line) ||
-          lines::says(line, format::kKeptNotesHeading[0], comment)) {
-        return true;
-      }
-    }
-    return false;
+      return is_separator(line) ||
+             lines::says(line, format::kKeptNotesHeading[0], comment);
+    });
   });
 }
 
@@ -862,15 +865,6 @@ bool OldNotes::text_holds_markers() const {
          holds_marker(kept_section_text_) ||
          std::any_of(texts_.begin(), texts_.end(),
                      [](const TextPieces& text) { return holds_marker(text); });
-}
-
-std::vector<KeptNotes> OldNotes::all_notes() const {
-  std::vector<KeptNotes> notes;
-  for (const Block& block : blocks_) {
-    if (block.has_notes) notes.push_back({block.name, block.notes});
-  }
-  for (const KeptSet& kept : kept_) notes.push_back({kept.name, kept.notes});
-  return notes;
 }
 
 std::vector<KeptNotes> OldNotes::notes_left_over() const {

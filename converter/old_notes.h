@@ -83,10 +83,6 @@ class OldNotes {
   /// Lines a person added to the kept section before its first set.
   const TextPieces& kept_section_text() const { return kept_section_text_; }
 
-  /// Every set of notes the old file holds, in file order: those of its
-  /// blocks that differ from the fresh template, then those kept at its end.
-  std::vector<KeptNotes> all_notes() const;
-
   /// True when text a person added outside the blocks holds a separator
   /// line, as what is left of a block with a separator line deleted does,
   /// or the first line of the kept section's heading. Such text may join

@@ -288,22 +288,6 @@ TEST(KeepNotes, FilesTheToolDidNotWriteAreRefused) {
   EXPECT_TRUE(OldNotes::read(include).has_value());
 }
 
-TEST(KeepNotes, AllNotesListsEverySetInFileOrder) {
-  std::string old = with_notes(plain(kList), "BETA", kBetaNotes);
-  old = with_notes(old, "ALPHA", "; alpha\r\n");
-  old += kKeptHeading + ";@ OMEGA\r\n;|; omega\r\n";
-  const std::optional<OldNotes> notes = OldNotes::read(old);
-  ASSERT_TRUE(notes.has_value());
-  const std::vector<KeptNotes> all = notes->all_notes();
-  ASSERT_EQ(all.size(), 3u);
-  EXPECT_EQ(all[0].name, "ALPHA");
-  EXPECT_EQ(all[0].lines, "; alpha\r\n");
-  EXPECT_EQ(all[1].name, "BETA");
-  EXPECT_EQ(all[1].lines, kBetaNotes);
-  EXPECT_EQ(all[2].name, "OMEGA");
-  EXPECT_EQ(all[2].lines, "; omega\r\n");
-}
-
 TEST(KeepNotes, ALineAddedAfterTheTemplatesLastLineIsANote) {
   const std::string note = "; my note\r\n";
   const std::string old =

@@ -41,6 +41,17 @@ void ReplacementFile::start_over(std::string target,
   folder_ = prefix_.empty() ? "." : prefix_;
 }
 
+ReplacementFile::Found ReplacementFile::note_stamp() {
+  const std::optional<FileStamp> stamp = stamp_of_open_file(current_.handle);
+  if (!stamp) {
+    close_current();
+    return Found::kUnreadable;
+  }
+  stamp_ = *stamp;
+  target_exists_ = true;
+  return Found::kFile;
+}
+
 std::string temporary_name(std::string_view base, std::string_view letters) {
   std::string name(base);
   name += kTemporaryMark;

@@ -116,6 +116,9 @@ class ReplacementFile : public ByteSink {
   // Forgets the last target, and notes its folder and name for `target`,
   // a path whose folders end in one of `separators`.
   void start_over(std::string target, std::string_view separators);
+  // Notes how the file open as `current_` stands; kUnreadable when the
+  // system cannot tell, and then the file is closed.
+  Found note_stamp();
 
   std::string target_;  // the file replaced, links followed
   std::string prefix_;  // the target's folder as a prefix: empty or ending in /

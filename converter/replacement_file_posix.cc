@@ -131,6 +131,12 @@ bool still_named(int descriptor, const std::string& path) {
          named.st_ino == open_file.st_ino;
 }
 
+// Opens an existing file for writing, without emptying it; a FIFO put in
+// its place cannot hold the run.
+int open_for_writing(const std::string& path) {
+  return ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+}
+
 bool sync_file(int descriptor) {
   while (fsync(descriptor) != 0) {
     if (errno != EINTR) return false;
@@ -324,8 +330,7 @@ ReplacementFile::Found ReplacementFile::open(const char* path) {
   }
   // The plain run writes the file itself: a file that it could not write
   // is not replaced either.
-  const int writable =
-      ::open(target_.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  const int writable = open_for_writing(target_);
   if (writable < 0) {
     close_current();
     return Found::kNotWritable;
@@ -333,14 +338,7 @@ ReplacementFile::Found ReplacementFile::open(const char* path) {
   close(writable);
   // The file stays open until the end: its number cannot pass to another
   // file meanwhile, so an equal stamp is the same file.
-  const std::optional<FileStamp> stamp = stamp_of_open_file(descriptor);
-  if (!stamp) {
-    close_current();
-    return Found::kUnreadable;
-  }
-  stamp_ = *stamp;
-  target_exists_ = true;
-  return Found::kFile;
+  return note_stamp();
 }
 
 bool ReplacementFile::unchanged() const {
@@ -465,8 +463,7 @@ ReplacementFile::Outcome ReplacementFile::write_in_place() {
     drop_copy();
     return Outcome::kWriteFailed;
   }
-  const int file =
-      ::open(target_.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  const int file = open_for_writing(target_);
   if (file < 0) {
     drop_copy();
     return Outcome::kWriteFailed;

@@ -361,6 +361,9 @@ TEST_F(ReplacementFileTest, FileThatARenameWouldChangeIsWrittenInPlace) {
       continue;
     }
     const struct stat before = status_of(at("file"));
+    char before_value[8] = {};
+    const ssize_t before_size = getxattr(at("file").c_str(), "user.note",
+                                         before_value, sizeof before_value);
     ReplacementFile replacement;
     ASSERT_EQ(prepare(replacement, at("file"), "new\n"), Found::kFile);
     ASSERT_EQ(replacement.commit(), Outcome::kWrittenInPlace);
@@ -372,10 +375,11 @@ TEST_F(ReplacementFileTest, FileThatARenameWouldChangeIsWrittenInPlace) {
     if (fs::exists(at("file.link"))) {
       EXPECT_EQ(read_file(at("file.link")), "new\n");
     }
+    // What the file had, it has still.
     char value[8] = {};
-    if (getxattr(at("file").c_str(), "user.note", value, sizeof value) >= 0) {
-      EXPECT_STREQ(value, "mine");
-    }
+    EXPECT_EQ(getxattr(at("file").c_str(), "user.note", value, sizeof value),
+              before_size);
+    EXPECT_STREQ(value, before_value);
     for (const auto& item : fs::directory_iterator(folder_)) {
       const std::string name = item.path().filename().string();
       EXPECT_FALSE(is_temporary_name(name, "file") ||

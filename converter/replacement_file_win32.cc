@@ -259,14 +259,7 @@ ReplacementFile::Found ReplacementFile::open(const char* path) {
     return Found::kNotWritable;
   }
   CloseHandle(writable);
-  const std::optional<FileStamp> stamp = stamp_of_open_file(current_.handle);
-  if (!stamp) {
-    close_current();
-    return Found::kUnreadable;
-  }
-  stamp_ = *stamp;
-  target_exists_ = true;
-  return Found::kFile;
+  return note_stamp();
 }
 
 bool ReplacementFile::unchanged() const {

@@ -208,19 +208,11 @@ std::string plural(std::size_t count, const char* one, const char* many) {
 
 void print_processing() { print_message(kMessageProcessing.view()); }
 
-std::string cannot_create_message(const std::string& folder) {
-  return std::string(kMessageCannotCreateStart.view()) + folder +
-         std::string(kMessageCannotCreateEnd.view());
-}
-
-std::string copy_left_message(const std::string& copy) {
-  return std::string(kMessageCopyLeftStart.view()) + copy +
-         std::string(kMessageCopyLeftEnd.view());
-}
-
-std::string in_place_failed_message(const std::string& copy) {
-  return std::string(kMessageInPlaceFailedStart.view()) + copy +
-         std::string(kMessageInPlaceFailedEnd.view());
+// A message with a name put in it: its start, the name, its end.
+template <typename Start, typename End>
+std::string message_naming(const Start& start, const std::string& name,
+                           const End& end) {
+  return std::string(start.view()) + name + std::string(end.view());
 }
 
 }  // namespace
@@ -264,7 +256,9 @@ int run_converter_keeping_notes() {
       print_message(kMessageCannotReadInclude.view());
       return 0;
     case ReplacementFile::Found::kCopyLeft:
-      print_message(copy_left_message(include_file.copy_path()));
+      print_message(message_naming(kMessageCopyLeftStart,
+                                   include_file.copy_path(),
+                                   kMessageCopyLeftEnd));
       print_message(kMessageLeftAsItWas.view());
       return 0;
     case ReplacementFile::Found::kBusy:
@@ -297,7 +291,9 @@ int run_converter_keeping_notes() {
   }
 
   if (!include_file.start()) {
-    print_message(cannot_create_message(include_file.folder()));
+    print_message(message_naming(kMessageCannotCreateStart,
+                                 include_file.folder(),
+                                 kMessageCannotCreateEnd));
     print_message(kMessageLeftAsItWas.view());
     return 0;
   }
@@ -333,7 +329,9 @@ int run_converter_keeping_notes() {
       print_message(kMessageChanged.view());
       return 0;
     case ReplacementFile::Outcome::kInPlaceFailed:
-      print_message(in_place_failed_message(include_file.copy_path()));
+      print_message(message_naming(kMessageInPlaceFailedStart,
+                                   include_file.copy_path(),
+                                   kMessageInPlaceFailedEnd));
       return 0;
   }
   const std::size_t kept_in_entries =

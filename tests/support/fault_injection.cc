@@ -37,6 +37,14 @@ void after_open(const char* path, int flags, int result) {
   }
 }
 
+// Opens through the C library's `name`, then makes the fault asked for.
+int forward_open(const char* name, const char* path, int flags, mode_t mode) {
+  const int result =
+      next<int (*)(const char*, int, ...)>(name)(path, flags, mode);
+  after_open(path, flags, result);
+  return result;
+}
+
 mode_t mode_of(int flags, va_list arguments) {
   return (flags & O_CREAT) != 0 ? static_cast<mode_t>(va_arg(arguments, int))
                                 : 0;
@@ -70,10 +78,7 @@ int open(const char* path, int flags, ...) {
   va_start(arguments, flags);
   const mode_t mode = mode_of(flags, arguments);
   va_end(arguments);
-  const int result =
-      next<int (*)(const char*, int, ...)>("open")(path, flags, mode);
-  after_open(path, flags, result);
-  return result;
+  return forward_open("open", path, flags, mode);
 }
 
 int open64(const char* path, int flags, ...) {
@@ -81,10 +86,7 @@ int open64(const char* path, int flags, ...) {
   va_start(arguments, flags);
   const mode_t mode = mode_of(flags, arguments);
   va_end(arguments);
-  const int result =
-      next<int (*)(const char*, int, ...)>("open64")(path, flags, mode);
-  after_open(path, flags, result);
-  return result;
+  return forward_open("open64", path, flags, mode);
 }
 
 }  // extern "C"
