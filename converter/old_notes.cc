@@ -738,19 +738,17 @@ std::optional<OldNotes> OldNotes::read(std::string_view bytes) {
 
 namespace {
 
-// Appends `item` to `items` and to the chain of its name, which runs from
-// `first` through each item's next_of_name to `last`.
+// Adds the item at `index` in `items` to the chain of its name, which runs
+// from `first` through each item's next_of_name to `last`.
 template <typename Item, typename Place>
-void append_to_chain(std::deque<Item>& items, Item item, Place& first,
+void append_to_chain(std::deque<Item>& items, Place index, Place& first,
                      Place& last, Place none) {
-  const auto index = static_cast<Place>(items.size());
   if (last == none) {
     first = index;
   } else {
     items[last].next_of_name = index;
   }
   last = index;
-  items.push_back(std::move(item));
 }
 
 // FNV-1a over the name's bytes: names are short, and the table needs no
@@ -808,41 +806,60 @@ void OldNotes::NameTable::grow() {
   }
 }
 
-void OldNotes::add_block(Block block) {
-  ByName& slots = by_name_[block.name];
-  append_to_chain(blocks_, block, slots.next_block, slots.last_block, kNone);
-}
+void OldNotes::add_block(Block block) { blocks_.push_back(block); }
 
-void OldNotes::add_kept_set(KeptSet set) {
-  ByName& slots = by_name_[set.name];
-  append_to_chain(kept_, set, slots.next_kept, slots.last_kept, kNone);
+void OldNotes::add_kept_set(KeptSet set) { kept_.push_back(set); }
+
+void OldNotes::index_by_name() {
+  indexed_ = true;
+  for (Place at = next_in_order_; at < blocks_.size(); ++at) {
+    ByName& slots = by_name_[blocks_[at].name];
+    append_to_chain(blocks_, at, slots.next_block, slots.last_block, kNone);
+  }
+  for (Place at = 0; at < kept_.size(); ++at) {
+    ByName& slots = by_name_[kept_[at].name];
+    append_to_chain(kept_, at, slots.next_kept, slots.last_kept, kNone);
+  }
 }
 
 OldNotes::ForEntry OldNotes::take(std::string_view name) {
   ForEntry result;
-  ByName* const found = by_name_.find(name);
-  if (found == nullptr) return result;
-  ByName& slots = *found;
-  if (slots.next_block != kNone) {
-    Block& block = blocks_[slots.next_block];
-    slots.next_block = block.next_of_name;
-    block.taken = true;
-    if (block.text_after != kNone)
-      result.text_after = &texts_[block.text_after];
-    if (block.has_notes) result.notes.lines = block.notes;
-    if (block.comments != kNone) {
-      result.notes.comments = comments_[block.comments].comments;
+  Block* block = nullptr;
+  if (!indexed_ && next_in_order_ < blocks_.size() &&
+      blocks_[next_in_order_].name == name) {
+    // Nearly always the entries come in the order of the old blocks, and
+    // every block before the next one in order has been taken: that one is
+    // the first of its name that is left, found without an index.
+    block = &blocks_[next_in_order_++];
+  } else {
+    if (!indexed_) index_by_name();
+    ByName* const found = by_name_.find(name);
+    if (found == nullptr) return result;
+    ByName& slots = *found;
+    if (slots.next_block != kNone) {
+      block = &blocks_[slots.next_block];
+      slots.next_block = block->next_of_name;
+    } else if (slots.next_kept != kNone &&
+               !holds_separator(kept_[slots.next_kept].notes)) {
+      // Only an entry that had no block of its own has come back: one that
+      // had its block, even an empty one, keeps it, so that a second run
+      // changes nothing. Notes that hold a separator line would end a
+      // block early; they stay where they are.
+      KeptSet& kept = kept_[slots.next_kept];
+      slots.next_kept = kept.next_of_name;
+      kept.taken = true;
+      result.notes.lines = kept.notes;
     }
-  } else if (slots.next_kept != kNone &&
-             !holds_separator(kept_[slots.next_kept].notes)) {
-    // Only an entry that had no block of its own has come back: one that
-    // had its block, even an empty one, keeps it, so that a second run
-    // changes nothing. Notes that hold a separator line would end a block
-    // early; they stay where they are.
-    KeptSet& kept = kept_[slots.next_kept];
-    slots.next_kept = kept.next_of_name;
-    kept.taken = true;
-    result.notes.lines = kept.notes;
+  }
+  if (block != nullptr) {
+    block->taken = true;
+    if (block->text_after != kNone) {
+      result.text_after = &texts_[block->text_after];
+    }
+    if (block->has_notes) result.notes.lines = block->notes;
+    if (block->comments != kNone) {
+      result.notes.comments = comments_[block->comments].comments;
+    }
   }
   if (result.notes.lines) ++entries_given_notes_;
   return result;

@@ -158,6 +158,8 @@ class OldNotes {
 
   void add_block(Block block);
   void add_kept_set(KeptSet set);
+  // Chains the blocks not yet passed in order, and the kept sets, by name.
+  void index_by_name();
 
   std::unique_ptr<Arena> arena_;  // holds every byte the views below see
   TextPieces text_before_blocks_;
@@ -174,7 +176,11 @@ class OldNotes {
   TextPieces text_at_end_;  // what followed the last block
   TextPieces kept_section_text_;
   std::deque<KeptSet> kept_;
+  // Until an entry asks for another name than the next old block's, the
+  // blocks are taken in order and need no index.
   NameTable by_name_;
+  Place next_in_order_ = 0;
+  bool indexed_ = false;
   std::size_t entries_given_notes_ = 0;
   bool read_failed_ = false;
 };

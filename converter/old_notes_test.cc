@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -139,6 +140,50 @@ TEST(KeepNotes, RepeatedNamesPairInOrder) {
   const std::string one = "JUMP_TABLE_SIZE = 100\nX = 0\nY = 4\n";
   EXPECT_EQ(keep(old, one), with_notes(plain(one), "X", first) + kKeptHeading +
                                 ";@ X\r\n;|; second X\r\n");
+}
+
+TEST(KeepNotes, EachEntryTakesTheNextOldBlockOfItsNameInAnyOrder) {
+  // Blocks X, Y, X, Z, each with notes of its own.
+  const std::string old_list =
+      "JUMP_TABLE_SIZE = 100\nX = 4\nY = 8\nX = 12\nZ = 16\n";
+  const std::string notes[] = {"; X one\r\n", "; Y\r\n", "; X two\r\n",
+                               "; Z\r\n"};
+  // From the last block to the first, so that each is still fresh when
+  // its turn comes.
+  const std::string old = with_notes(
+      with_notes(with_notes(with_notes(plain(old_list), "Z", notes[3]), "X",
+                            notes[2], 2),
+                 "Y", notes[1]),
+      "X", notes[0]);
+  struct Row {
+    const char* names;       // the new list, in order
+    std::vector<int> taken;  // which old notes each entry gets, -1: none
+  };
+  const Row rows[] = {
+      {"XYXZ", {0, 1, 2, 3}},      {"YXZX", {1, 0, 3, 2}},
+      {"XXYZ", {0, 2, 1, 3}},      {"ZYXX", {3, 1, 0, 2}},
+      {"XYXZX", {0, 1, 2, 3, -1}}, {"WXYXZ", {-1, 0, 1, 2, 3}},
+      {"XYWXZ", {0, 1, -1, 2, 3}}, {"XYZX", {0, 1, 3, 2}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.names);
+    const std::string names = row.names;
+    std::string list = "JUMP_TABLE_SIZE = 100\n";
+    for (std::size_t at = 0; at < names.size(); ++at) {
+      list += names.substr(at, 1) + " = " + std::to_string(4 * at) + "\n";
+    }
+    std::string expected = plain(list);
+    for (std::size_t at = names.size(); at-- > 0;) {
+      if (row.taken[at] < 0) continue;
+      const int occurrence = static_cast<int>(
+          std::count(names.begin(), names.begin() + at + 1, names[at]));
+      expected = with_notes(expected, names.substr(at, 1), notes[row.taken[at]],
+                            occurrence);
+    }
+    std::size_t given = 0;
+    EXPECT_EQ(keep(old, list, &given), expected);
+    EXPECT_EQ(given, 4u);
+  }
 }
 
 TEST(KeepNotes, NotesOfARemovedEntryAreKeptAtTheEndAndComeBack) {
