@@ -287,7 +287,7 @@ class OldNotes::Reader {
         // No equates came: a block only by its Function line.
         if (block_by_function_line()) break;
         fail_candidate();
-        arena_.append_kept_line(second_separator_);
+        arena_.append_kept_line(second_separator());
         close_text();
         break;
       case State::kCandidate:  // never closed into a block: its lines are text
@@ -459,7 +459,9 @@ class OldNotes::Reader {
     // The second separator: a block, if an equate follows. A comment on it
     // is the last line of the notes.
     state_ = State::kSecondSeparator;
-    second_separator_.assign(line);
+    // Nearly always it stands as the tool wrote it, and needs no copy.
+    second_separator_as_written_ = line == format::kSeparatorLine;
+    if (!second_separator_as_written_) second_separator_.assign(line);
     notes_end_ = arena_.open_size();
     if (!comment.empty()) arena_.append_line(comment);
   }
@@ -479,7 +481,7 @@ class OldNotes::Reader {
     fail_candidate();
     // The second separator may begin a block of its own.
     std::string_view comment;
-    const std::string_view separator = second_separator_;
+    const std::string_view separator = second_separator();
     is_separator(separator, comment);
     start_candidate(separator, comment);
     line_in_candidate(line);
@@ -616,9 +618,15 @@ class OldNotes::Reader {
   TextPieces* piece_ = nullptr;  // in the section: its text, or null in a set
   std::size_t heading_lines_ = 0;
   std::size_t heading_start_ = 0;
-  std::size_t notes_start_ = 0;    // in the candidate's piece
-  std::size_t notes_end_ = 0;      // the same, before a closing comment
-  std::string second_separator_;   // as it stood, while a block is not sure
+  std::size_t notes_start_ = 0;  // in the candidate's piece
+  std::size_t notes_end_ = 0;    // the same, before a closing comment
+  // The second separator as it stood, while a block is not sure.
+  std::string_view second_separator() const {
+    return second_separator_as_written_ ? format::kSeparatorLine
+                                        : std::string_view(second_separator_);
+  }
+  std::string second_separator_;
+  bool second_separator_as_written_ = false;
   bool header_separator_ = false;  // the last header line was a separator
 };
 
