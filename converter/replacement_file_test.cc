@@ -190,23 +190,48 @@ TEST_F(ReplacementFileTest, OnlyPlainFilesAreReplaced) {
   EXPECT_EQ(names(), "a b fifo folder ");
 }
 
+// A limit on the size of the files this process writes, while it lives:
+// writes past it fail for real, as on a full disk, with SIGXFSZ ignored.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes)
+      : saved_handler_(std::signal(SIGXFSZ, SIG_IGN)) {
+    set_ = getrlimit(RLIMIT_FSIZE, &saved_) == 0;
+    rlimit small = saved_;
+    small.rlim_cur = bytes;
+    set_ = set_ && setrlimit(RLIMIT_FSIZE, &small) == 0;
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+  ~FileSizeLimit() {
+    if (set_) setrlimit(RLIMIT_FSIZE, &saved_);
+    std::signal(SIGXFSZ, saved_handler_);
+  }
+
+  /// False when the limit could not be set.
+  bool set() const { return set_; }
+
+ private:
+  void (*saved_handler_)(int);
+  rlimit saved_{};
+  bool set_ = false;
+};
+
 TEST_F(ReplacementFileTest, FailedWriteIsNeverCommitted) {
   write_file(at("file"), "old\n");
-  // A file-size limit makes the writes fail for real, as a full disk would.
-  rlimit saved;
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-  void (*const saved_handler)(int) = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit small = saved;
-  small.rlim_cur = 16;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
   ReplacementFile replacement;
-  const bool begun = replacement.open(at("file").c_str()) == Found::kFile &&
-                     replacement.start();
-  const std::string bytes(64, 'n');
-  const bool written = begun && replacement.write(bytes.data(), bytes.size());
-  const Outcome outcome = begun ? replacement.commit() : Outcome::kReplaced;
-  setrlimit(RLIMIT_FSIZE, &saved);
-  std::signal(SIGXFSZ, saved_handler);
+  bool begun = false;
+  bool written = false;
+  Outcome outcome = Outcome::kReplaced;
+  {
+    const FileSizeLimit limit(16);
+    ASSERT_TRUE(limit.set());
+    begun = replacement.open(at("file").c_str()) == Found::kFile &&
+            replacement.start();
+    const std::string bytes(64, 'n');
+    written = begun && replacement.write(bytes.data(), bytes.size());
+    if (begun) outcome = replacement.commit();
+  }
   ASSERT_TRUE(begun);
   EXPECT_FALSE(written);
   EXPECT_EQ(outcome, Outcome::kWriteFailed);
@@ -396,15 +421,12 @@ TEST_F(ReplacementFileTest, FailedWriteInPlaceKeepsTheCompleteCopy) {
   ReplacementFile replacement;
   ASSERT_EQ(prepare(replacement, at("file"), bytes), Found::kFile);
   // The new version is written; the file itself may not grow past 4 KiB.
-  rlimit saved;
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-  void (*const saved_handler)(int) = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit small = saved;
-  small.rlim_cur = 4096;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  const Outcome outcome = replacement.commit();
-  setrlimit(RLIMIT_FSIZE, &saved);
-  std::signal(SIGXFSZ, saved_handler);
+  Outcome outcome = Outcome::kReplaced;
+  {
+    const FileSizeLimit limit(4096);
+    ASSERT_TRUE(limit.set());
+    outcome = replacement.commit();
+  }
   ASSERT_EQ(outcome, Outcome::kInPlaceFailed);
   ASSERT_FALSE(replacement.copy_path().empty());
   EXPECT_TRUE(is_copy_name(
