@@ -448,6 +448,7 @@ class OldNotes::Reader {
         comment.empty()
             ? separator.size() + kLineEnd.size()
             : static_cast<std::size_t>(comment.data() - separator.data());
+    opening_comment_is_separator_ = !comment.empty() && is_separator(comment);
   }
 
   void line_in_candidate(std::string_view line) {
@@ -463,7 +464,13 @@ class OldNotes::Reader {
     second_separator_as_written_ = line == format::kSeparatorLine;
     if (!second_separator_as_written_) second_separator_.assign(line);
     notes_end_ = arena_.open_size();
-    if (!comment.empty()) arena_.append_line(comment);
+    if (comment.empty()) return;
+    if (is_separator(comment)) {
+      arena_.append_line(std::string(format::kRetiredLine) +
+                         std::string(comment));
+    } else {
+      arena_.append_line(comment);
+    }
   }
 
   void second_separator(std::string_view line) {
@@ -508,7 +515,15 @@ class OldNotes::Reader {
 
   void make_block(std::string_view name) {
     const std::string_view piece = arena_.close();
-    const std::string_view notes = piece.substr(notes_start_);
+    std::string_view notes = piece.substr(notes_start_);
+    // A comment on a separator becomes a line of the notes; one that is a
+    // separator line itself would end the block there when the new file is
+    // read, so it stays a comment (see line_in_candidate for the closing
+    // one).
+    if (opening_comment_is_separator_) {
+      notes =
+          arena_.keep(std::string(format::kRetiredLine) + std::string(notes));
+    }
     Block block;
     block.has_notes = !is_fresh_template(notes, name);
     if (block.has_notes) {
@@ -620,6 +635,8 @@ class OldNotes::Reader {
   std::size_t heading_start_ = 0;
   std::size_t notes_start_ = 0;  // in the candidate's piece
   std::size_t notes_end_ = 0;    // the same, before a closing comment
+  // The comment on the opening separator is a separator line too.
+  bool opening_comment_is_separator_ = false;
   // The second separator as it stood, while a block is not sure.
   std::string_view second_separator() const {
     return second_separator_as_written_ ? format::kSeparatorLine

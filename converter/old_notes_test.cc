@@ -186,6 +186,34 @@ TEST(KeepNotes, EachEntryTakesTheNextOldBlockOfItsNameInAnyOrder) {
   }
 }
 
+TEST(KeepNotes, ASeparatorLineAsACommentOnASeparatorStaysAComment) {
+  // An editor joined two separator lines: the second is a comment on the
+  // first, and as a line of the notes it would end the block early when
+  // the new file is read again.
+  const std::string separator = kSeparator.substr(0, kSeparator.size() - 2);
+  const std::string old = with_notes(plain(kList), "BETA", kBetaNotes);
+  const std::string block = kSeparator + kBetaNotes + kSeparator;
+  struct Row {
+    const char* where;
+    std::string edited_block;
+    std::string notes;  // what BETA's block then holds
+  };
+  const Row rows[] = {
+      {"opening", separator + kSeparator + kBetaNotes + kSeparator,
+       ";" + kSeparator + kBetaNotes},
+      {"closing", kSeparator + kBetaNotes + separator + kSeparator,
+       kBetaNotes + ";" + kSeparator},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.where);
+    std::string edited = old;
+    edited.replace(edited.find(block), block.size(), row.edited_block);
+    const std::string once = keep(edited, kList);
+    EXPECT_EQ(once, with_notes(plain(kList), "BETA", row.notes));
+    EXPECT_EQ(keep(once, kList), once);
+  }
+}
+
 TEST(KeepNotes, NotesOfARemovedEntryAreKeptAtTheEndAndComeBack) {
   const std::string old = with_notes(plain(kList), "BETA", kBetaNotes);
   const std::string without = "JUMP_TABLE_SIZE = 100\nALPHA = 4\nGAMMA = 12\n";
