@@ -82,28 +82,66 @@ bool same_but_white_space(std::string_view line,
   return at == line.size();
 }
 
-// True when the CR LF lines `notes` are the ones the tool writes for `name`
-// to be filled in, but for white space. Each line is first taken as the
-// tool wrote it, as most are.
-bool is_fresh_template(std::string_view notes, std::string_view name) {
-  const std::string_view function = next_line(notes);
+// True when `line` is the "; Function :" line the tool writes for `name`,
+// but for white space; first taken as the tool wrote it, as most are.
+bool is_fresh_function_line(std::string_view line, std::string_view name) {
   const bool as_written =
-      function.size() == format::kFunctionStart.size() + name.size() +
-                             format::kFunctionEnd.size() &&
-      function.substr(0, format::kFunctionStart.size()) ==
-          format::kFunctionStart &&
-      function.substr(format::kFunctionStart.size(), name.size()) == name &&
-      function.substr(format::kFunctionStart.size() + name.size()) ==
+      line.size() == format::kFunctionStart.size() + name.size() +
+                         format::kFunctionEnd.size() &&
+      line.substr(0, format::kFunctionStart.size()) == format::kFunctionStart &&
+      line.substr(format::kFunctionStart.size(), name.size()) == name &&
+      line.substr(format::kFunctionStart.size() + name.size()) ==
           format::kFunctionEnd;
-  if (!as_written &&
-      !same_but_white_space(
-          function, {format::kFunctionStart, name, format::kFunctionEnd})) {
+  return as_written ||
+         same_but_white_space(
+             line, {format::kFunctionStart, name, format::kFunctionEnd});
+}
+
+// The last byte of `text` that is not white space, or 0.
+char last_non_blank(std::string_view text) {
+  while (!text.empty() && lines::is_blank(text.back())) text.remove_suffix(1);
+  return text.empty() ? '\0' : text.back();
+}
+
+// True when `line` is the template's line `expected` but for white space.
+// Filled-in lines, most of those asked about, end otherwise.
+bool is_template_line(std::string_view line, std::string_view expected) {
+  return line == expected ||
+         (last_non_blank(line) == last_non_blank(expected) &&
+          lines::same_but_white_space(line, expected));
+}
+
+// True when `equate` is the equate of form kForm that the tool writes
+// beside `first`, the one of form 0 with a name of `name_size` bytes right
+// after its prefix: the same name, the form's pad, the same value.
+template <std::size_t kForm>
+bool beside_first_equate(std::string_view equate, std::string_view first,
+                         std::size_t name_size) {
+  constexpr format::EquateForm kFirst = format::kEquateForms[0];
+  constexpr format::EquateForm kThis = format::kEquateForms[kForm];
+  constexpr std::size_t kFixed = kThis.prefix.size() + kThis.pad.size();
+  static_assert(kFixed == kFirst.prefix.size() + kFirst.pad.size());
+  if (equate.size() != first.size() || equate.size() < kFixed + name_size) {
     return false;
   }
+  const char* const at = equate.data();
+  const char* const name = first.data() + kFirst.prefix.size();
+  const std::size_t value = kThis.prefix.size() + name_size + kThis.pad.size();
+  return std::memcmp(at, kThis.prefix.data(), kThis.prefix.size()) == 0 &&
+         (kForm == 0 ||
+          std::memcmp(at + kThis.prefix.size(), name, name_size) == 0) &&
+         std::memcmp(at + kThis.prefix.size() + name_size, kThis.pad.data(),
+                     kThis.pad.size()) == 0 &&
+         (kForm == 0 || std::memcmp(at + value, first.data() + value,
+                                    equate.size() - value) == 0);
+}
+
+// True when the CR LF lines `notes` are the ones the tool writes for `name`
+// to be filled in, but for white space.
+bool is_fresh_template(std::string_view notes, std::string_view name) {
+  if (!is_fresh_function_line(next_line(notes), name)) return false;
   for (const std::string_view expected : format::kNoteTemplateTail) {
-    if (notes.empty()) return false;
-    const std::string_view line = next_line(notes);
-    if (line != expected && !lines::same_but_white_space(line, expected)) {
+    if (notes.empty() || !is_template_line(next_line(notes), expected)) {
       return false;
     }
   }
@@ -135,6 +173,24 @@ bool holds_marker(const TextPieces& text) {
              lines::says(line, format::kKeptNotesHeading[0], comment);
     });
   });
+}
+
+// The first LF or CR in [at, end), or `end`: sixteen bytes at a time
+// where the processor compares them so.
+const char* find_line_end(const char* at, const char* end) {
+#if defined(__SSE2__)
+  const __m128i line_feed = _mm_set1_epi8('\n');
+  const __m128i carriage_return = _mm_set1_epi8('\r');
+  for (; end - at >= 16; at += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    const int ends =
+        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, line_feed),
+                                       _mm_cmpeq_epi8(bytes, carriage_return)));
+    if (ends != 0) return at + __builtin_ctz(static_cast<unsigned>(ends));
+  }
+#endif
+  while (at < end && *at != '\n' && *at != '\r') ++at;
+  return at;
 }
 
 }  // namespace
@@ -275,6 +331,16 @@ class OldNotes::Reader {
     }
   }
 
+  /// Takes the entry blocks that stand whole from `at`, the start of a
+  /// line, up to `end`, in the shape the tool gives them, as `line` would
+  /// take their lines, in fewer steps; returns where it stopped. Most of a
+  /// file is such blocks.
+  const char* whole_blocks(const char* at, const char* end) {
+    if (state_ != State::kOutside || heading_lines_ != 0) return at;
+    while (const char* const next = whole_block(at, end)) at = next;
+    return at;
+  }
+
   /// Closes what is open; false when the file is not the tool's.
   bool finish() {
     switch (state_) {
@@ -326,6 +392,98 @@ class OldNotes::Reader {
   // Where text between blocks goes now: the text before the blocks, or
   // the text after a block (made when its first line comes).
   static constexpr Place kTextBeforeBlocks = kNone;
+
+  // Takes the block at `at` if it stands whole before `end` as the tool
+  // wrote it, CR LF lines with its separators and equates untouched,
+  // holding between its separators only empty lines and comment lines that
+  // cannot be separators; returns where the line after it starts. Then it
+  // is read as its lines would be one by one: the notes kept but for the
+  // fresh template, no comments, no text. Otherwise takes nothing and
+  // returns null, and the block is read line by line.
+  const char* whole_block(const char* at, const char* const end) {
+    const auto take_line = [&at, end](std::string_view& line) {
+      const char* const stop = find_line_end(at, end);
+      if (end - stop < 2 || stop[0] != '\r' || stop[1] != '\n') return false;
+      line = {at, static_cast<std::size_t>(stop - at)};
+      at = stop + 2;
+      return true;
+    };
+    std::string_view line;
+    if (!take_line(line) || line != format::kSeparatorLine) return nullptr;
+    const char* const notes_start = at;
+    // How many lines have followed the fresh template, while they do.
+    std::size_t template_lines = 0;
+    bool follows_template = true;
+    std::string_view function_line;
+    for (;;) {
+      if (!take_line(line)) return nullptr;
+      if (line == format::kSeparatorLine) break;
+      // Neither a separator, nor a definition to retire.
+      if (!line.empty() &&
+          (line[0] != ';' || (line.size() > 1 && line[1] == '-'))) {
+        return nullptr;
+      }
+      if (!follows_template) continue;
+      if (template_lines == 0) {
+        function_line = line;
+      } else if (template_lines > std::size(format::kNoteTemplateTail) ||
+                 !is_template_line(
+                     line, format::kNoteTemplateTail[template_lines - 1])) {
+        follows_template = false;
+      }
+      ++template_lines;
+    }
+    const std::string_view notes(
+        notes_start, static_cast<std::size_t>(line.data() - notes_start));
+
+    // The three equates of one name, the first as the tool writes it, the
+    // others the same but for their prefix and pad; then the empty line.
+    std::string_view first_equate;
+    std::string_view second_equate;
+    std::string_view third_equate;
+    if (!take_line(first_equate) || !take_line(second_equate) ||
+        !take_line(third_equate)) {
+      return nullptr;
+    }
+    const std::optional<lines::Equate> first = lines::read_equate(first_equate);
+    if (!first || first->form != 0 || !first->comment.empty() ||
+        !beside_first_equate<0>(first_equate, first_equate,
+                                first->name.size()) ||
+        !beside_first_equate<1>(second_equate, first_equate,
+                                first->name.size()) ||
+        !beside_first_equate<2>(third_equate, first_equate,
+                                first->name.size())) {
+      return nullptr;
+    }
+    const std::string_view name = first->name;
+    if (!take_line(line) || !line.empty()) return nullptr;
+
+    close_text();
+    Block block;
+    block.has_notes =
+        !follows_template ||
+        template_lines != 1 + std::size(format::kNoteTemplateTail) ||
+        !is_fresh_function_line(function_line, name);
+    if (block.has_notes) block.notes = arena_.keep(notes);
+    block.name = name_of(block, name);
+    old_.add_block(block);
+    start_text(static_cast<Place>(old_.blocks_.size() - 1));
+    return at;
+  }
+
+  // Where the name of `block`, `name`, is kept: mostly it stands in the
+  // notes' Function line already.
+  std::string_view name_of(const Block& block, std::string_view name) {
+    const std::string_view notes = block.notes;
+    constexpr std::string_view kStart = format::kFunctionStart;
+    if (block.has_notes && notes.size() >= kStart.size() + name.size() &&
+        std::memcmp(notes.data(), kStart.data(), kStart.size()) == 0 &&
+        std::memcmp(notes.data() + kStart.size(), name.data(), name.size()) ==
+            0) {
+      return notes.substr(kStart.size(), name.size());
+    }
+    return arena_.keep(name);
+  }
 
   void start_text(Place block) {
     text_block_ = block;
@@ -532,14 +690,7 @@ class OldNotes::Reader {
       // A fresh template holds nothing to keep: its room is reused.
       arena_.release(piece);
     }
-    // The name mostly stands in the notes' Function line already.
-    const std::string_view in_notes = notes.substr(
-        std::min(notes.size(), format::kFunctionStart.size()), name.size());
-    block.name = block.has_notes && in_notes == name &&
-                         notes.substr(0, format::kFunctionStart.size()) ==
-                             format::kFunctionStart
-                     ? in_notes
-                     : arena_.keep(name);
+    block.name = name_of(block, name);
     old_.add_block(block);
     start_text(static_cast<Place>(old_.blocks_.size() - 1));
   }
@@ -654,32 +805,15 @@ OldNotes::~OldNotes() = default;
 
 namespace {
 
-// The first LF or CR in [at, end), or `end`: sixteen bytes at a time
-// where the processor compares them so.
-const char* find_line_end(const char* at, const char* end) {
-#if defined(__SSE2__)
-  const __m128i line_feed = _mm_set1_epi8('\n');
-  const __m128i carriage_return = _mm_set1_epi8('\r');
-  for (; end - at >= 16; at += 16) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-    const int ends =
-        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, line_feed),
-                                       _mm_cmpeq_epi8(bytes, carriage_return)));
-    if (ends != 0) return at + __builtin_ctz(static_cast<unsigned>(ends));
-  }
-#endif
-  while (at < end && *at != '\n' && *at != '\r') ++at;
-  return at;
-}
-
 // Cuts the bytes of a file into lines, whichever of CR LF, LF and CR ends
-// them, and hands each to `take` without its line end. A line may run
-// across blocks: its start waits in `carried`, and a CR that ends a block
-// may be the first half of a CR LF.
-template <typename Take>
+// them, and hands each to `taker.line` without its line end; at the start
+// of each line that stands in the block, `taker.whole_blocks` may take
+// several at once. A line may run across blocks: its start waits in
+// `carried`, and a CR that ends a block may be the first half of a CR LF.
+template <typename Taker>
 class LineCutter {
  public:
-  explicit LineCutter(Take take) : take_(std::move(take)) {}
+  explicit LineCutter(Taker& taker) : taker_(taker) {}
 
   void bytes(std::string_view bytes) {
     const char* at = bytes.data();
@@ -687,6 +821,7 @@ class LineCutter {
     if (after_carriage_return_ && at < end && *at == '\n') ++at;
     after_carriage_return_ = false;
     for (;;) {
+      if (!first_ && carried_.empty()) at = taker_.whole_blocks(at, end);
       const char* const stop = find_line_end(at, end);
       if (stop == end) break;
       if (carried_.empty()) {
@@ -724,10 +859,10 @@ class LineCutter {
         line.remove_prefix(kByteOrderMark.size());
       }
     }
-    take_(line);
+    taker_.line(line);
   }
 
-  Take take_;
+  Taker& taker_;
   std::string carried_;
   bool first_ = true;
   bool after_carriage_return_ = false;
@@ -742,7 +877,7 @@ std::optional<OldNotes> OldNotes::read(ByteSource& source) {
   // reused.
   constexpr std::size_t kBlockSize = std::size_t{16} * 1024;
   const std::unique_ptr<char[]> block(new char[kBlockSize]);
-  LineCutter cutter([&reader](std::string_view line) { reader.line(line); });
+  LineCutter cutter(reader);
   for (;;) {
     const std::ptrdiff_t size = source.read(block.get(), kBlockSize);
     if (size <= 0) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "byte_sources.h"
 #include "run.h"
 
 namespace mkromcalls {
@@ -122,6 +123,116 @@ TEST(KeepNotes, LinesAddedOrRemovedInsideABlockAreKept) {
     const std::string old = with_notes(plain(kList), "BETA", notes);
     EXPECT_EQ(keep(old, kList), old);
   }
+}
+
+// `text` with its first `from` replaced by `to`.
+std::string replaced(std::string text, const std::string& from,
+                     const std::string& to) {
+  const std::size_t at = text.find(from);
+  if (at == std::string::npos) {
+    ADD_FAILURE() << "no " << from;
+    return text;
+  }
+  return text.replace(at, from.size(), to);
+}
+
+// Most blocks stand whole in one read and are taken at once; read a byte
+// at a time, each is taken line by line. Both must give the same notes,
+// for blocks of every shape near what the tool writes.
+TEST(KeepNotes, ABlockTakenWholeGivesWhatItsLinesGive) {
+  const std::string include = plain(kList);
+  const std::string filled = with_notes(include, "BETA", kBetaNotes);
+  const std::string separator = kSeparator.substr(0, kSeparator.size() - 2);
+  const std::string beta_equates =
+      "doorsos::BETA \tequ\t_ROM_CALL_2\r\n"
+      "tios::BETA    \tequ\t_ROM_CALL_2\r\n"
+      "romfunc::BETA \tequ\t_ROM_CALL_2\r\n";
+  const struct {
+    const char* shape;
+    std::string old;
+  } rows[] = {
+      {"notes filled in", filled},
+      {"the template but for white space",
+       with_notes(include, "BETA",
+                  "; Function :  BETA (  )\r\n;\r\n; Use :\t\r\n;  "
+                  "\r\n;Input>\r\n;Out>\r\n")},
+      {"the template and one line more",
+       with_notes(include, "BETA", fresh("BETA") + ";\r\n")},
+      {"the template without its last line",
+       with_notes(include, "BETA",
+                  replaced(fresh("BETA"), ";Out>   \r\n", ""))},
+      {"a note line that starts as a separator does",
+       with_notes(include, "BETA", kBetaNotes + ";-- see ALPHA\r\n")},
+      {"a separator line with a comment among the notes",
+       with_notes(include, "BETA",
+                  "; Function : BETA (  )\r\n" + separator +
+                      " ; more\r\n;Out> x\r\n")},
+      {"blanks after the closing separator",
+       replaced(filled, kBetaNotes + kSeparator,
+                kBetaNotes + separator + "  \r\n")},
+      {"an indented note line",
+       with_notes(include, "BETA", kBetaNotes + "  ; indented\r\n")},
+      {"a definition among the notes",
+       with_notes(include, "BETA", kBetaNotes + "doorsos::BETA equ 5\r\n")},
+      {"an empty line among the notes",
+       with_notes(include, "BETA", "\r\n" + kBetaNotes + "\r\n")},
+      {"a line that is not a comment among the notes",
+       with_notes(include, "BETA", kBetaNotes + "x = 1\r\n")},
+      {"the equates in another order",
+       replaced(filled, beta_equates,
+                "tios::BETA    \tequ\t_ROM_CALL_2\r\n"
+                "doorsos::BETA \tequ\t_ROM_CALL_2\r\n"
+                "romfunc::BETA \tequ\t_ROM_CALL_2\r\n")},
+      {"a comment on an equate",
+       replaced(filled, "tios::BETA    \tequ\t_ROM_CALL_2\r\n",
+                "tios::BETA    \tequ\t_ROM_CALL_2 ; fast\r\n")},
+      {"a comment on the first equate",
+       replaced(filled, "doorsos::BETA \tequ\t_ROM_CALL_2\r\n",
+                "doorsos::BETA \tequ\t_ROM_CALL_2 ; fast\r\n")},
+      {"the same comment on every equate",
+       replaced(filled, beta_equates,
+                "doorsos::BETA \tequ\t_ROM_CALL_2 ;x\r\n"
+                "tios::BETA    \tequ\t_ROM_CALL_2 ;x\r\n"
+                "romfunc::BETA \tequ\t_ROM_CALL_2 ;x\r\n")},
+      {"an equate of another name",
+       replaced(filled, "romfunc::BETA ", "romfunc::BETB ")},
+      {"an equate of another value",
+       replaced(filled, "tios::BETA    \tequ\t_ROM_CALL_2",
+                "tios::BETA    \tequ\t_ROM_CALL_3")},
+      {"the equates spelled otherwise",
+       replaced(filled, beta_equates,
+                "doorsos::BETA EQU 2 \r\n"
+                "tios::BETA    EQU 2 \r\n"
+                "romfunc::BETA EQU 2 \r\n")},
+      {"an indented equate",
+       replaced(filled, beta_equates, " " + beta_equates)},
+      {"an equate deleted", replaced(filled, "tios::BETA    ", "; tios::BETA")},
+      {"a fourth equate",
+       replaced(filled, beta_equates,
+                beta_equates + "tios::BETA    \tequ\t_ROM_CALL_2 ; again\r\n")},
+      {"no empty line after the equates",
+       replaced(filled, beta_equates + "\r\n", beta_equates)},
+      {"text after the empty line",
+       replaced(filled, beta_equates + "\r\n",
+                beta_equates + "\r\n; between\r\n")},
+      {"a lone CR in a note",
+       with_notes(include, "BETA", kBetaNotes + "; a\rb\r\n")},
+      {"the Function line of another entry",
+       with_notes(include, "BETA", fresh("GAMMA"))},
+      {"LF line ends", lf_only(filled)},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.shape);
+    const std::string at_once = keep(row.old, kList);
+    testing_support::ChunkedSource source(row.old, 1);
+    std::optional<OldNotes> notes = OldNotes::read(source);
+    ASSERT_TRUE(notes.has_value());
+    std::string byte_by_byte;
+    convert_in_memory(kList, byte_by_byte, &*notes);
+    EXPECT_EQ(at_once, byte_by_byte);
+  }
+  // And what is taken whole is kept.
+  EXPECT_EQ(keep(filled, kList), filled);
 }
 
 TEST(KeepNotes, RepeatedNamesPairInOrder) {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "assembler_view.h"
+#include "byte_sources.h"
 #include "fuzz_check.h"
 #include "include_format.h"
 #include "old_notes.h"
@@ -26,14 +27,33 @@ namespace support = mkromcalls::testing_support;
 
 constexpr std::string_view kSplit = "\n@@@\n";
 
+std::string convert_keeping(std::string_view list,
+                            mkromcalls::OldNotes& notes) {
+  std::string include;
+  const mkromcalls::ConversionResult result =
+      mkromcalls::convert_in_memory(list, include, &notes);
+  FUZZ_CHECK(!result.read_failed && !result.write_failed);
+  return include;
+}
+
 std::optional<std::string> keep(std::string_view old, std::string_view list) {
   std::optional<mkromcalls::OldNotes> notes = mkromcalls::OldNotes::read(old);
   if (!notes) return std::nullopt;
-  std::string include;
-  const mkromcalls::ConversionResult result =
-      mkromcalls::convert_in_memory(list, include, &*notes);
-  FUZZ_CHECK(!result.read_failed && !result.write_failed);
-  return include;
+  return convert_keeping(list, *notes);
+}
+
+// The old file read a few bytes at a time, so that no entry block stands
+// whole in one read and each is taken line by line: the same notes as when
+// it is read at once, where most blocks are taken whole.
+void check_read_in_small_blocks(std::string_view old, std::string_view list,
+                                const std::string& once,
+                                const mkromcalls::OldNotes& read_at_once) {
+  support::ChunkedSource source(old, mkromcalls::fuzzing::block_size_for(old));
+  std::optional<mkromcalls::OldNotes> notes =
+      mkromcalls::OldNotes::read(source);
+  FUZZ_CHECK(notes.has_value());
+  FUZZ_CHECK(notes->text_holds_markers() == read_at_once.text_holds_markers());
+  FUZZ_CHECK(convert_keeping(list, *notes) == once);
 }
 
 // What follows, for the judgement of which old lines may go, is written
@@ -210,6 +230,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
     return 0;
   }
   if (old == plain) FUZZ_CHECK(*once == plain);
+  check_read_in_small_blocks(old, list, *once, *read);
 
   // Every line ends in CR LF, and no CR stands alone.
   for (std::size_t at = 0; at < once->size(); ++at) {
