@@ -92,9 +92,8 @@ bool is_fresh_function_line(std::string_view line, std::string_view name) {
       line.substr(format::kFunctionStart.size(), name.size()) == name &&
       line.substr(format::kFunctionStart.size() + name.size()) ==
           format::kFunctionEnd;
-  return as_written ||
-         same_but_white_space(
-             line, {format::kFunctionStart, name, format::kFunctionEnd});
+  return as_written || same_but_white_space(line, {format::kFunctionStart, name,
+                                                   format::kFunctionEnd});
 }
 
 // The last byte of `text` that is not white space, or 0.
@@ -111,29 +110,93 @@ bool is_template_line(std::string_view line, std::string_view expected) {
           lines::same_but_white_space(line, expected));
 }
 
+// The first byte in [at, end) that is kOne or kOther, or `end`: sixteen
+// bytes at a time where the processor compares them so.
+template <char kOne, char kOther>
+const char* find_either(const char* at, const char* end) {
+#if defined(__SSE2__)
+  const __m128i one = _mm_set1_epi8(kOne);
+  const __m128i other = _mm_set1_epi8(kOther);
+  for (; end - at >= 16; at += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    const int found = _mm_movemask_epi8(
+        _mm_or_si128(_mm_cmpeq_epi8(bytes, one), _mm_cmpeq_epi8(bytes, other)));
+    if (found != 0) return at + __builtin_ctz(static_cast<unsigned>(found));
+  }
+#endif
+  while (at < end && *at != kOne && *at != kOther) ++at;
+  return at;
+}
+
+// The first LF or CR in [at, end), or `end`.
+const char* find_line_end(const char* at, const char* end) {
+  return find_either<'\n', '\r'>(at, end);
+}
+
+// The size of the name in `line` when it is an entry's first equate
+// exactly as the tool writes it: the prefix, a name without white space,
+// the pad, kEquateValue and one to eight upper-case hexadecimal digits, as
+// the include file's reader takes it too; 0 when it is not.
+std::size_t name_size_in_first_equate(std::string_view line) {
+  constexpr format::EquateForm kForm = format::kEquateForms[0];
+  constexpr std::string_view kValue = format::kEquateValue;
+  constexpr std::size_t kMostDigits = 8;
+  if (line.size() <= kForm.prefix.size() ||
+      std::memcmp(line.data(), kForm.prefix.data(), kForm.prefix.size()) != 0) {
+    return 0;
+  }
+  // The name runs to the first blank, the pad's.
+  const char* const end = line.data() + line.size();
+  const std::size_t at = static_cast<std::size_t>(
+      find_either<' ', '\t'>(line.data() + kForm.prefix.size(), end) -
+      line.data());
+  const std::size_t name_size = at - kForm.prefix.size();
+  const std::size_t digits_at = at + kForm.pad.size() + kValue.size();
+  if (name_size == 0 || line.size() <= digits_at ||
+      line.size() - digits_at > kMostDigits ||
+      std::memcmp(line.data() + at, kForm.pad.data(), kForm.pad.size()) != 0 ||
+      std::memcmp(line.data() + at + kForm.pad.size(), kValue.data(),
+                  kValue.size()) != 0) {
+    return 0;
+  }
+  for (std::size_t digit = digits_at; digit < line.size(); ++digit) {
+    const char byte = line[digit];
+    if (!((byte >= '0' && byte <= '9') || (byte >= 'A' && byte <= 'F'))) {
+      return 0;
+    }
+  }
+  return name_size;
+}
+
 // True when `equate` is the equate of form kForm that the tool writes
-// beside `first`, the one of form 0 with a name of `name_size` bytes right
-// after its prefix: the same name, the form's pad, the same value.
+// beside `first`, its first equate, whose name has `name_size` bytes: the
+// same name and value between the form's prefix and pad.
 template <std::size_t kForm>
 bool beside_first_equate(std::string_view equate, std::string_view first,
                          std::size_t name_size) {
   constexpr format::EquateForm kFirst = format::kEquateForms[0];
   constexpr format::EquateForm kThis = format::kEquateForms[kForm];
-  constexpr std::size_t kFixed = kThis.prefix.size() + kThis.pad.size();
-  static_assert(kFixed == kFirst.prefix.size() + kFirst.pad.size());
-  if (equate.size() != first.size() || equate.size() < kFixed + name_size) {
+  static_assert(kThis.prefix.size() + kThis.pad.size() ==
+                kFirst.prefix.size() + kFirst.pad.size());
+  if (equate.size() != first.size() ||
+      std::memcmp(equate.data(), kThis.prefix.data(), kThis.prefix.size()) !=
+          0) {
     return false;
   }
-  const char* const at = equate.data();
-  const char* const name = first.data() + kFirst.prefix.size();
+  if constexpr (kThis.prefix.size() == kFirst.prefix.size() &&
+                kThis.pad == kFirst.pad) {
+    // Only the prefix differs.
+    return std::memcmp(equate.data() + kThis.prefix.size(),
+                       first.data() + kFirst.prefix.size(),
+                       first.size() - kFirst.prefix.size()) == 0;
+  }
   const std::size_t value = kThis.prefix.size() + name_size + kThis.pad.size();
-  return std::memcmp(at, kThis.prefix.data(), kThis.prefix.size()) == 0 &&
-         (kForm == 0 ||
-          std::memcmp(at + kThis.prefix.size(), name, name_size) == 0) &&
-         std::memcmp(at + kThis.prefix.size() + name_size, kThis.pad.data(),
-                     kThis.pad.size()) == 0 &&
-         (kForm == 0 || std::memcmp(at + value, first.data() + value,
-                                    equate.size() - value) == 0);
+  return std::memcmp(equate.data() + kThis.prefix.size(),
+                     first.data() + kFirst.prefix.size(), name_size) == 0 &&
+         std::memcmp(equate.data() + kThis.prefix.size() + name_size,
+                     kThis.pad.data(), kThis.pad.size()) == 0 &&
+         std::memcmp(equate.data() + value, first.data() + value,
+                     equate.size() - value) == 0;
 }
 
 // True when the CR LF lines `notes` are the ones the tool writes for `name`
@@ -173,24 +236,6 @@ bool holds_marker(const TextPieces& text) {
              lines::says(line, format::kKeptNotesHeading[0], comment);
     });
   });
-}
-
-// The first LF or CR in [at, end), or `end`: sixteen bytes at a time
-// where the processor compares them so.
-const char* find_line_end(const char* at, const char* end) {
-#if defined(__SSE2__)
-  const __m128i line_feed = _mm_set1_epi8('\n');
-  const __m128i carriage_return = _mm_set1_epi8('\r');
-  for (; end - at >= 16; at += 16) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-    const int ends =
-        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, line_feed),
-                                       _mm_cmpeq_epi8(bytes, carriage_return)));
-    if (ends != 0) return at + __builtin_ctz(static_cast<unsigned>(ends));
-  }
-#endif
-  while (at < end && *at != '\n' && *at != '\r') ++at;
-  return at;
 }
 
 }  // namespace
@@ -445,17 +490,14 @@ class OldNotes::Reader {
         !take_line(third_equate)) {
       return nullptr;
     }
-    const std::optional<lines::Equate> first = lines::read_equate(first_equate);
-    if (!first || first->form != 0 || !first->comment.empty() ||
-        !beside_first_equate<0>(first_equate, first_equate,
-                                first->name.size()) ||
-        !beside_first_equate<1>(second_equate, first_equate,
-                                first->name.size()) ||
-        !beside_first_equate<2>(third_equate, first_equate,
-                                first->name.size())) {
+    const std::size_t name_size = name_size_in_first_equate(first_equate);
+    if (name_size == 0 ||
+        !beside_first_equate<1>(second_equate, first_equate, name_size) ||
+        !beside_first_equate<2>(third_equate, first_equate, name_size)) {
       return nullptr;
     }
-    const std::string_view name = first->name;
+    const std::string_view name =
+        first_equate.substr(format::kEquateForms[0].prefix.size(), name_size);
     if (!take_line(line) || !line.empty()) return nullptr;
 
     close_text();

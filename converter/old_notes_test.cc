@@ -199,11 +199,14 @@ TEST(KeepNotes, ABlockTakenWholeGivesWhatItsLinesGive) {
       {"an equate of another value",
        replaced(filled, "tios::BETA    \tequ\t_ROM_CALL_2",
                 "tios::BETA    \tequ\t_ROM_CALL_3")},
-      {"the equates spelled otherwise",
-       replaced(filled, beta_equates,
-                "doorsos::BETA EQU 2 \r\n"
-                "tios::BETA    EQU 2 \r\n"
-                "romfunc::BETA EQU 2 \r\n")},
+      {"the equates spelled otherwise", replaced(filled, beta_equates,
+                                                 "doorsos::BETA EQU 2 \r\n"
+                                                 "tios::BETA    EQU 2 \r\n"
+                                                 "romfunc::BETA EQU 2 \r\n")},
+      {"white space inside the name of every equate",
+       replaced(replaced(replaced(filled, "doorsos::BETA ", "doorsos::BE\tTA "),
+                         "tios::BETA ", "tios::BE\tTA "),
+                "romfunc::BETA ", "romfunc::BE\tTA ")},
       {"an indented equate",
        replaced(filled, beta_equates, " " + beta_equates)},
       {"an equate deleted", replaced(filled, "tios::BETA    ", "; tios::BETA")},
