@@ -848,10 +848,11 @@ OldNotes::~OldNotes() = default;
 namespace {
 
 // Cuts the bytes of a file into lines, whichever of CR LF, LF and CR ends
-// them, and hands each to `taker.line` without its line end; at the start
-// of each line that stands in the block, `taker.whole_blocks` may take
-// several at once. A line may run across blocks: its start waits in
-// `carried`, and a CR that ends a block may be the first half of a CR LF.
+// them, and hands each to `taker.line` without its line end; where a line
+// starts in the bytes at hand, `taker.whole_blocks` may first take several
+// entry blocks at once. A line may run across read blocks: its start waits
+// in `carried`, and a CR that ends a read block may be the first half of a
+// CR LF.
 template <typename Taker>
 class LineCutter {
  public:
