@@ -4,7 +4,8 @@
 // conversion. Whatever the bytes: the old file's reader ends, refusing or
 // reading; the conversion then defines, as the assembler reads it, exactly
 // what the plain run defines; it loses no line a person may have written,
-// writes the plain bytes from an unedited file, and is its own fixed point.
+// writes the plain bytes from an unedited file, is the same with the old
+// file read a few bytes at a time, and is its own fixed point.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
