@@ -241,7 +241,12 @@ bool holds_marker(const TextPieces& text) {
 }  // namespace
 
 // Text that stays where it is put: pieces of CR LF lines built one line at
-// a time, in blocks of memory that never move. One piece is open at a time.
+// a time, in chunks of memory that never move. One piece is open at a time.
+//
+// What only a block's own notes and name are made of may go once every
+// block up to it has been taken in order and written: a chunk that holds
+// nothing else is then made over to new pieces, so that reading a file
+// whose entries come in order holds a few chunks, not all its notes.
 class OldNotes::Arena {
  public:
   void open() { piece_start_ = used_; }
@@ -277,10 +282,16 @@ class OldNotes::Arena {
   std::size_t open_size() const { return used_ - piece_start_; }
   void cut_back(std::size_t size) { used_ = piece_start_ + size; }
 
+  /// Closes the open piece, which stays as long as the arena.
   std::string_view close() {
-    const std::string_view piece = open_piece();
-    piece_start_ = used_;
-    return piece;
+    pin_chunk();
+    return close_piece();
+  }
+
+  /// Closes the open piece as the notes of the block at `block`.
+  std::string_view close_for_block(Place block) {
+    note_block(block);
+    return close_piece();
   }
 
   /// The lines of the open piece so far.
@@ -297,6 +308,52 @@ class OldNotes::Arena {
 
   /// A copy of `bytes` that stays; only while no piece holds lines.
   std::string_view keep(std::string_view bytes) {
+    const std::string_view copy = copy_in(bytes);
+    pin_chunk();
+    return copy;
+  }
+
+  /// The same, as part of the notes or name of the block at `block`.
+  std::string_view keep_for_block(std::string_view bytes, Place block) {
+    const std::string_view copy = copy_in(bytes);
+    note_block(block);
+    return copy;
+  }
+
+  /// Makes over to new pieces the chunks, but the one in use, that hold
+  /// only the notes and names of blocks before `block`.
+  void reuse_chunks_before(Place block) {
+    // Blocks are read in order, so the chunks left behind hold later and
+    // later blocks.
+    while (!left_.empty()) {
+      const std::size_t at = left_.front();
+      if (!chunks_[at].pinned) {
+        if (chunks_[at].last_block >= block) return;
+        free_.push_back(at);
+      }
+      left_.pop_front();
+    }
+  }
+
+ private:
+  // One page: while entries take their blocks in order, two or three
+  // chunks serve a whole file.
+  static constexpr std::size_t kChunkSize = std::size_t{4} * 1024;
+
+  struct Chunk {
+    std::unique_ptr<char[]> bytes;
+    std::size_t capacity = 0;
+    bool pinned = false;   // holds something that stays
+    Place last_block = 0;  // the last block whose notes or name it holds
+  };
+
+  std::string_view close_piece() {
+    const std::string_view piece = open_piece();
+    piece_start_ = used_;
+    return piece;
+  }
+
+  std::string_view copy_in(std::string_view bytes) {
     if (used_ + bytes.size() > capacity_) grow(bytes.size());
     std::memcpy(block_ + used_, bytes.data(), bytes.size());
     const std::string_view copy(block_ + used_, bytes.size());
@@ -305,25 +362,53 @@ class OldNotes::Arena {
     return copy;
   }
 
- private:
-  static constexpr std::size_t kBlockSize = std::size_t{64} * 1024;
+  void pin_chunk() {
+    if (current_ < chunks_.size()) chunks_[current_].pinned = true;
+  }
 
-  // A new block, big enough for the open piece and `more` bytes; the open
-  // piece moves with it.
+  void note_block(Place block) {
+    if (current_ < chunks_.size()) {
+      chunks_[current_].last_block =
+          std::max(chunks_[current_].last_block, block);
+    }
+  }
+
+  // Another chunk, big enough for the open piece and `more` bytes: one
+  // made over if there is one, else a new one; the open piece moves to it.
   void grow(std::size_t more) {
     const std::size_t open = used_ - piece_start_;
-    const std::size_t capacity = std::max(kBlockSize, 2 * (open + more));
-    std::unique_ptr<char[]> block(new char[capacity]);
-    if (open > 0) std::memcpy(block.get(), block_ + piece_start_, open);
-    block_ = block.get();
-    blocks_.push_back(std::move(block));
-    capacity_ = capacity;
+    const std::size_t needed = open + more;
+    std::size_t next = chunks_.size();
+    for (std::size_t at = 0; at < free_.size(); ++at) {
+      if (chunks_[free_[at]].capacity >= needed) {
+        next = free_[at];
+        free_.erase(free_.begin() + static_cast<std::ptrdiff_t>(at));
+        break;
+      }
+    }
+    if (next == chunks_.size()) {
+      Chunk chunk;
+      chunk.capacity = std::max(kChunkSize, 2 * needed);
+      chunk.bytes.reset(new char[chunk.capacity]);
+      chunks_.push_back(std::move(chunk));
+    }
+    Chunk& chunk = chunks_[next];
+    chunk.pinned = false;
+    chunk.last_block = 0;
+    if (open > 0) std::memcpy(chunk.bytes.get(), block_ + piece_start_, open);
+    if (current_ < chunks_.size()) left_.push_back(current_);
+    current_ = next;
+    block_ = chunk.bytes.get();
+    capacity_ = chunk.capacity;
     piece_start_ = 0;
     used_ = open;
   }
 
-  std::vector<std::unique_ptr<char[]>> blocks_;
-  char* block_ = nullptr;
+  std::vector<Chunk> chunks_;
+  std::vector<std::size_t> free_;  // places in chunks_ made over
+  std::deque<std::size_t> left_;   // those left behind, oldest first
+  std::size_t current_ = static_cast<std::size_t>(-1);
+  char* block_ = nullptr;  // the chunk in use
   std::size_t capacity_ = 0;
   std::size_t used_ = 0;
   std::size_t piece_start_ = 0;
@@ -378,12 +463,29 @@ class OldNotes::Reader {
 
   /// Takes the entry blocks that stand whole from `at`, the start of a
   /// line, up to `end`, in the shape the tool gives them, as `line` would
-  /// take their lines, in fewer steps; returns where it stopped. Most of a
-  /// file is such blocks.
+  /// take their lines, in fewer steps, until `has_enough`; returns where it
+  /// stopped. Most of a file is such blocks.
   const char* whole_blocks(const char* at, const char* end) {
     if (state_ != State::kOutside || heading_lines_ != 0) return at;
-    while (const char* const next = whole_block(at, end)) at = next;
+    while (!has_enough()) {
+      const char* const next = whole_block(at, end);
+      if (next == nullptr) break;
+      at = next;
+    }
     return at;
+  }
+
+  /// True once the file is known not to be the tool's.
+  bool is_foreign() const { return state_ == State::kForeign; }
+
+  /// Asks for lines until `count` blocks have been read; any number for
+  /// the whole file.
+  void want_blocks(Place count) { blocks_wanted_ = count; }
+
+  /// True once the blocks asked for have been read, or the file is known
+  /// not to be the tool's: then no line changes anything.
+  bool has_enough() const {
+    return old_.block_count() >= blocks_wanted_ || state_ == State::kForeign;
   }
 
   /// Closes what is open; false when the file is not the tool's.
@@ -501,21 +603,23 @@ class OldNotes::Reader {
     if (!take_line(line) || !line.empty()) return nullptr;
 
     close_text();
+    const Place place = old_.block_count();
     Block block;
     block.has_notes =
         !follows_template ||
         template_lines != 1 + std::size(format::kNoteTemplateTail) ||
         !is_fresh_function_line(function_line, name);
-    if (block.has_notes) block.notes = arena_.keep(notes);
-    block.name = name_of(block, name);
+    if (block.has_notes) block.notes = arena_.keep_for_block(notes, place);
+    block.name = name_of(block, name, place);
     old_.add_block(block);
-    start_text(static_cast<Place>(old_.blocks_.size() - 1));
+    start_text(place);
     return at;
   }
 
-  // Where the name of `block`, `name`, is kept: mostly it stands in the
-  // notes' Function line already.
-  std::string_view name_of(const Block& block, std::string_view name) {
+  // Where the name of `block`, at `place`, is kept: mostly it stands in
+  // the notes' Function line already.
+  std::string_view name_of(const Block& block, std::string_view name,
+                           Place place) {
     const std::string_view notes = block.notes;
     constexpr std::string_view kStart = format::kFunctionStart;
     if (block.has_notes && notes.size() >= kStart.size() + name.size() &&
@@ -524,7 +628,7 @@ class OldNotes::Reader {
             0) {
       return notes.substr(kStart.size(), name.size());
     }
-    return arena_.keep(name);
+    return arena_.keep_for_block(name, place);
   }
 
   void start_text(Place block) {
@@ -535,7 +639,7 @@ class OldNotes::Reader {
 
   TextPieces& text() {
     if (text_block_ == kTextBeforeBlocks) return old_.text_before_blocks_;
-    Block& block = old_.blocks_[text_block_];
+    Block& block = old_.block_at(text_block_);
     if (block.text_after == kNone) {
       block.text_after = static_cast<Place>(old_.texts_.size());
       old_.texts_.emplace_back();
@@ -714,15 +818,16 @@ class OldNotes::Reader {
   }
 
   void make_block(std::string_view name) {
-    const std::string_view piece = arena_.close();
+    const Place place = old_.block_count();
+    const std::string_view piece = arena_.close_for_block(place);
     std::string_view notes = piece.substr(notes_start_);
     // A comment on a separator becomes a line of the notes; one that is a
     // separator line itself would end the block there when the new file is
     // read, so it stays a comment (see line_in_candidate for the closing
     // one).
     if (opening_comment_is_separator_) {
-      notes =
-          arena_.keep(std::string(format::kRetiredLine) + std::string(notes));
+      notes = arena_.keep_for_block(
+          std::string(format::kRetiredLine) + std::string(notes), place);
     }
     Block block;
     block.has_notes = !is_fresh_template(notes, name);
@@ -732,9 +837,9 @@ class OldNotes::Reader {
       // A fresh template holds nothing to keep: its room is reused.
       arena_.release(piece);
     }
-    block.name = name_of(block, name);
+    block.name = name_of(block, name, place);
     old_.add_block(block);
-    start_text(static_cast<Place>(old_.blocks_.size() - 1));
+    start_text(place);
   }
 
   void equates(std::string_view line) {
@@ -770,7 +875,8 @@ class OldNotes::Reader {
   // entry have gone.
   void keep_comments_with_notes() {
     for (const Block& block : old_.blocks_) {
-      if (block.comments == kNone) continue;
+      // A block taken is written; its notes may have gone.
+      if (block.comments == kNone || block.taken) continue;
       Commented& commented = old_.comments_[block.comments];
       arena_.open();
       if (block.has_notes) {
@@ -821,6 +927,7 @@ class OldNotes::Reader {
 
   OldNotes& old_;
   Arena& arena_;
+  Place blocks_wanted_ = 0;
   State state_ = State::kBeforeHeader;
   Place text_block_ = kTextBeforeBlocks;
   TextPieces* piece_ = nullptr;  // in the section: its text, or null in a set
@@ -841,32 +948,38 @@ class OldNotes::Reader {
 };
 
 OldNotes::OldNotes() : arena_(std::make_unique<Arena>()) {}
-OldNotes::OldNotes(OldNotes&&) noexcept = default;
-OldNotes& OldNotes::operator=(OldNotes&&) noexcept = default;
-OldNotes::~OldNotes() = default;
 
 namespace {
 
 // Cuts the bytes of a file into lines, whichever of CR LF, LF and CR ends
-// them, and hands each to `taker.line` without its line end; where a line
-// starts in the bytes at hand, `taker.whole_blocks` may first take several
-// entry blocks at once. A line may run across read blocks: its start waits
-// in `carried`, and a CR that ends a read block may be the first half of a
-// CR LF.
+// them, and hands each to `taker.line` without its line end, until
+// `taker.has_enough`; where a line starts in the bytes at hand,
+// `taker.whole_blocks` may first take several entry blocks at once. A line
+// may run across read blocks: its start waits in `carried`, and a CR that
+// ends a read block may be the first half of a CR LF.
 template <typename Taker>
 class LineCutter {
  public:
   explicit LineCutter(Taker& taker) : taker_(taker) {}
 
-  void bytes(std::string_view bytes) {
+  /// Cuts lines from `bytes` until the taker has enough; returns the bytes
+  /// not cut yet, which start a line. Once all are cut the last line may be
+  /// unfinished: it waits for the next bytes.
+  std::string_view bytes(std::string_view bytes) {
     const char* at = bytes.data();
     const char* const end = at + bytes.size();
     if (after_carriage_return_ && at < end && *at == '\n') ++at;
     after_carriage_return_ = false;
-    for (;;) {
-      if (!first_ && carried_.empty()) at = taker_.whole_blocks(at, end);
+    while (!taker_.has_enough()) {
+      if (!first_ && carried_.empty()) {
+        at = taker_.whole_blocks(at, end);
+        if (taker_.has_enough()) break;
+      }
       const char* const stop = find_line_end(at, end);
-      if (stop == end) break;
+      if (stop == end) {
+        carried_.append(at, end);
+        return {};
+      }
       if (carried_.empty()) {
         line({at, static_cast<std::size_t>(stop - at)});
       } else {
@@ -883,7 +996,7 @@ class LineCutter {
         }
       }
     }
-    carried_.append(at, end);
+    return {at, static_cast<std::size_t>(end - at)};
   }
 
   void finish() {
@@ -913,43 +1026,92 @@ class LineCutter {
 
 }  // namespace
 
-std::optional<OldNotes> OldNotes::read(ByteSource& source) {
-  OldNotes old;
-  Reader reader(old);
+// Where the file stands while it is not read to its end.
+struct OldNotes::Reading {
+  Reading(OldNotes& old, ByteSource& from)
+      : source(from),
+        block(new char[kBlockSize]),
+        reader(old),
+        cutter(reader) {}
+
   // Small blocks: what is kept is copied out, and the block's pages are
   // reused.
-  constexpr std::size_t kBlockSize = std::size_t{16} * 1024;
-  const std::unique_ptr<char[]> block(new char[kBlockSize]);
-  LineCutter cutter(reader);
-  for (;;) {
-    const std::ptrdiff_t size = source.read(block.get(), kBlockSize);
-    if (size <= 0) {
-      old.read_failed_ = size < 0;
-      break;
-    }
-    cutter.bytes({block.get(), static_cast<std::size_t>(size)});
-  }
-  cutter.finish();
-  if (!reader.finish()) return std::nullopt;
+  static constexpr std::size_t kBlockSize = std::size_t{16} * 1024;
+
+  std::unique_ptr<MemorySource> owned_source;  // for bytes in memory
+  ByteSource& source;
+  const std::unique_ptr<char[]> block;
+  std::string_view unread;  // what the last read gave and is not cut yet
+  Reader reader;
+  LineCutter<Reader> cutter;
+};
+
+OldNotes::~OldNotes() = default;
+
+std::unique_ptr<OldNotes> OldNotes::read(ByteSource& source) {
+  std::unique_ptr<OldNotes> old(new OldNotes());
+  old->reading_ = std::make_unique<Reading>(*old, source);
+  // Up to the first block, the text before it is whole.
+  old->read_blocks(1);
+  if (old->foreign_) return nullptr;
   return old;
 }
 
-std::optional<OldNotes> OldNotes::read(std::string_view bytes) {
-  MemorySource source(bytes);
-  return read(source);
+std::unique_ptr<OldNotes> OldNotes::read(std::string_view bytes) {
+  auto source = std::make_unique<MemorySource>(bytes);
+  std::unique_ptr<OldNotes> old(new OldNotes());
+  old->reading_ = std::make_unique<Reading>(*old, *source);
+  old->reading_->owned_source = std::move(source);
+  old->read_blocks(1);
+  if (old->foreign_) return nullptr;
+  return old;
+}
+
+void OldNotes::read_blocks(Place count) {
+  if (reading_ == nullptr) return;
+  Reading& reading = *reading_;
+  reading.reader.want_blocks(count);
+  while (!reading.reader.has_enough()) {
+    if (reading.unread.empty()) {
+      const std::ptrdiff_t size =
+          reading.source.read(reading.block.get(), Reading::kBlockSize);
+      if (size <= 0) {
+        read_failed_ = size < 0;
+        reading.cutter.finish();
+        foreign_ = !reading.reader.finish();
+        reading_.reset();
+        return;
+      }
+      reading.unread = {reading.block.get(), static_cast<std::size_t>(size)};
+    }
+    reading.unread = reading.cutter.bytes(reading.unread);
+  }
+  // Not the tool's: nothing more is read.
+  if (reading.reader.is_foreign()) foreign_ = true;
+}
+
+void OldNotes::read_to_end() { read_blocks(static_cast<Place>(-1)); }
+
+void OldNotes::let_go_before(Place place) {
+  while (!blocks_.empty() && first_block_ < place) {
+    blocks_.pop_front();
+    ++first_block_;
+  }
+  arena_->reuse_chunks_before(place);
 }
 
 namespace {
 
-// Adds the item at `index` in `items` to the chain of its name, which runs
-// from `first` through each item's next_of_name to `last`.
-template <typename Item, typename Place>
-void append_to_chain(std::deque<Item>& items, Place index, Place& first,
-                     Place& last, Place none) {
+// Adds the item at `index` to the chain of its name, which runs from
+// `first` through each item's next_of_name to `last`; `item_at` finds an
+// item by its place.
+template <typename ItemAt, typename Place>
+void append_to_chain(ItemAt item_at, Place index, Place& first, Place& last,
+                     Place none) {
   if (last == none) {
     first = index;
   } else {
-    items[last].next_of_name = index;
+    item_at(last).next_of_name = index;
   }
   last = index;
 }
@@ -1015,32 +1177,44 @@ void OldNotes::add_kept_set(KeptSet set) { kept_.push_back(set); }
 
 void OldNotes::index_by_name() {
   indexed_ = true;
-  for (Place at = next_in_order_; at < blocks_.size(); ++at) {
-    ByName& slots = by_name_[blocks_[at].name];
-    append_to_chain(blocks_, at, slots.next_block, slots.last_block, kNone);
+  const auto block = [this](Place place) -> Block& { return block_at(place); };
+  for (Place at = next_in_order_; at < block_count(); ++at) {
+    ByName& slots = by_name_[block_at(at).name];
+    append_to_chain(block, at, slots.next_block, slots.last_block, kNone);
   }
+  const auto kept = [this](Place place) -> KeptSet& { return kept_[place]; };
   for (Place at = 0; at < kept_.size(); ++at) {
     ByName& slots = by_name_[kept_[at].name];
-    append_to_chain(kept_, at, slots.next_kept, slots.last_kept, kNone);
+    append_to_chain(kept, at, slots.next_kept, slots.last_kept, kNone);
   }
 }
 
 OldNotes::ForEntry OldNotes::take(std::string_view name) {
   ForEntry result;
   Block* block = nullptr;
-  if (!indexed_ && next_in_order_ < blocks_.size() &&
-      blocks_[next_in_order_].name == name) {
+  if (!indexed_) {
+    // The entries before this one are written: the blocks they took may
+    // go. The block after the next one must have begun, so that the text
+    // after the next one is whole (and known not to close the file).
+    let_go_before(next_in_order_);
+    read_blocks(next_in_order_ + 2);
+  }
+  if (!indexed_ && next_in_order_ < block_count() &&
+      block_at(next_in_order_).name == name) {
     // Nearly always the entries come in the order of the old blocks, and
     // every block before the next one in order has been taken: that one is
     // the first of its name that is left, found without an index.
-    block = &blocks_[next_in_order_++];
+    block = &block_at(next_in_order_++);
   } else {
-    if (!indexed_) index_by_name();
+    if (!indexed_) {
+      read_to_end();
+      index_by_name();
+    }
     ByName* const found = by_name_.find(name);
     if (found == nullptr) return result;
     ByName& slots = *found;
     if (slots.next_block != kNone) {
-      block = &blocks_[slots.next_block];
+      block = &block_at(slots.next_block);
       slots.next_block = block->next_of_name;
     } else if (slots.next_kept != kNone &&
                !holds_separator(kept_[slots.next_kept].notes)) {
@@ -1068,7 +1242,8 @@ OldNotes::ForEntry OldNotes::take(std::string_view name) {
   return result;
 }
 
-TextPieces OldNotes::text_left_over() const {
+TextPieces OldNotes::text_left_over() {
+  read_to_end();
   TextPieces text;
   for (const Block& block : blocks_) {
     if (!block.taken && block.text_after != kNone) {
@@ -1080,14 +1255,21 @@ TextPieces OldNotes::text_left_over() const {
   return text;
 }
 
-bool OldNotes::text_holds_markers() const {
+const TextPieces& OldNotes::kept_section_text() {
+  read_to_end();
+  return kept_section_text_;
+}
+
+bool OldNotes::text_holds_markers() {
+  read_to_end();
   return holds_marker(text_before_blocks_) || holds_marker(text_at_end_) ||
          holds_marker(kept_section_text_) ||
          std::any_of(texts_.begin(), texts_.end(),
                      [](const TextPieces& text) { return holds_marker(text); });
 }
 
-std::vector<KeptNotes> OldNotes::notes_left_over() const {
+std::vector<KeptNotes> OldNotes::notes_left_over() {
+  read_to_end();
   std::vector<KeptNotes> left;
   for (const KeptSet& kept : kept_) {
     if (!kept.taken) left.push_back({kept.name, kept.notes});

@@ -4,7 +4,9 @@
 // left the list. The file is read as its assembler reads it (see
 // include_lines.h), so that editors' and people's ways with white space,
 // case and comments change nothing. A conversion that keeps notes asks it,
-// entry by entry, what each new block carries over.
+// entry by entry, what each new block carries over; the file is read as far
+// as the entries ask, so that while they come in the order of its blocks,
+// only the next few blocks are held.
 #ifndef MKROMCALLS_OLD_NOTES_H_
 #define MKROMCALLS_OLD_NOTES_H_
 
@@ -12,7 +14,6 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
-#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -31,23 +32,28 @@ namespace mkromcalls {
 /// new definitions, is handed back as a comment, behind kRetiredLine.
 class OldNotes {
  public:
-  OldNotes();
-  OldNotes(OldNotes&&) noexcept;
-  OldNotes& operator=(OldNotes&&) noexcept;
+  OldNotes(const OldNotes&) = delete;
+  OldNotes& operator=(const OldNotes&) = delete;
   ~OldNotes();
 
-  /// Reads an include file that the tool wrote from `source`, a block at a
-  /// time: lines may end in CR LF, LF or CR, a byte-order mark may open the
-  /// file and a DOS end-of-file byte (26) close it. Nothing when its header
-  /// is not the tool's (comment lines and empty lines may stand before
-  /// it). Any other bytes give blocks, text between them, or kept notes.
-  /// A failed read ends the file there (see `read_failed`). May throw
+  /// Begins to read an include file that the tool wrote from `source`, a
+  /// block at a time: lines may end in CR LF, LF or CR, a byte-order mark
+  /// may open the file and a DOS end-of-file byte (26) close it. Null when
+  /// its header is not the tool's (comment lines and empty lines may stand
+  /// before it). Any other bytes give blocks, text between them, or kept
+  /// notes. Reads the header and what follows up to the first block; the
+  /// rest is read as `take` and the methods for the end of the list ask,
+  /// from `source`, which must last until then. A failed read ends the
+  /// file there (see `read_failed`). This and every later read may throw
   /// std::bad_alloc.
-  static std::optional<OldNotes> read(ByteSource& source);
-  /// The same from bytes in memory.
-  static std::optional<OldNotes> read(std::string_view bytes);
+  static std::unique_ptr<OldNotes> read(ByteSource& source);
+  /// The same from bytes in memory, which must last as long.
+  static std::unique_ptr<OldNotes> read(std::string_view bytes);
 
-  /// True when the file ended at a failed read.
+  /// Reads what is left of the file.
+  void read_to_end();
+
+  /// True when the file ended at a failed read, as far as it was read.
   bool read_failed() const { return read_failed_; }
 
   /// The lines a person added to the old header, then the text between it
@@ -69,19 +75,21 @@ class OldNotes {
   /// at the end under its name.
   ForEntry take(std::string_view name);
 
+  // Each of the four below first reads the file to its end.
+
   /// Text that followed old blocks no entry took the place of, then the
   /// text after the last block, in the order it stood: it goes after the
   /// last entry block.
-  TextPieces text_left_over() const;
+  TextPieces text_left_over();
 
   /// The notes no entry took, to be kept at the end: those already kept
   /// there first, then those of blocks whose entry has gone, in file order,
   /// each with the comments that stood on its equates, as lines of their
   /// own.
-  std::vector<KeptNotes> notes_left_over() const;
+  std::vector<KeptNotes> notes_left_over();
 
   /// Lines a person added to the kept section before its first set.
-  const TextPieces& kept_section_text() const { return kept_section_text_; }
+  const TextPieces& kept_section_text();
 
   /// True when text a person added outside the blocks holds a separator
   /// line, as what is left of a block with a separator line deleted does,
@@ -89,7 +97,7 @@ class OldNotes {
   /// the lines around its new place into another block, or open the kept
   /// section early, when the new file is read again; without it, a second
   /// conversion with the same list changes nothing.
-  bool text_holds_markers() const;
+  bool text_holds_markers();
 
   /// How many entries have been given notes so far (notes that differ from
   /// the fresh template in more than white space).
@@ -98,6 +106,9 @@ class OldNotes {
  private:
   class Arena;
   class Reader;
+  struct Reading;
+
+  OldNotes();
 
   // Places in blocks_ and kept_; 32 bits keep the records small.
   using Place = std::uint32_t;
@@ -161,10 +172,25 @@ class OldNotes {
   // Chains the blocks not yet passed in order, and the kept sets, by name.
   void index_by_name();
 
-  std::unique_ptr<Arena> arena_;  // holds every byte the views below see
+  // The block at `place`, one not yet let go; how many were read.
+  Block& block_at(Place place) { return blocks_[place - first_block_]; }
+  Place block_count() const {
+    return first_block_ + static_cast<Place>(blocks_.size());
+  }
+  // Reads until `count` blocks have been read, or to the end.
+  void read_blocks(Place count);
+  // Lets go of the blocks before `place`, taken in order and written.
+  void let_go_before(Place place);
+
+  std::unique_ptr<Arena> arena_;      // holds every byte the views below see
+  std::unique_ptr<Reading> reading_;  // while the file is not read to its end
+  bool foreign_ = false;
   TextPieces text_before_blocks_;
-  // Deques: what is read never moves, and growing copies nothing.
+  // Deques: what is read never moves, and growing copies nothing. The
+  // blocks taken in order are let go from the front; first_block_ is the
+  // place of the first one left.
   std::deque<Block> blocks_;
+  Place first_block_ = 0;
   // A block's comments, and its notes with them as lines of their own, for
   // the kept section should its entry have gone.
   struct Commented {

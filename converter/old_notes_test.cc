@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,8 +26,8 @@ std::string plain(const std::string& list) {
 // The conversion of `list` keeping the notes of `old`, which must be read.
 std::string keep(const std::string& old, const std::string& list,
                  std::size_t* given = nullptr) {
-  std::optional<OldNotes> notes = OldNotes::read(old);
-  EXPECT_TRUE(notes.has_value()) << "old file refused";
+  const std::unique_ptr<OldNotes> notes = OldNotes::read(old);
+  EXPECT_TRUE(notes != nullptr) << "old file refused";
   if (!notes) return "";
   std::string include;
   EXPECT_EQ(convert_in_memory(list, include, &*notes).outcome,
@@ -228,14 +229,118 @@ TEST(KeepNotes, ABlockTakenWholeGivesWhatItsLinesGive) {
     SCOPED_TRACE(row.shape);
     const std::string at_once = keep(row.old, kList);
     testing_support::ChunkedSource source(row.old, 1);
-    std::optional<OldNotes> notes = OldNotes::read(source);
-    ASSERT_TRUE(notes.has_value());
+    const std::unique_ptr<OldNotes> notes = OldNotes::read(source);
+    ASSERT_TRUE(notes != nullptr);
     std::string byte_by_byte;
     convert_in_memory(kList, byte_by_byte, &*notes);
     EXPECT_EQ(at_once, byte_by_byte);
   }
   // And what is taken whole is kept.
   EXPECT_EQ(keep(filled, kList), filled);
+}
+
+// The conversion of `list` keeping `notes`, which must have been read.
+std::string keep_from(OldNotes* notes, const std::string& list) {
+  EXPECT_NE(notes, nullptr) << "old file refused";
+  if (notes == nullptr) return "";
+  std::string include;
+  convert_in_memory(list, include, notes);
+  return include;
+}
+
+// `include` with `text` added at the end of the line that begins `start`.
+std::string at_line_end(std::string include, const std::string& start,
+                        const std::string& text) {
+  const std::size_t at = include.find(start);
+  if (at == std::string::npos) {
+    ADD_FAILURE() << "no " << start;
+    return include;
+  }
+  return include.insert(include.find("\r\n", at), text);
+}
+
+// The old file is read as far as the entries ask, and the memory of the
+// blocks already written is used again for those read next. Over a file of
+// many blocks (filled in, fresh, commented, with text after them, and a
+// kept section), for lists that take them in order, out of order from the
+// start or only later, or leave some, the new file must be the one made
+// with the old file read whole first, and read a byte at a time.
+TEST(KeepNotes, AFileReadAsTheEntriesAskGivesWhatItGivesReadWhole) {
+  constexpr int kEntries = 400;
+  const auto name = [](int entry) { return "E" + std::to_string(entry); };
+  const auto list_of = [&name](const std::vector<int>& entries,
+                               const std::string& more = "") {
+    std::string list = "JUMP_TABLE_SIZE = 2000\n" + more;
+    int slot = 0;
+    for (const int entry : entries) {
+      list += name(entry) + " = " + std::to_string(4 * slot++) + "\n";
+    }
+    return list;
+  };
+  std::vector<int> all;
+  for (int entry = 0; entry < kEntries; ++entry) all.push_back(entry);
+
+  // First with GONE, so that its notes are kept at the end.
+  std::string with_gone = plain(list_of(all, "GONE = 7996\n"));
+  with_gone = with_notes(with_gone, "GONE", "; gone, but noted\r\n");
+  // Some notes are longer than the reader's chunks of memory, so that it
+  // needs new ones while the entries take their blocks.
+  std::string long_notes;
+  for (int line = 0; line < 80; ++line) {
+    long_notes += "; line " + std::to_string(line) + " of a long note\r\n";
+  }
+  for (const int entry : all) {
+    if (entry % 7 == 3) continue;  // left as the template
+    // Some read line by line (an indented line), with the name elsewhere
+    // than in the notes, and of sizes that end the chunks at many places.
+    const bool by_lines = entry % 3 == 2;
+    with_gone =
+        with_notes(with_gone, name(entry),
+                   (by_lines ? "  ; about " : "; Function : ") + name(entry) +
+                       " (int x)\r\n; Use : note " + std::to_string(entry) +
+                       " of a long file\r\n" +
+                       std::string(static_cast<std::size_t>(entry % 11), ';') +
+                       "\r\n" + (entry % 5 == 1 ? long_notes : ""));
+  }
+  for (const int entry : {10, 180, 399}) {
+    with_gone = at_line_end(with_gone, "tios::" + name(entry) + " ", " ; fast");
+  }
+  for (const int entry : {20, 250}) {
+    with_gone = at_line_end(with_gone, "romfunc::" + name(entry) + " ",
+                            "\r\n\r\n; after " + name(entry));
+  }
+  const std::string old = keep(with_gone, list_of(all));
+  ASSERT_NE(old.find("GONE"), std::string::npos);
+
+  std::vector<int> moved = all;
+  std::rotate(moved.begin(), moved.begin() + 200, moved.begin() + 201);
+  std::vector<int> fewer;
+  for (const int entry : all) {
+    if (entry < 100 || entry > 150) fewer.push_back(entry);
+  }
+  const struct {
+    const char* order;
+    std::string list;
+  } rows[] = {
+      {"the same", list_of(all)},
+      {"one moved to the front", list_of(moved)},
+      {"a new one after 300 in order",
+       list_of({all.begin(), all.begin() + 301}) + "NEW = 1204\n" +
+           list_of({all.begin() + 301, all.end()}).substr(23)},
+      {"some gone", list_of(fewer)},
+      {"the gone one back", list_of(all, "GONE = 7996\n")},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.order);
+    const std::string as_asked = keep(old, row.list);
+    const std::unique_ptr<OldNotes> whole = OldNotes::read(old);
+    ASSERT_NE(whole, nullptr);
+    whole->read_to_end();
+    EXPECT_EQ(as_asked, keep_from(whole.get(), row.list));
+    testing_support::ChunkedSource source(old, 1);
+    EXPECT_EQ(as_asked, keep_from(OldNotes::read(source).get(), row.list));
+  }
+  EXPECT_EQ(keep(old, list_of(all)), old);
 }
 
 TEST(KeepNotes, RepeatedNamesPairInOrder) {
@@ -470,9 +575,9 @@ TEST(KeepNotes, FilesTheToolDidNotWriteAreRefused) {
   };
   for (const ForeignCase& row : cases) {
     SCOPED_TRACE(row.behaviour);
-    EXPECT_FALSE(OldNotes::read(row.bytes).has_value());
+    EXPECT_EQ(OldNotes::read(row.bytes), nullptr);
   }
-  EXPECT_TRUE(OldNotes::read(include).has_value());
+  EXPECT_NE(OldNotes::read(include), nullptr);
 }
 
 TEST(KeepNotes, ALineAddedAfterTheTemplatesLastLineIsANote) {

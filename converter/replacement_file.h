@@ -62,6 +62,14 @@ class ReplacementFile : public ByteSink {
   /// nothing otherwise.
   ByteSource& current() { return current_; }
 
+  /// False where `start` closes the version on disk, as on Windows, where
+  /// a file held open cannot be replaced: there it is read before `start`.
+#if defined(_WIN32)
+  static constexpr bool kCurrentReadableAfterStart = false;
+#else
+  static constexpr bool kCurrentReadableAfterStart = true;
+#endif
+
   /// The size of the version `open` found.
   std::uint64_t current_size() const { return stamp_.size; }
 

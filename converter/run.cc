@@ -240,11 +240,12 @@ int run_converter_keeping_notes() {
   InputFile entry_list;
   if (!open_entry_list(entry_list)) return 0;
 
-  // The old file is read before anything is written: its notes are all
-  // that a person wrote, and it is only replaced at the very end, and only
-  // if nobody changed it meanwhile.
+  // The old file's header is read before anything is written, and the
+  // rest as the entries ask for their notes: they are all that a person
+  // wrote, and the file is only replaced at the very end, once read whole,
+  // and only if nobody changed it meanwhile.
   ReplacementFile include_file;
-  std::optional<OldNotes> old_notes;
+  std::unique_ptr<OldNotes> old_notes;
   switch (include_file.open(kIncludeFilePath)) {
     case ReplacementFile::Found::kNothing:
       break;
@@ -269,6 +270,11 @@ int run_converter_keeping_notes() {
       if (include_file.current_size() == 0) break;
       try {
         old_notes = OldNotes::read(include_file.current());
+        // Where the old file cannot stay open while the new one is made,
+        // it is read whole first.
+        if (old_notes && !ReplacementFile::kCurrentReadableAfterStart) {
+          old_notes->read_to_end();
+        }
       } catch (const std::bad_alloc&) {
         print_message(kMessageOutOfMemory.view());
         return 0;
@@ -300,12 +306,19 @@ int run_converter_keeping_notes() {
   ConversionResult result;
   try {
     WriteBehind writer(include_file);
-    result = convert(entry_list, writer, print_processing,
-                     old_notes ? &*old_notes : nullptr);
+    result = convert(entry_list, writer, print_processing, old_notes.get());
   } catch (const std::bad_alloc&) {
     result.out_of_memory = true;
   }
   entry_list.close();
+  // The rest of the old file was read during the conversion: a new file
+  // made from part of it does not replace it.
+  if (old_notes && old_notes->read_failed() && !result.out_of_memory) {
+    include_file.discard();
+    print_message(kMessageCannotReadInclude.view());
+    print_message(kMessageLeftAsItWas.view());
+    return 0;
+  }
   const bool converted = !result.out_of_memory && !result.read_failed &&
                          !result.write_failed &&
                          result.outcome == KeySearch::Outcome::kFound;

@@ -5,10 +5,12 @@
 // reading; the conversion then defines, as the assembler reads it, exactly
 // what the plain run defines; it loses no line a person may have written,
 // writes the plain bytes from an unedited file, is the same with the old
-// file read a few bytes at a time, and is its own fixed point.
+// file read a few bytes at a time or whole before the first entry, and is
+// its own fixed point.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -38,23 +40,32 @@ std::string convert_keeping(std::string_view list,
 }
 
 std::optional<std::string> keep(std::string_view old, std::string_view list) {
-  std::optional<mkromcalls::OldNotes> notes = mkromcalls::OldNotes::read(old);
+  const std::unique_ptr<mkromcalls::OldNotes> notes =
+      mkromcalls::OldNotes::read(old);
   if (!notes) return std::nullopt;
   return convert_keeping(list, *notes);
 }
 
 // The old file read a few bytes at a time, so that no entry block stands
-// whole in one read and each is taken line by line: the same notes as when
-// it is read at once, where most blocks are taken whole.
-void check_read_in_small_blocks(std::string_view old, std::string_view list,
-                                const std::string& once,
-                                const mkromcalls::OldNotes& read_at_once) {
+// whole in one read and each is taken line by line, and read to its end
+// before the first entry asks, instead of as far as the entries ask: the
+// same notes as when it is read at once, as the entries ask.
+void check_read_otherwise(std::string_view old, std::string_view list,
+                          const std::string& once,
+                          mkromcalls::OldNotes& read_at_once) {
   support::ChunkedSource source(old, mkromcalls::fuzzing::block_size_for(old));
-  std::optional<mkromcalls::OldNotes> notes =
+  const std::unique_ptr<mkromcalls::OldNotes> in_small_blocks =
       mkromcalls::OldNotes::read(source);
-  FUZZ_CHECK(notes.has_value());
-  FUZZ_CHECK(notes->text_holds_markers() == read_at_once.text_holds_markers());
-  FUZZ_CHECK(convert_keeping(list, *notes) == once);
+  FUZZ_CHECK(in_small_blocks != nullptr);
+  FUZZ_CHECK(in_small_blocks->text_holds_markers() ==
+             read_at_once.text_holds_markers());
+  FUZZ_CHECK(convert_keeping(list, *in_small_blocks) == once);
+
+  const std::unique_ptr<mkromcalls::OldNotes> whole =
+      mkromcalls::OldNotes::read(old);
+  FUZZ_CHECK(whole != nullptr);
+  whole->read_to_end();
+  FUZZ_CHECK(convert_keeping(list, *whole) == once);
 }
 
 // What follows, for the judgement of which old lines may go, is written
@@ -217,7 +228,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
                               ? plain
                               : std::string(bytes.substr(0, split));
 
-  const std::optional<mkromcalls::OldNotes> read =
+  const std::unique_ptr<mkromcalls::OldNotes> read =
       mkromcalls::OldNotes::read(old);
   if (!read) {
     // Only a file the tool wrote is read, and the tool's own always is.
@@ -231,7 +242,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
     return 0;
   }
   if (old == plain) FUZZ_CHECK(*once == plain);
-  check_read_in_small_blocks(old, list, *once, *read);
+  check_read_otherwise(old, list, *once, *read);
 
   // Every line ends in CR LF, and no CR stands alone.
   for (std::size_t at = 0; at < once->size(); ++at) {

@@ -1488,6 +1488,22 @@ TEST_F(EndToEnd, KeepNotesReportsFailedSyncsAndWrites) {
   EXPECT_EQ(read_file(at(copy.c_str())), expected);
 }
 
+TEST_F(EndToEnd, KeepNotesReportsAReadOfTheOldFileThatFailsPartWay) {
+  if (const char* why = why_faults_cannot_be_made()) GTEST_SKIP() << why;
+  const std::string old = expected_include("keep_notes_old.h");
+  write_file(at("exec.inc"), keep_notes_list());
+  write_file(at("romcalls.h"), old);
+  // Its header read, the rest is read while the new file is made.
+  ChildSetup setup;
+  setup.fault = "read-include";
+  const ToolRun result = run_with(setup, {"--keep-notes"});
+  EXPECT_EQ(result.out, kProcessing +
+                            "\r\nERROR : Could not read romcalls.h.\r\n\r\n" +
+                            kLeftAsItWas);
+  EXPECT_EQ(read_file(at("romcalls.h")), old);
+  EXPECT_EQ(names(), kListAndInclude);
+}
+
 TEST_F(EndToEnd, KeepNotesSignalRightAfterTheTemporaryFileIsMadeLeavesNothing) {
   if (const char* why = why_faults_cannot_be_made()) GTEST_SKIP() << why;
   const std::string old = expected_include("keep_notes_old.h");

@@ -7,6 +7,9 @@
 //   MKROMCALLS_FAULT=ftruncate     every ftruncate fails (EIO)
 //   MKROMCALLS_FAULT=term-on-create  SIGTERM is raised right after a file
 //                                  whose name holds ".new-" is created
+//   MKROMCALLS_FAULT=read-include  a romcalls.h opened for reading gives
+//                                  its first read, then fails every
+//                                  later one (EIO)
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -17,12 +20,27 @@
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <string_view>
 
 namespace {
 
 bool fault_is(const char* name) {
   const char* fault = std::getenv("MKROMCALLS_FAULT");
   return fault != nullptr && std::strcmp(fault, name) == 0;
+}
+
+constexpr std::string_view kIncludeFileName = "romcalls.h";
+
+// The romcalls.h open for reading, and whether it has been read once.
+int include_descriptor = -1;
+bool include_read = false;
+
+bool names_include_file(std::string_view path) {
+  return path == kIncludeFileName ||
+         (path.size() > kIncludeFileName.size() &&
+          path.substr(path.size() - kIncludeFileName.size() - 1) ==
+              "/" + std::string(kIncludeFileName));
 }
 
 template <typename Function>
@@ -34,6 +52,11 @@ void after_open(const char* path, int flags, int result) {
   if (result >= 0 && (flags & O_CREAT) != 0 && (flags & O_EXCL) != 0 &&
       std::strstr(path, ".new-") != nullptr && fault_is("term-on-create")) {
     std::raise(SIGTERM);
+  }
+  if (result >= 0 && (flags & O_ACCMODE) == O_RDONLY &&
+      names_include_file(path) && fault_is("read-include")) {
+    include_descriptor = result;
+    include_read = false;
   }
 }
 
@@ -63,6 +86,23 @@ int fsync(int descriptor) {
     return -1;
   }
   return next<int (*)(int)>("fsync")(descriptor);
+}
+
+ssize_t read(int descriptor, void* buffer, size_t size) {
+  if (descriptor == include_descriptor && fault_is("read-include")) {
+    if (include_read) {
+      errno = EIO;
+      return -1;
+    }
+    include_read = true;
+  }
+  return next<ssize_t (*)(int, void*, size_t)>("read")(descriptor, buffer,
+                                                       size);
+}
+
+int close(int descriptor) {
+  if (descriptor == include_descriptor) include_descriptor = -1;
+  return next<int (*)(int)>("close")(descriptor);
 }
 
 int ftruncate(int descriptor, off_t length) {
