@@ -1049,21 +1049,24 @@ struct OldNotes::Reading {
 OldNotes::~OldNotes() = default;
 
 std::unique_ptr<OldNotes> OldNotes::read(ByteSource& source) {
-  std::unique_ptr<OldNotes> old(new OldNotes());
-  old->reading_ = std::make_unique<Reading>(*old, source);
-  // Up to the first block, the text before it is whole.
-  old->read_blocks(1);
-  if (old->foreign_) return nullptr;
-  return old;
+  return begin_reading(source, nullptr);
 }
 
 std::unique_ptr<OldNotes> OldNotes::read(std::string_view bytes) {
   auto source = std::make_unique<MemorySource>(bytes);
+  ByteSource& from = *source;
+  return begin_reading(from, std::move(source));
+}
+
+std::unique_ptr<OldNotes> OldNotes::begin_reading(
+    ByteSource& source, std::unique_ptr<MemorySource> owned_source) {
   std::unique_ptr<OldNotes> old(new OldNotes());
-  old->reading_ = std::make_unique<Reading>(*old, *source);
-  old->reading_->owned_source = std::move(source);
+  old->reading_ = std::make_unique<Reading>(*old, source);
+  old->reading_->owned_source = std::move(owned_source);
+  // Up to the first block, the text before it is whole.
   old->read_blocks(1);
-  if (old->foreign_) return nullptr;
+  // A header cut short by a failed read is no sign of someone else's file.
+  if (old->foreign_ && !old->read_failed_) return nullptr;
   return old;
 }
 

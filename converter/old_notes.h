@@ -40,7 +40,8 @@ class OldNotes {
   /// block at a time: lines may end in CR LF, LF or CR, a byte-order mark
   /// may open the file and a DOS end-of-file byte (26) close it. Null when
   /// its header is not the tool's (comment lines and empty lines may stand
-  /// before it). Any other bytes give blocks, text between them, or kept
+  /// before it), unless a read failed first. Any other bytes give blocks,
+  /// text between them, or kept
   /// notes. Reads the header and what follows up to the first block; the
   /// rest is read as `take` and the methods for the end of the list ask,
   /// from `source`, which must last until then. A failed read ends the
@@ -72,7 +73,8 @@ class OldNotes {
   /// The k-th entry of a name takes the place of the k-th old block of that
   /// name, and its notes and comments when it has any; an entry beyond the
   /// old blocks of its name (one that has come back) gets the next set kept
-  /// at the end under its name.
+  /// at the end under its name. The notes it hands back last until the
+  /// next `take`, which may let go of those of the blocks taken before.
   ForEntry take(std::string_view name);
 
   // Each of the four below first reads the file to its end.
@@ -109,6 +111,8 @@ class OldNotes {
   struct Reading;
 
   OldNotes();
+  static std::unique_ptr<OldNotes> begin_reading(
+      ByteSource& source, std::unique_ptr<MemorySource> owned_source);
 
   // Places in blocks_ and kept_; 32 bits keep the records small.
   using Place = std::uint32_t;

@@ -1488,18 +1488,25 @@ TEST_F(EndToEnd, KeepNotesReportsFailedSyncsAndWrites) {
   EXPECT_EQ(read_file(at(copy.c_str())), expected);
 }
 
-TEST_F(EndToEnd, KeepNotesReportsAReadOfTheOldFileThatFailsPartWay) {
+TEST_F(EndToEnd, KeepNotesReportsAFailedReadOfTheOldFile) {
   if (const char* why = why_faults_cannot_be_made()) GTEST_SKIP() << why;
   const std::string old = expected_include("keep_notes_old.h");
   write_file(at("exec.inc"), keep_notes_list());
   write_file(at("romcalls.h"), old);
+  const std::string cannot_read =
+      "\r\nERROR : Could not read romcalls.h.\r\n\r\n";
   // Its header read, the rest is read while the new file is made.
   ChildSetup setup;
   setup.fault = "read-include";
-  const ToolRun result = run_with(setup, {"--keep-notes"});
-  EXPECT_EQ(result.out, kProcessing +
-                            "\r\nERROR : Could not read romcalls.h.\r\n\r\n" +
-                            kLeftAsItWas);
+  ToolRun result = run_with(setup, {"--keep-notes"});
+  EXPECT_EQ(result.out, kProcessing + cannot_read + kLeftAsItWas);
+  EXPECT_EQ(read_file(at("romcalls.h")), old);
+  EXPECT_EQ(names(), kListAndInclude);
+
+  // Not even its header: the file is not taken for someone else's.
+  setup.fault = "read-include-at-once";
+  result = run_with(setup, {"--keep-notes"});
+  EXPECT_EQ(result.out, cannot_read);
   EXPECT_EQ(read_file(at("romcalls.h")), old);
   EXPECT_EQ(names(), kListAndInclude);
 }

@@ -10,6 +10,7 @@
 //   MKROMCALLS_FAULT=read-include  a romcalls.h opened for reading gives
 //                                  its first read, then fails every
 //                                  later one (EIO)
+//   MKROMCALLS_FAULT=read-include-at-once  every read of it fails
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -54,7 +55,8 @@ void after_open(const char* path, int flags, int result) {
     std::raise(SIGTERM);
   }
   if (result >= 0 && (flags & O_ACCMODE) == O_RDONLY &&
-      names_include_file(path) && fault_is("read-include")) {
+      names_include_file(path) &&
+      (fault_is("read-include") || fault_is("read-include-at-once"))) {
     include_descriptor = result;
     include_read = false;
   }
@@ -89,8 +91,8 @@ int fsync(int descriptor) {
 }
 
 ssize_t read(int descriptor, void* buffer, size_t size) {
-  if (descriptor == include_descriptor && fault_is("read-include")) {
-    if (include_read) {
+  if (descriptor == include_descriptor) {
+    if (include_read || fault_is("read-include-at-once")) {
       errno = EIO;
       return -1;
     }
