@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -277,8 +278,8 @@ TEST(KeepNotes, AFileReadAsTheEntriesAskGivesWhatItGivesReadWhole) {
     }
     return list;
   };
-  std::vector<int> all;
-  for (int entry = 0; entry < kEntries; ++entry) all.push_back(entry);
+  std::vector<int> all(kEntries);
+  std::iota(all.begin(), all.end(), 0);
 
   // First with GONE, so that its notes are kept at the end.
   std::string with_gone = plain(list_of(all, "GONE = 7996\n"));

@@ -11,6 +11,10 @@
 //                                  its first read, then fails every
 //                                  later one (EIO)
 //   MKROMCALLS_FAULT=read-include-at-once  every read of it fails
+// The library defines read itself: the C library's checked inline one must
+// not stand in for it here.
+#undef _FORTIFY_SOURCE
+
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -75,6 +79,17 @@ mode_t mode_of(int flags, va_list arguments) {
                                 : 0;
 }
 
+// True when this read of `descriptor` is to fail.
+bool fails_read(int descriptor) {
+  if (descriptor != include_descriptor) return false;
+  if (include_read || fault_is("read-include-at-once")) {
+    errno = EIO;
+    return true;
+  }
+  include_read = true;
+  return false;
+}
+
 }  // namespace
 
 extern "C" {
@@ -91,13 +106,7 @@ int fsync(int descriptor) {
 }
 
 ssize_t read(int descriptor, void* buffer, size_t size) {
-  if (descriptor == include_descriptor) {
-    if (include_read || fault_is("read-include-at-once")) {
-      errno = EIO;
-      return -1;
-    }
-    include_read = true;
-  }
+  if (fails_read(descriptor)) return -1;
   return next<ssize_t (*)(int, void*, size_t)>("read")(descriptor, buffer,
                                                        size);
 }
