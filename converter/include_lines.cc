@@ -118,6 +118,8 @@ bool same_but_white_space(std::string_view a, std::string_view b) {
   }
 }
 
+bool is_empty(std::string_view line) { return trimmed(line).empty(); }
+
 bool says(std::string_view line, std::string_view fixed,
           std::string_view& comment) {
   comment = {};
@@ -274,6 +276,56 @@ bool defines_tool_symbol(std::string_view line) {
     if (symbol.substr(0, form.prefix.size()) == form.prefix) return true;
   }
   return false;
+}
+
+bool is_separator(std::string_view line, std::string_view& comment) {
+  if (line == format::kSeparatorLine) {
+    comment = {};
+    return true;
+  }
+  // White space and a comment only make it longer.
+  return line.size() > format::kSeparatorLine.size() &&
+         says(line, format::kSeparatorLine, comment);
+}
+
+bool is_separator(std::string_view line) {
+  std::string_view comment;
+  return is_separator(line, comment);
+}
+
+namespace detail {
+
+bool is_function_line_but_for_white_space(std::string_view line,
+                                          std::string_view name) {
+  // The line's bytes but for white space, against those of the three parts.
+  const std::string_view parts[] = {format::kFunctionStart, name,
+                                    format::kFunctionEnd};
+  std::size_t at = 0;
+  const auto skip = [&line, &at] {
+    while (at < line.size() && is_blank(line[at])) ++at;
+  };
+  for (const std::string_view part : parts) {
+    for (const char byte : part) {
+      if (is_blank(byte)) continue;
+      skip();
+      if (at == line.size() || line[at] != byte) return false;
+      ++at;
+    }
+  }
+  skip();
+  return at == line.size();
+}
+
+}  // namespace detail
+
+bool is_fresh_template(std::string_view notes, std::string_view name) {
+  if (!is_fresh_function_line(take_line(notes), name)) return false;
+  for (const std::string_view expected : format::kNoteTemplateTail) {
+    if (notes.empty() || !is_template_line(take_line(notes), expected)) {
+      return false;
+    }
+  }
+  return notes.empty();
 }
 
 }  // namespace mkromcalls::include_lines

@@ -10,6 +10,8 @@
 #include <optional>
 #include <string_view>
 
+#include "include_format.h"
+
 namespace mkromcalls::include_lines {
 
 /// True for the bytes of white space within a line: blank and tab.
@@ -21,6 +23,18 @@ std::string_view trimmed(std::string_view line);
 /// True when the two lines differ in white space only: where it stands and
 /// how much of it there is, none included.
 bool same_but_white_space(std::string_view a, std::string_view b);
+
+/// True when `line` is empty but for white space.
+bool is_empty(std::string_view line);
+
+/// Takes the first CR LF line off `text` and returns it without its line
+/// end; all of `text` when it holds no LF.
+inline std::string_view take_line(std::string_view& text) {
+  const std::size_t end = text.find('\n');
+  const std::string_view line = text.substr(0, end - 1);
+  text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+  return line;
+}
 
 /// True when `line` says what the fixed text `fixed` says: the same bytes,
 /// with any run of white space where `fixed` has one, perhaps indented, and
@@ -55,10 +69,60 @@ std::optional<SizeEquate> read_size_equate(std::string_view line);
 /// nothing when `line` is not that line.
 std::optional<std::string_view> function_name(std::string_view line);
 
+/// True when `line` is the separator line, perhaps followed by a comment,
+/// which goes into `comment` (empty when there is none).
+bool is_separator(std::string_view line, std::string_view& comment);
+/// The same, when the comment does not matter.
+bool is_separator(std::string_view line);
+
+/// True when `line` is the `; Function :` line the tool writes for `name`
+/// to be filled in, but for white space.
+inline bool is_fresh_function_line(std::string_view line,
+                                   std::string_view name);
+
+/// True when `line` is the template's line `expected` but for white space.
+inline bool is_template_line(std::string_view line, std::string_view expected);
+
+/// True when the CR LF lines `notes` are the ones the tool writes for
+/// `name` to be filled in, but for white space: notes with nothing to keep.
+bool is_fresh_template(std::string_view notes, std::string_view name);
+
 /// True when `line`, read as the assembler reads it (text from its first
 /// `;` on is a comment), defines one of the tool's symbols:
 /// JUMP_TABLE_SIZE, or any name under one of the three prefixes.
 bool defines_tool_symbol(std::string_view line);
+
+// Most lines asked about are as the tool wrote them, or filled in: those
+// are told here, in the caller, before the slower reading by meaning.
+
+namespace detail {
+bool is_function_line_but_for_white_space(std::string_view line,
+                                          std::string_view name);
+// The last byte of `text` that is not white space, or 0.
+inline char last_non_blank(std::string_view text) {
+  while (!text.empty() && is_blank(text.back())) text.remove_suffix(1);
+  return text.empty() ? '\0' : text.back();
+}
+}  // namespace detail
+
+inline bool is_fresh_function_line(std::string_view line,
+                                   std::string_view name) {
+  constexpr std::string_view kStart = include_format::kFunctionStart;
+  constexpr std::string_view kEnd = include_format::kFunctionEnd;
+  const bool as_written =
+      line.size() == kStart.size() + name.size() + kEnd.size() &&
+      line.substr(0, kStart.size()) == kStart &&
+      line.substr(kStart.size(), name.size()) == name &&
+      line.substr(kStart.size() + name.size()) == kEnd;
+  return as_written || detail::is_function_line_but_for_white_space(line, name);
+}
+
+inline bool is_template_line(std::string_view line, std::string_view expected) {
+  // Filled-in lines, most of those asked about, end otherwise.
+  return line == expected ||
+         (detail::last_non_blank(line) == detail::last_non_blank(expected) &&
+          same_but_white_space(line, expected));
+}
 
 }  // namespace mkromcalls::include_lines
 

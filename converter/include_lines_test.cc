@@ -44,7 +44,9 @@ TEST(IncludeLines, SaysWhatAFixedLineSaysButForWhiteSpaceAndAComment) {
     SCOPED_TRACE(row.line);
     std::string_view comment = "unchanged";
     EXPECT_EQ(says(row.line, row.fixed, comment), row.says);
-    if (row.says) EXPECT_EQ(comment, row.comment);
+    if (row.says) {
+      EXPECT_EQ(comment, row.comment);
+    }
   }
 }
 
@@ -109,7 +111,9 @@ TEST(IncludeLines, TheSizeEquateKeepsOnlyAPersonsComment) {
     SCOPED_TRACE(row.line);
     const std::optional<SizeEquate> size = read_size_equate(row.line);
     ASSERT_EQ(size.has_value(), row.size);
-    if (size) EXPECT_EQ(size->comment, row.comment);
+    if (size) {
+      EXPECT_EQ(size->comment, row.comment);
+    }
   }
 }
 
@@ -133,7 +137,9 @@ TEST(IncludeLines, TheFunctionLineNamesItsEntry) {
     SCOPED_TRACE(row.line);
     const std::optional<std::string_view> name = function_name(row.line);
     ASSERT_EQ(name.has_value(), row.name.has_value());
-    if (name) EXPECT_EQ(*name, *row.name);
+    if (name) {
+      EXPECT_EQ(*name, *row.name);
+    }
   }
 }
 

@@ -1,30 +1,28 @@
-// What people wrote in an older romcalls.h: the notes in its entry blocks,
-// the comments on its equates, the lines they added to its header and the
-// text between blocks, and the notes kept at its end for entries that had
-// left the list. The file is read as its assembler reads it (see
-// include_lines.h), so that editors' and people's ways with white space,
-// case and comments change nothing. A conversion that keeps notes asks it,
-// entry by entry, what each new block carries over; the file is read as far
-// as the entries ask, so that while they come in the order of its blocks,
-// only the next few blocks are held.
+// What a new include file carries over from an older one: the notes of its
+// entry blocks, given to the entries of a new list by name, the text around
+// them, and what no entry took. The older file is read (old_file_reader.h)
+// as far as the entries ask, so that while they come in the order of its
+// blocks only the next few blocks are held.
 #ifndef MKROMCALLS_OLD_NOTES_H_
 #define MKROMCALLS_OLD_NOTES_H_
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <string_view>
 #include <vector>
 
 #include "include_writer.h"
+#include "notes_arena.h"
+#include "old_file_reader.h"
 #include "scanner.h"
 
 namespace mkromcalls {
 
-/// The notes of an older include file. It keeps only what a person may
-/// have written (notes, comments and text, as CR LF lines), never the
-/// tool's own lines, so its memory grows with that, never with the new list.
+/// The notes of an older include file, handed to the entries of a new list.
+/// It keeps only what a person may have written (notes, comments and text,
+/// as CR LF lines), never the tool's own lines, so its memory grows with
+/// that, never with the new list.
 ///
 /// Nothing it hands back defines one of the tool's symbols: a line of the
 /// old file's that does (JUMP_TABLE_SIZE, or a name under one of the three
@@ -36,17 +34,12 @@ class OldNotes {
   OldNotes& operator=(const OldNotes&) = delete;
   ~OldNotes();
 
-  /// Begins to read an include file that the tool wrote from `source`, a
-  /// block at a time: lines may end in CR LF, LF or CR, a byte-order mark
-  /// may open the file and a DOS end-of-file byte (26) close it. Null when
-  /// its header is not the tool's (comment lines and empty lines may stand
-  /// before it), unless a read failed first. Any other bytes give blocks,
-  /// text between them, or kept
-  /// notes. Reads the header and what follows up to the first block; the
-  /// rest is read as `take` and the methods for the end of the list ask,
-  /// from `source`, which must last until then. A failed read ends the
-  /// file there (see `read_failed`). This and every later read may throw
-  /// std::bad_alloc.
+  /// Begins to read an include file that the tool wrote from `source`: its
+  /// header and what follows up to the first block. Null when its header is
+  /// not the tool's, unless a read failed first. The rest is read as `take`
+  /// and the methods for the end of the list ask, from `source`, which must
+  /// last until then. A failed read ends the file there (see
+  /// `read_failed`). This and every later read may throw std::bad_alloc.
   static std::unique_ptr<OldNotes> read(ByteSource& source);
   /// The same from bytes in memory, which must last as long.
   static std::unique_ptr<OldNotes> read(std::string_view bytes);
@@ -55,11 +48,13 @@ class OldNotes {
   void read_to_end();
 
   /// True when the file ended at a failed read, as far as it was read.
-  bool read_failed() const { return read_failed_; }
+  bool read_failed() const { return reader_->read_failed(); }
 
   /// The lines a person added to the old header, then the text between it
   /// and the first block, in pieces of CR LF lines.
-  const TextPieces& text_before_blocks() const { return text_before_blocks_; }
+  const TextPieces& text_before_blocks() const {
+    return parts_.text_before_blocks;
+  }
 
   /// What the next entry named `name` carries over, in list order.
   struct ForEntry {
@@ -106,44 +101,19 @@ class OldNotes {
   std::size_t entries_given_notes() const { return entries_given_notes_; }
 
  private:
-  class Arena;
-  class Reader;
-  struct Reading;
+  using Block = OldFileParts::Block;
+  using Index = OldFileParts::Index;
 
-  OldNotes();
-  static std::unique_ptr<OldNotes> begin_reading(
-      ByteSource& source, std::unique_ptr<MemorySource> owned_source);
-
-  // Places in blocks_ and kept_; 32 bits keep the records small.
-  using Place = std::uint32_t;
-  static constexpr Place kNone = static_cast<Place>(-1);
-  // Most blocks have neither comments nor text after them: those live
-  // apart, so that a block's record stays small.
-  struct Block {
-    std::string_view name;
-    std::string_view notes;      // CR LF lines; empty for a fresh template
-    Place next_of_name = kNone;  // the next block of the same name
-    Place comments = kNone;      // in comments_
-    Place text_after = kNone;    // in texts_
-    bool has_notes = false;      // the notes differ from the fresh template
-    bool taken = false;
-  };
-  struct KeptSet {
-    std::string_view name;
-    std::string_view notes;  // CR LF lines, without their marks
-    bool taken = false;
-    Place next_of_name = kNone;  // the next set of the same name
-  };
   // The blocks and kept sets of one name, as chains through next_of_name in
   // file order: the next one an entry of that name takes, and the last.
   struct ByName {
-    Place next_block = kNone;
-    Place last_block = kNone;
-    Place next_kept = kNone;
-    Place last_kept = kNone;
+    BlockPlace next_block = OldFileParts::kNone;
+    BlockPlace last_block = OldFileParts::kNone;
+    Index next_kept = OldFileParts::kNone;
+    Index last_kept = OldFileParts::kNone;
   };
 
-  // The ByName of every name: the names in a deque, found through a table
+  // The ByName of every name: the names in a vector, found through a table
   // of their places with open addressing and linear probing over a
   // power-of-two number of slots, kept at most half full, so that lookups
   // touch little memory and allocate nothing.
@@ -171,48 +141,25 @@ class OldNotes {
     std::vector<std::uint64_t> table_;
   };
 
-  void add_block(Block block);
-  void add_kept_set(KeptSet set);
+  explicit OldNotes(ByteSource& source,
+                    std::unique_ptr<MemorySource> owned_source);
+  static std::unique_ptr<OldNotes> begin_reading(
+      ByteSource& source, std::unique_ptr<MemorySource> owned_source);
+
   // Chains the blocks not yet passed in order, and the kept sets, by name.
   void index_by_name();
 
-  // The block at `place`, one not yet let go; how many were read.
-  Block& block_at(Place place) { return blocks_[place - first_block_]; }
-  Place block_count() const {
-    return first_block_ + static_cast<Place>(blocks_.size());
-  }
-  // Reads until `count` blocks have been read, or to the end.
-  void read_blocks(Place count);
-  // Lets go of the blocks before `place`, taken in order and written.
-  void let_go_before(Place place);
-
-  std::unique_ptr<Arena> arena_;      // holds every byte the views below see
-  std::unique_ptr<Reading> reading_;  // while the file is not read to its end
-  bool foreign_ = false;
-  TextPieces text_before_blocks_;
-  // Deques: what is read never moves, and growing copies nothing. The
-  // blocks taken in order are let go from the front; first_block_ is the
-  // place of the first one left.
-  std::deque<Block> blocks_;
-  Place first_block_ = 0;
-  // A block's comments, and its notes with them as lines of their own, for
-  // the kept section should its entry have gone.
-  struct Commented {
-    EquateComments comments;
-    std::string_view kept;
-  };
-  std::deque<Commented> comments_;
-  std::deque<TextPieces> texts_;
-  TextPieces text_at_end_;  // what followed the last block
-  TextPieces kept_section_text_;
-  std::deque<KeptSet> kept_;
+  // Declared first: the parts see the arena's bytes, and the reader both.
+  NotesArena arena_;
+  OldFileParts parts_;
+  std::unique_ptr<MemorySource> owned_source_;  // for bytes in memory
+  std::unique_ptr<OldFileReader> reader_;
   // Until an entry asks for another name than the next old block's, the
   // blocks are taken in order and need no index.
   NameTable by_name_;
-  Place next_in_order_ = 0;
+  BlockPlace next_in_order_ = 0;
   bool indexed_ = false;
   std::size_t entries_given_notes_ = 0;
-  bool read_failed_ = false;
 };
 
 }  // namespace mkromcalls

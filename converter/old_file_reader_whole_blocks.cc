@@ -1,0 +1,151 @@
+// The fast path of the old file's reader: an entry block that stands whole
+// in the bytes at hand, exactly as the tool wrote it, is taken in one step
+// instead of line by line. It takes only that exact shape, so that it can
+// never read a block otherwise than the line-by-line reader does.
+#include <cstring>
+#include <iterator>
+
+#include "byte_search.h"
+#include "include_format.h"
+#include "include_lines.h"
+#include "old_file_reader.h"
+
+namespace mkromcalls {
+
+namespace {
+
+namespace format = include_format;
+namespace lines = include_lines;
+
+// The size of the name in `line` when it is an entry's first equate
+// exactly as the tool writes it: the prefix, a name without white space,
+// the pad, kEquateValue and one to eight upper-case hexadecimal digits, as
+// the include file's reader takes it too; 0 when it is not.
+std::size_t name_size_in_first_equate(std::string_view line) {
+  constexpr format::EquateForm kForm = format::kEquateForms[0];
+  constexpr std::string_view kValue = format::kEquateValue;
+  constexpr std::size_t kMostDigits = 8;
+  if (line.size() <= kForm.prefix.size() ||
+      std::memcmp(line.data(), kForm.prefix.data(), kForm.prefix.size()) != 0) {
+    return 0;
+  }
+  // The name runs to the first blank, the pad's.
+  const char* const end = line.data() + line.size();
+  const std::size_t at = static_cast<std::size_t>(
+      find_either<' ', '\t'>(line.data() + kForm.prefix.size(), end) -
+      line.data());
+  const std::size_t name_size = at - kForm.prefix.size();
+  const std::size_t digits_at = at + kForm.pad.size() + kValue.size();
+  if (name_size == 0 || line.size() <= digits_at ||
+      line.size() - digits_at > kMostDigits ||
+      std::memcmp(line.data() + at, kForm.pad.data(), kForm.pad.size()) != 0 ||
+      std::memcmp(line.data() + at + kForm.pad.size(), kValue.data(),
+                  kValue.size()) != 0) {
+    return 0;
+  }
+  for (std::size_t digit = digits_at; digit < line.size(); ++digit) {
+    const char byte = line[digit];
+    if (!((byte >= '0' && byte <= '9') || (byte >= 'A' && byte <= 'F'))) {
+      return 0;
+    }
+  }
+  return name_size;
+}
+
+// True when `equate` is the equate of form kForm that the tool writes
+// beside `first`, its first equate, whose name has `name_size` bytes: the
+// same name and value between the form's prefix and pad.
+template <std::size_t kForm>
+bool beside_first_equate(std::string_view equate, std::string_view first,
+                         std::size_t name_size) {
+  constexpr format::EquateForm kFirst = format::kEquateForms[0];
+  constexpr format::EquateForm kThis = format::kEquateForms[kForm];
+  static_assert(kThis.prefix.size() + kThis.pad.size() ==
+                kFirst.prefix.size() + kFirst.pad.size());
+  if (equate.size() != first.size() ||
+      std::memcmp(equate.data(), kThis.prefix.data(), kThis.prefix.size()) !=
+          0) {
+    return false;
+  }
+  if constexpr (kThis.prefix.size() == kFirst.prefix.size() &&
+                kThis.pad == kFirst.pad) {
+    // Only the prefix differs.
+    return std::memcmp(equate.data() + kThis.prefix.size(),
+                       first.data() + kFirst.prefix.size(),
+                       first.size() - kFirst.prefix.size()) == 0;
+  }
+  const std::size_t value = kThis.prefix.size() + name_size + kThis.pad.size();
+  return std::memcmp(equate.data() + kThis.prefix.size(),
+                     first.data() + kFirst.prefix.size(), name_size) == 0 &&
+         std::memcmp(equate.data() + kThis.prefix.size() + name_size,
+                     kThis.pad.data(), kThis.pad.size()) == 0 &&
+         std::memcmp(equate.data() + value, first.data() + value,
+                     equate.size() - value) == 0;
+}
+
+}  // namespace
+
+bool whole_block_at(const char* at, const char* const end, WholeBlock& block) {
+  const auto take_line = [&at, end](std::string_view& line) {
+    const char* const stop = find_line_end(at, end);
+    if (end - stop < 2 || stop[0] != '\r' || stop[1] != '\n') return false;
+    line = {at, static_cast<std::size_t>(stop - at)};
+    at = stop + 2;
+    return true;
+  };
+  std::string_view line;
+  if (!take_line(line) || line != format::kSeparatorLine) return false;
+  const char* const notes_start = at;
+  // How many lines have followed the fresh template, while they do.
+  std::size_t template_lines = 0;
+  bool follows_template = true;
+  std::string_view function_line;
+  for (;;) {
+    if (!take_line(line)) return false;
+    if (line == format::kSeparatorLine) break;
+    // Neither a separator, nor a definition to retire.
+    if (!line.empty() &&
+        (line[0] != ';' || (line.size() > 1 && line[1] == '-'))) {
+      return false;
+    }
+    if (!follows_template) continue;
+    if (template_lines == 0) {
+      function_line = line;
+    } else if (template_lines > std::size(format::kNoteTemplateTail) ||
+               !lines::is_template_line(
+                   line, format::kNoteTemplateTail[template_lines - 1])) {
+      follows_template = false;
+    }
+    ++template_lines;
+  }
+  block.notes = {notes_start,
+                 static_cast<std::size_t>(line.data() - notes_start)};
+
+  // The three equates of one name, the first as the tool writes it, the
+  // others the same but for their prefix and pad; then the empty line.
+  std::string_view first_equate;
+  std::string_view second_equate;
+  std::string_view third_equate;
+  if (!take_line(first_equate) || !take_line(second_equate) ||
+      !take_line(third_equate)) {
+    return false;
+  }
+  const std::size_t name_size = name_size_in_first_equate(first_equate);
+  if (name_size == 0 ||
+      !beside_first_equate<1>(second_equate, first_equate, name_size) ||
+      !beside_first_equate<2>(third_equate, first_equate, name_size)) {
+    return false;
+  }
+  block.name =
+      first_equate.substr(format::kEquateForms[0].prefix.size(), name_size);
+  if (!take_line(line) || !line.empty()) return false;
+
+  block.has_notes =
+      !follows_template ||
+      template_lines != 1 + std::size(format::kNoteTemplateTail) ||
+      !lines::is_fresh_function_line(function_line, block.name);
+  block.end = at;
+  return true;
+}
+
+}  // namespace mkromcalls
