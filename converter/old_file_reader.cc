@@ -1,5 +1,6 @@
 #include "old_file_reader.h"
 
+#include <array>
 #include <cstring>
 #include <iterator>
 #include <string>
@@ -114,15 +115,20 @@ class OldFileReader::LineSorter {
         return false;
       case State::kSecondSeparator:
         // No equates came: a block only by its Function line.
-        if (block_by_function_line()) break;
+        if (block_by_function_line()) {
+          make_block();
+          break;
+        }
         fail_candidate();
         append_kept_line(second_separator());
         close_text();
         break;
+      case State::kEquates:
+        make_block();
+        break;
       case State::kCandidate:  // never closed into a block: its lines are text
       case State::kAfterSize:
       case State::kOutside:
-      case State::kEquates:
         close_text();
         break;
       case State::kSection:
@@ -346,9 +352,8 @@ class OldFileReader::LineSorter {
 
   void second_separator(std::string_view line) {
     if (const std::optional<lines::Equate> equate = lines::read_equate(line)) {
-      make_block(equate->name);
-      if (!equate->comment.empty()) add_comment(*equate);
-      state_ = State::kEquates;
+      begin_equates(equate->name, equate->form);
+      add_comment(*equate);
       return;
     }
     // All three equates deleted: the Function line still names the block.
@@ -378,13 +383,25 @@ class OldFileReader::LineSorter {
     const std::optional<std::string_view> name =
         lines::function_name(lines::take_line(notes));
     if (!name) return false;
-    // The name lies in the open piece, whose room make_block may reuse.
-    make_block(std::string(*name));
-    state_ = State::kEquates;
+    begin_equates(*name, kNoForm);
     return true;
   }
 
-  void make_block(std::string_view name) {
+  // A block's equates are all read before the block is made: the entry it
+  // belongs to is the one its equate of the first prefix names (doorsos::,
+  // then tios::, then romfunc::), whatever their order.
+  void begin_equates(std::string_view name, std::size_t form) {
+    // A copy: the line goes, and the name may lie in the open piece, whose
+    // room make_block may reuse.
+    owner_.assign(name);
+    owner_form_ = form;
+    for (std::string& comment : comments_) comment.clear();
+    state_ = State::kEquates;
+  }
+
+  // Makes the block whose equates have just been read.
+  void make_block() {
+    const std::string_view name = owner_;
     const BlockPlace place = parts_.block_count();
     const std::string_view piece = arena_.close_for_block(place);
     std::string_view notes = piece.substr(notes_start_);
@@ -406,15 +423,21 @@ class OldFileReader::LineSorter {
       arena_.release(piece);
     }
     block.name = name_of(block, name, place);
+    keep_comments(block);
     parts_.blocks.push_back(block);
     start_text(place);
   }
 
   void equates(std::string_view line) {
     if (const std::optional<lines::Equate> equate = lines::read_equate(line)) {
-      if (!equate->comment.empty()) add_comment(*equate);
+      if (equate->form < owner_form_) {
+        owner_.assign(equate->name);
+        owner_form_ = equate->form;
+      }
+      add_comment(*equate);
       return;
     }
+    make_block();
     // The block's own empty line ends it.
     state_ = State::kOutside;
     if (!lines::is_empty(line)) outside(line);
@@ -423,18 +446,23 @@ class OldFileReader::LineSorter {
   // A comment on one of a block's equates goes on the new line of the same
   // prefix; a second one for the same prefix joins the first.
   void add_comment(const lines::Equate& equate) {
-    Block& block = parts_.blocks.back();
-    if (block.comments == OldFileParts::kNone) {
-      block.comments = static_cast<OldFileParts::Index>(parts_.comments.size());
-      parts_.comments.emplace_back();
-    }
-    std::string_view& comment =
-        parts_.comments[block.comments].comments[equate.form];
-    if (comment.empty()) {
-      comment = arena_.keep(equate.comment);
-    } else {
-      comment =
-          arena_.keep(std::string(comment) + " " + std::string(equate.comment));
+    if (equate.comment.empty()) return;
+    std::string& comment = comments_[equate.form];
+    if (!comment.empty()) comment += ' ';
+    comment += equate.comment;
+  }
+
+  // Keeps the comments on the equates of `block`, about to be made.
+  void keep_comments(Block& block) {
+    for (std::size_t form = 0; form < comments_.size(); ++form) {
+      if (comments_[form].empty()) continue;
+      if (block.comments == OldFileParts::kNone) {
+        block.comments =
+            static_cast<OldFileParts::Index>(parts_.comments.size());
+        parts_.comments.emplace_back();
+      }
+      parts_.comments[block.comments].comments[form] =
+          arena_.keep(comments_[form]);
     }
   }
 
@@ -513,6 +541,12 @@ class OldFileReader::LineSorter {
   bool opening_comment_is_separator_ = false;
   std::string second_separator_;
   bool second_separator_as_written_ = false;
+  // The block whose equates are being read: the name of its owner, which
+  // of the forms named it (kNoForm for the Function line), the comments.
+  static constexpr std::size_t kNoForm = std::size(format::kEquateForms);
+  std::string owner_;
+  std::size_t owner_form_ = kNoForm;
+  std::array<std::string, std::size(format::kEquateForms)> comments_;
   bool header_separator_ = false;  // the last header line was a separator
 };
 

@@ -9,20 +9,19 @@
 #include <vector>
 
 #include "byte_sources.h"
+#include "old_files.h"
 #include "run.h"
 
 namespace mkromcalls {
 namespace {
 
-const std::string kSeparator =
-    ";--------------------------------------------------------------\r\n";
-
-std::string plain(const std::string& list) {
-  std::string include;
-  EXPECT_EQ(convert_in_memory(list, include).outcome,
-            KeySearch::Outcome::kFound);
-  return include;
-}
+using testing_support::fresh;
+using testing_support::kKeptHeading;
+using testing_support::kSeparator;
+using testing_support::lf_only;
+using testing_support::plain;
+using testing_support::replaced;
+using testing_support::with_notes;
 
 // The conversion of `list` keeping the notes of `old`, which must be read.
 std::string keep(const std::string& old, const std::string& list,
@@ -36,47 +35,6 @@ std::string keep(const std::string& old, const std::string& list,
   if (given != nullptr) *given = notes->entries_given_notes();
   return include;
 }
-
-// The lines the tool writes for `name` to be filled in.
-std::string fresh(const std::string& name) {
-  return "; Function : " + name +
-         " (  )\r\n;\r\n; Use : \r\n;\r\n;Input> \r\n;Out>   \r\n";
-}
-
-// `include` with the `occurrence`-th fresh comment block of `name` (from 1)
-// replaced by `notes`, lines ending in CR LF.
-std::string with_notes(std::string include, const std::string& name,
-                       const std::string& notes, int occurrence = 1) {
-  const std::string lines = kSeparator + fresh(name) + kSeparator;
-  std::size_t at = 0;
-  for (int seen = 0; seen < occurrence; ++seen) {
-    at = include.find(lines, seen == 0 ? 0 : at + 1);
-    if (at == std::string::npos) {
-      ADD_FAILURE() << "no block " << occurrence << " of " << name;
-      return include;
-    }
-  }
-  include.replace(at, lines.size(), kSeparator + notes + kSeparator);
-  return include;
-}
-
-// `text` with every CR LF turned into LF, as a Unix editor saves it.
-std::string lf_only(std::string text) {
-  std::string out;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
-    out += text[i];
-  }
-  return out;
-}
-
-// The section at the end that holds the kept notes.
-const std::string kKeptHeading =
-    ";==============================================================\r\n"
-    "; Notes of entries that are no longer in exec.inc, kept by\r\n"
-    "; mkromcalls --keep-notes. An entry of the same name that comes back\r\n"
-    "; gets its notes back.\r\n"
-    ";==============================================================\r\n";
 
 const std::string kList =
     "JUMP_TABLE_SIZE = 100\nALPHA = 4\nBETA = 8\nGAMMA = 12\n";
@@ -113,6 +71,33 @@ TEST(KeepNotes, NotesFollowTheirEntryToItsNewSlot) {
   EXPECT_EQ(given, 1u);
 }
 
+TEST(KeepNotes, ABlocksNotesGoToTheEntryOfItsFirstPrefixInAnyOrder) {
+  const std::string list = "JUMP_TABLE_SIZE = 100\nA = 4\nB = 8\nC = 12\n";
+  const std::string notes = "; Function : mine (int)\r\n";
+  const std::string a_equates =
+      "doorsos::A \tequ\t_ROM_CALL_1\r\n"
+      "tios::A    \tequ\t_ROM_CALL_1\r\n"
+      "romfunc::A \tequ\t_ROM_CALL_1\r\n";
+  const struct {
+    const char* order;
+    std::string equates;  // of the block with the notes, in A's place
+    const char* owner;
+  } rows[] = {
+      {"tios::B, then doorsos::A", "tios::B equ 2\r\ndoorsos::A equ 1\r\n",
+       "A"},
+      {"romfunc::C, then tios::B", "romfunc::C equ 3\r\ntios::B equ 2\r\n",
+       "B"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.order);
+    const std::string old =
+        replaced(with_notes(plain(list), "A", notes), a_equates, row.equates);
+    // The owner's own block, further on, has nothing to give: the block
+    // with the notes comes first among the blocks of its name.
+    EXPECT_EQ(keep(old, list), with_notes(plain(list), row.owner, notes));
+  }
+}
+
 TEST(KeepNotes, LinesAddedOrRemovedInsideABlockAreKept) {
   const std::string notes_cases[] = {
       "; Function : BETA (  )\r\n",  // lines removed
@@ -125,119 +110,6 @@ TEST(KeepNotes, LinesAddedOrRemovedInsideABlockAreKept) {
     const std::string old = with_notes(plain(kList), "BETA", notes);
     EXPECT_EQ(keep(old, kList), old);
   }
-}
-
-// `text` with its first `from` replaced by `to`.
-std::string replaced(std::string text, const std::string& from,
-                     const std::string& to) {
-  const std::size_t at = text.find(from);
-  if (at == std::string::npos) {
-    ADD_FAILURE() << "no " << from;
-    return text;
-  }
-  return text.replace(at, from.size(), to);
-}
-
-// Most blocks stand whole in one read and are taken at once; read a byte
-// at a time, each is taken line by line. Both must give the same notes,
-// for blocks of every shape near what the tool writes.
-TEST(KeepNotes, ABlockTakenWholeGivesWhatItsLinesGive) {
-  const std::string include = plain(kList);
-  const std::string filled = with_notes(include, "BETA", kBetaNotes);
-  const std::string separator = kSeparator.substr(0, kSeparator.size() - 2);
-  const std::string beta_equates =
-      "doorsos::BETA \tequ\t_ROM_CALL_2\r\n"
-      "tios::BETA    \tequ\t_ROM_CALL_2\r\n"
-      "romfunc::BETA \tequ\t_ROM_CALL_2\r\n";
-  const struct {
-    const char* shape;
-    std::string old;
-  } rows[] = {
-      {"notes filled in", filled},
-      {"the template but for white space",
-       with_notes(include, "BETA",
-                  "; Function :  BETA (  )\r\n;\r\n; Use :\t\r\n;  "
-                  "\r\n;Input>\r\n;Out>\r\n")},
-      {"the template and one line more",
-       with_notes(include, "BETA", fresh("BETA") + ";\r\n")},
-      {"the template without its last line",
-       with_notes(include, "BETA",
-                  replaced(fresh("BETA"), ";Out>   \r\n", ""))},
-      {"a note line that starts as a separator does",
-       with_notes(include, "BETA", kBetaNotes + ";-- see ALPHA\r\n")},
-      {"a separator line with a comment among the notes",
-       with_notes(include, "BETA",
-                  "; Function : BETA (  )\r\n" + separator +
-                      " ; more\r\n;Out> x\r\n")},
-      {"blanks after the closing separator",
-       replaced(filled, kBetaNotes + kSeparator,
-                kBetaNotes + separator + "  \r\n")},
-      {"an indented note line",
-       with_notes(include, "BETA", kBetaNotes + "  ; indented\r\n")},
-      {"a definition among the notes",
-       with_notes(include, "BETA", kBetaNotes + "doorsos::BETA equ 5\r\n")},
-      {"an empty line among the notes",
-       with_notes(include, "BETA", "\r\n" + kBetaNotes + "\r\n")},
-      {"a line that is not a comment among the notes",
-       with_notes(include, "BETA", kBetaNotes + "x = 1\r\n")},
-      {"the equates in another order",
-       replaced(filled, beta_equates,
-                "tios::BETA    \tequ\t_ROM_CALL_2\r\n"
-                "doorsos::BETA \tequ\t_ROM_CALL_2\r\n"
-                "romfunc::BETA \tequ\t_ROM_CALL_2\r\n")},
-      {"a comment on an equate",
-       replaced(filled, "tios::BETA    \tequ\t_ROM_CALL_2\r\n",
-                "tios::BETA    \tequ\t_ROM_CALL_2 ; fast\r\n")},
-      {"a comment on the first equate",
-       replaced(filled, "doorsos::BETA \tequ\t_ROM_CALL_2\r\n",
-                "doorsos::BETA \tequ\t_ROM_CALL_2 ; fast\r\n")},
-      {"the same comment on every equate",
-       replaced(filled, beta_equates,
-                "doorsos::BETA \tequ\t_ROM_CALL_2 ;x\r\n"
-                "tios::BETA    \tequ\t_ROM_CALL_2 ;x\r\n"
-                "romfunc::BETA \tequ\t_ROM_CALL_2 ;x\r\n")},
-      {"an equate of another name",
-       replaced(filled, "romfunc::BETA ", "romfunc::BETB ")},
-      {"an equate of another value",
-       replaced(filled, "tios::BETA    \tequ\t_ROM_CALL_2",
-                "tios::BETA    \tequ\t_ROM_CALL_3")},
-      {"the equates spelled otherwise", replaced(filled, beta_equates,
-                                                 "doorsos::BETA EQU 2 \r\n"
-                                                 "tios::BETA    EQU 2 \r\n"
-                                                 "romfunc::BETA EQU 2 \r\n")},
-      {"white space inside the name of every equate",
-       replaced(replaced(replaced(filled, "doorsos::BETA ", "doorsos::BE\tTA "),
-                         "tios::BETA ", "tios::BE\tTA "),
-                "romfunc::BETA ", "romfunc::BE\tTA ")},
-      {"an indented equate",
-       replaced(filled, beta_equates, " " + beta_equates)},
-      {"an equate deleted", replaced(filled, "tios::BETA    ", "; tios::BETA")},
-      {"a fourth equate",
-       replaced(filled, beta_equates,
-                beta_equates + "tios::BETA    \tequ\t_ROM_CALL_2 ; again\r\n")},
-      {"no empty line after the equates",
-       replaced(filled, beta_equates + "\r\n", beta_equates)},
-      {"text after the empty line",
-       replaced(filled, beta_equates + "\r\n",
-                beta_equates + "\r\n; between\r\n")},
-      {"a lone CR in a note",
-       with_notes(include, "BETA", kBetaNotes + "; a\rb\r\n")},
-      {"the Function line of another entry",
-       with_notes(include, "BETA", fresh("GAMMA"))},
-      {"LF line ends", lf_only(filled)},
-  };
-  for (const auto& row : rows) {
-    SCOPED_TRACE(row.shape);
-    const std::string at_once = keep(row.old, kList);
-    testing_support::ChunkedSource source(row.old, 1);
-    const std::unique_ptr<OldNotes> notes = OldNotes::read(source);
-    ASSERT_TRUE(notes != nullptr);
-    std::string byte_by_byte;
-    convert_in_memory(kList, byte_by_byte, &*notes);
-    EXPECT_EQ(at_once, byte_by_byte);
-  }
-  // And what is taken whole is kept.
-  EXPECT_EQ(keep(filled, kList), filled);
 }
 
 // The conversion of `list` keeping `notes`, which must have been read.
@@ -342,6 +214,44 @@ TEST(KeepNotes, AFileReadAsTheEntriesAskGivesWhatItGivesReadWhole) {
     EXPECT_EQ(as_asked, keep_from(OldNotes::read(source).get(), row.list));
   }
   EXPECT_EQ(keep(old, list_of(all)), old);
+}
+
+// Comment lines of `size` bytes in all, CR LF included, after `first`.
+std::string comment_lines(const std::string& first, std::size_t size) {
+  std::string lines = first;
+  while (lines.size() + 100 <= size)
+    lines += ";" + std::string(97, '.') + "\r\n";
+  lines += ";" + std::string(size - lines.size() - 3, '.') + "\r\n";
+  return lines;
+}
+
+// The memory of a block's notes is used again only once its entry is
+// written, also where its notes and its name lie in two chunks and the
+// next block needs a chunk as large as the first: three blocks, P, X and
+// Y, with P's and X's notes filling one chunk and X's name (not in its
+// notes) spilling into the next, where Y's notes do not fit.
+TEST(KeepNotes, NotesInTwoChunksStayUntilTheirEntryIsWritten) {
+  const std::string x(200, 'X');
+  const std::string list =
+      "JUMP_TABLE_SIZE = 100\nP = 0\n" + x + " = 4\nY = 8\n";
+  const std::string p_notes = comment_lines("; Function : P (int)\r\n", 1900);
+  const std::string y_notes = comment_lines("; Function : Y (int)\r\n", 4000);
+  const struct {
+    const char* how;
+    std::string x_notes;
+  } rows[] = {
+      {"X taken whole", comment_lines("; about the X entry\r\n", 2000)},
+      {"X read line by line",
+       comment_lines("; about the X entry\r\n  ; indented\r\n", 2000)},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.how);
+    std::string old = plain(list);
+    old = with_notes(old, "Y", y_notes);
+    old = with_notes(old, x, row.x_notes);
+    old = with_notes(old, "P", p_notes);
+    EXPECT_EQ(keep(old, list), old);
+  }
 }
 
 TEST(KeepNotes, RepeatedNamesPairInOrder) {

@@ -1,0 +1,298 @@
+#include "old_file_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+#include "byte_sources.h"
+#include "old_files.h"
+
+namespace mkromcalls {
+namespace {
+
+using testing_support::fresh;
+using testing_support::kSeparator;
+using testing_support::lf_only;
+using testing_support::plain;
+using testing_support::replaced;
+using testing_support::with_notes;
+
+std::string joined(const TextPieces& text) {
+  std::string bytes;
+  for (const std::string_view piece : text) bytes += piece;
+  return bytes;
+}
+
+// Everything the reader found in the file `source` gives, read to its end,
+// as text to compare.
+std::string described(ByteSource& source) {
+  NotesArena arena;
+  OldFileParts parts;
+  OldFileReader reader(source, parts, arena);
+  reader.read_to_end();
+  std::string text = reader.foreign() ? "foreign\n" : "";
+  if (reader.read_failed()) text += "read failed\n";
+  text += "before: [" + joined(parts.text_before_blocks) + "]\n";
+  for (const OldFileParts::Block& block : parts.blocks) {
+    text += "block " + std::string(block.name);
+    text += block.has_notes ? " notes [" + std::string(block.notes) + "]"
+                            : " fresh";
+    if (block.comments != OldFileParts::kNone) {
+      for (const std::string_view comment :
+           parts.comments[block.comments].comments) {
+        text += " comment [" + std::string(comment) + "]";
+      }
+    }
+    if (block.text_after != OldFileParts::kNone) {
+      text += " after [" + joined(parts.texts[block.text_after]) + "]";
+    }
+    text += "\n";
+  }
+  text += "at end: [" + joined(parts.text_at_end) + "]\n";
+  text += "section: [" + joined(parts.kept_section_text) + "]\n";
+  for (const OldFileParts::KeptSet& set : parts.kept) {
+    text +=
+        "set " + std::string(set.name) + " [" + std::string(set.notes) + "]\n";
+  }
+  return text;
+}
+
+std::string described(std::string_view bytes) {
+  MemorySource source(bytes);
+  return described(source);
+}
+
+// Read a byte at a time, no block stands whole in the bytes at hand.
+std::string described_line_by_line(std::string_view bytes) {
+  testing_support::ChunkedSource source(bytes, 1);
+  return described(source);
+}
+
+const std::string kList =
+    "JUMP_TABLE_SIZE = 100\nALPHA = 4\nBETA = 8\nGAMMA = 12\n";
+const std::string kBetaNotes =
+    "; Function : BETA (short x, char *y)\r\n"
+    ";\r\n"
+    "; Use : draws y at x\r\n"
+    "; Keeps the old colour.\r\n"
+    ";Input> x, y\r\n"
+    ";Out>   nothing\r\n";
+
+// Most blocks stand whole in one read and are taken at once; read a byte
+// at a time, each is taken line by line. Both must give the same parts,
+// for blocks of every shape near what the tool writes.
+TEST(OldFileReader, ABlockTakenWholeGivesWhatItsLinesGive) {
+  const std::string include = plain(kList);
+  const std::string filled = with_notes(include, "BETA", kBetaNotes);
+  const std::string separator = kSeparator.substr(0, kSeparator.size() - 2);
+  const std::string beta_equates =
+      "doorsos::BETA \tequ\t_ROM_CALL_2\r\n"
+      "tios::BETA    \tequ\t_ROM_CALL_2\r\n"
+      "romfunc::BETA \tequ\t_ROM_CALL_2\r\n";
+  const struct {
+    const char* shape;
+    std::string old;
+    bool whole;  // BETA's block is taken whole when read at once
+  } rows[] = {
+      {"notes filled in", filled, true},
+      {"the template but for white space",
+       with_notes(include, "BETA",
+                  "; Function :  BETA (  )\r\n;\r\n; Use :\t\r\n;  "
+                  "\r\n;Input>\r\n;Out>\r\n"),
+       true},
+      {"the template and one line more",
+       with_notes(include, "BETA", fresh("BETA") + ";\r\n"), true},
+      {"the template without its last line",
+       with_notes(include, "BETA", replaced(fresh("BETA"), ";Out>   \r\n", "")),
+       true},
+      {"a note line that starts as a separator does",
+       with_notes(include, "BETA", kBetaNotes + ";-- see ALPHA\r\n"), false},
+      {"a separator line with a comment among the notes",
+       with_notes(
+           include, "BETA",
+           "; Function : BETA (  )\r\n" + separator + " ; more\r\n;Out> x\r\n"),
+       false},
+      {"blanks after the closing separator",
+       replaced(filled, kBetaNotes + kSeparator,
+                kBetaNotes + separator + "  \r\n"),
+       false},
+      {"an indented note line",
+       with_notes(include, "BETA", kBetaNotes + "  ; indented\r\n"), false},
+      {"a definition among the notes",
+       with_notes(include, "BETA", kBetaNotes + "doorsos::BETA equ 5\r\n"),
+       false},
+      {"an empty line among the notes",
+       with_notes(include, "BETA", "\r\n" + kBetaNotes + "\r\n"), true},
+      {"a line that is not a comment among the notes",
+       with_notes(include, "BETA", kBetaNotes + "x = 1\r\n"), false},
+      {"an empty line between the closing separator and the equates",
+       replaced(filled, kSeparator + beta_equates,
+                kSeparator + "\r\n" + beta_equates),
+       false},
+      {"the equates in another order",
+       replaced(filled, beta_equates,
+                "tios::BETA    \tequ\t_ROM_CALL_2\r\n"
+                "doorsos::BETA \tequ\t_ROM_CALL_2\r\n"
+                "romfunc::BETA \tequ\t_ROM_CALL_2\r\n"),
+       false},
+      {"a comment on an equate",
+       replaced(filled, "tios::BETA    \tequ\t_ROM_CALL_2\r\n",
+                "tios::BETA    \tequ\t_ROM_CALL_2 ; fast\r\n"),
+       false},
+      {"a comment on the first equate",
+       replaced(filled, "doorsos::BETA \tequ\t_ROM_CALL_2\r\n",
+                "doorsos::BETA \tequ\t_ROM_CALL_2 ; fast\r\n"),
+       false},
+      {"the same comment on every equate",
+       replaced(filled, beta_equates,
+                "doorsos::BETA \tequ\t_ROM_CALL_2 ;x\r\n"
+                "tios::BETA    \tequ\t_ROM_CALL_2 ;x\r\n"
+                "romfunc::BETA \tequ\t_ROM_CALL_2 ;x\r\n"),
+       false},
+      {"an equate of another name",
+       replaced(filled, "romfunc::BETA ", "romfunc::BETB "), false},
+      {"an equate of another value",
+       replaced(filled, "tios::BETA    \tequ\t_ROM_CALL_2",
+                "tios::BETA    \tequ\t_ROM_CALL_3"),
+       false},
+      {"the equates spelled otherwise",
+       replaced(filled, beta_equates,
+                "doorsos::BETA EQU 2 \r\n"
+                "tios::BETA    EQU 2 \r\n"
+                "romfunc::BETA EQU 2 \r\n"),
+       false},
+      {"white space inside the name of every equate",
+       replaced(replaced(replaced(filled, "doorsos::BETA ", "doorsos::BE\tTA "),
+                         "tios::BETA ", "tios::BE\tTA "),
+                "romfunc::BETA ", "romfunc::BE\tTA "),
+       false},
+      {"an indented equate", replaced(filled, beta_equates, " " + beta_equates),
+       false},
+      {"an equate deleted", replaced(filled, "tios::BETA    ", "; tios::BETA"),
+       false},
+      {"a fourth equate",
+       replaced(filled, beta_equates,
+                beta_equates + "tios::BETA    \tequ\t_ROM_CALL_2 ; again\r\n"),
+       false},
+      {"no empty line after the equates",
+       replaced(filled, beta_equates + "\r\n", beta_equates), false},
+      {"text after the empty line",
+       replaced(filled, beta_equates + "\r\n",
+                beta_equates + "\r\n; between\r\n"),
+       true},
+      {"a lone CR in a note",
+       with_notes(include, "BETA", kBetaNotes + "; a\rb\r\n"), false},
+      {"the Function line of another entry",
+       with_notes(include, "BETA", fresh("GAMMA")), true},
+      {"LF line ends", lf_only(filled), false},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.shape);
+    EXPECT_EQ(described(row.old), described_line_by_line(row.old));
+    // The fast path takes exactly the rows it is meant to.
+    // BETA's block follows ALPHA's, which no row changes.
+    const std::size_t alpha = row.old.find("romfunc::ALPHA");
+    const std::size_t crlf = row.old.find("\r\n\r\n", alpha);
+    const std::size_t start =
+        crlf != std::string::npos ? crlf + 4 : row.old.find("\n\n", alpha) + 2;
+    WholeBlock block;
+    EXPECT_EQ(whole_block_at(row.old.data() + start,
+                             row.old.data() + row.old.size(), block),
+              row.whole);
+  }
+}
+
+TEST(OldFileReader, ABlockBelongsToTheEntryItsFirstPrefixNames) {
+  const std::string header = plain("JUMP_TABLE_SIZE = 100\n");
+  const struct {
+    const char* order;
+    std::string notes;
+    std::string equates;
+    std::string block;  // as described
+  } rows[] = {
+      {"doorsos, tios, romfunc", "; mine\r\n",
+       "doorsos::A equ 1\r\ntios::B equ 1\r\nromfunc::C equ 1\r\n",
+       "block A notes [; mine\r\n]"},
+      {"tios, then doorsos", "; mine\r\n",
+       "tios::B equ 1\r\ndoorsos::A equ 1\r\n", "block A notes [; mine\r\n]"},
+      {"romfunc, then tios", "; mine\r\n",
+       "romfunc::C equ 1\r\ntios::B equ 1\r\n", "block B notes [; mine\r\n]"},
+      {"romfunc, tios, doorsos", "; mine\r\n",
+       "romfunc::C equ 1\r\ntios::B equ 1\r\ndoorsos::A equ 1\r\n",
+       "block A notes [; mine\r\n]"},
+      {"romfunc alone", "; mine\r\n", "romfunc::C equ 1\r\n",
+       "block C notes [; mine\r\n]"},
+      {"none: the Function line", "; Function : F (int)\r\n", "",
+       "block F notes [; Function : F (int)\r\n]"},
+      {"the owner's fresh template, named after it", fresh("A"),
+       "romfunc::C equ 1\r\ndoorsos::A equ 1\r\n", "block A fresh"},
+      {"the fresh template of an equate that does not own the block",
+       fresh("C"), "romfunc::C equ 1\r\ndoorsos::A equ 1\r\n",
+       "block A notes [" + fresh("C") + "]"},
+      {"comments go with their prefix", "; mine\r\n",
+       "tios::B equ 1 ; t\r\ndoorsos::A equ 1 ; d\r\n",
+       "block A notes [; mine\r\n] comment [; d] comment [; t] comment []"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.order);
+    const std::string old =
+        header + kSeparator + row.notes + kSeparator + row.equates + "\r\n";
+    const std::string parts = described(old);
+    EXPECT_NE(parts.find("\n" + row.block + "\n"), std::string::npos) << parts;
+    EXPECT_EQ(parts, described_line_by_line(old));
+  }
+}
+
+TEST(OldFileReader, ReadsOnlyAsFarAsAsked) {
+  const std::string old = with_notes(plain(kList), "BETA", kBetaNotes);
+  MemorySource source(old);
+  NotesArena arena;
+  OldFileParts parts;
+  OldFileReader reader(source, parts, arena);
+  reader.read_blocks(1);
+  EXPECT_EQ(parts.block_count(), 1u);
+  EXPECT_FALSE(reader.ended());
+  reader.read_blocks(2);
+  EXPECT_EQ(parts.block_count(), 2u);
+  EXPECT_EQ(parts.block_at(1).notes, kBetaNotes);
+  reader.read_to_end();
+  EXPECT_EQ(parts.block_count(), 3u);
+  EXPECT_TRUE(reader.ended());
+  EXPECT_FALSE(reader.foreign());
+  EXPECT_FALSE(reader.read_failed());
+}
+
+TEST(OldFileReader, AnEndOfFileByteAtTheEndIsPassedOver) {
+  const std::string old =
+      with_notes(plain(kList), "BETA", kBetaNotes) + "; the end of my file\r\n";
+  EXPECT_EQ(described(old + "\x1a"), described(old));
+  EXPECT_EQ(described(lf_only(old) + "\x1a"), described(lf_only(old)));
+  EXPECT_EQ(described(old.substr(0, old.size() - 2) + "\x1a"), described(old));
+}
+
+TEST(OldFileReader, AFailedReadEndsTheFileThere) {
+  const std::string old = with_notes(plain(kList), "BETA", kBetaNotes);
+  // The first read gives the header and ALPHA's block.
+  const std::size_t beta = old.find(kSeparator + "; Function : BETA");
+  testing_support::FailingSource source(std::string_view(old).substr(0, beta));
+  const std::string parts = described(source);
+  EXPECT_EQ(parts.rfind("read failed\n", 0), 0u) << parts;
+  EXPECT_NE(parts.find("block ALPHA fresh"), std::string::npos);
+  EXPECT_EQ(parts.find("BETA"), std::string::npos);
+}
+
+TEST(OldFileReader, AHeaderOfSomeoneElsesStopsTheReading) {
+  const std::string theirs =
+      "; my own include file\r\nFOO equ 1\r\n" + plain(kList);
+  MemorySource source(theirs);
+  NotesArena arena;
+  OldFileParts parts;
+  OldFileReader reader(source, parts, arena);
+  reader.read_blocks(1);
+  EXPECT_TRUE(reader.foreign());
+  EXPECT_EQ(parts.block_count(), 0u);
+}
+
+}  // namespace
+}  // namespace mkromcalls
