@@ -35,9 +35,6 @@ constexpr auto kHelpText = crlf(
 
 constexpr auto kVersionLine = crlf("mkromcalls " MKROMCALLS_VERSION "\n");
 constexpr auto kLineEnd = crlf("\n");
-constexpr auto kUnknownOptionStart = crlf("\nERROR : Unknown option ");
-constexpr auto kUnknownOptionEnd =
-    crlf(". Run mkromcalls --help for the options.\n\n");
 
 bool is_option(std::string_view argument) {
   return argument.size() > 1 && argument.front() == '-';
@@ -75,13 +72,6 @@ std::string version_text() {
   text += credit_line();
   text += kLineEnd.view();
   return text;
-}
-
-std::string unknown_option_message(std::string_view option) {
-  std::string message(kUnknownOptionStart.view());
-  message += option;
-  message += kUnknownOptionEnd.view();
-  return message;
 }
 
 }  // namespace mkromcalls

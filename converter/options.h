@@ -37,9 +37,6 @@ std::string_view help_text();
 /// each ending in CR LF.
 std::string version_text();
 
-/// The message that refuses `option`, lines ending in CR LF.
-std::string unknown_option_message(std::string_view option);
-
 }  // namespace mkromcalls
 
 #endif  // MKROMCALLS_OPTIONS_H_

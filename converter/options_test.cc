@@ -82,11 +82,5 @@ TEST(Options, VersionGivesTheProjectVersionAndTheBuildsCredit) {
   EXPECT_EQ(credit_line().rfind("; ", 0), 0u);
 }
 
-TEST(Options, UnknownOptionIsNamedAsGiven) {
-  EXPECT_EQ(unknown_option_message("--hlep"),
-            "\r\nERROR : Unknown option --hlep. Run mkromcalls --help for the "
-            "options.\r\n\r\n");
-}
-
 }  // namespace
 }  // namespace mkromcalls

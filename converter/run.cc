@@ -7,12 +7,11 @@
 #include <utility>
 
 #include "console.h"
-#include "crlf.h"
 #include "file_identity.h"
-#include "file_streams.h"
+#include "keeping_run.h"
+#include "messages.h"
 #include "old_notes.h"
 #include "options.h"
-#include "replacement_file.h"
 #include "write_behind.h"
 #include "write_guards.h"
 
@@ -20,57 +19,7 @@ namespace mkromcalls {
 
 namespace {
 
-constexpr char kEntryListPath[] = "exec.inc";
-constexpr char kIncludeFilePath[] = "romcalls.h";
 constexpr std::string_view kKey = "JUMP_TABLE_SIZE";
-
-constexpr auto kMessageCannotOpenInput =
-    crlf("\nERROR : Could not open exec.inc.\n\n");
-constexpr auto kMessageCannotOpenOutput =
-    crlf("ERROR : Could not open output file romcalls.h for writing.\n\n");
-constexpr auto kMessageProcessing = crlf("\nProcessing...\n\n");
-constexpr auto kMessageNoKey =
-    crlf("\nERROR : No JUMP_TABLE_SIZE record in exec.inc.\n\n");
-constexpr auto kMessageNoSizeValue =
-    crlf("\nERROR : JUMP_TABLE_SIZE has no value in exec.inc.\n\n");
-constexpr auto kMessageCannotWrite =
-    crlf("\nERROR : Could not write romcalls.h.\n\n");
-constexpr auto kMessageCannotRead =
-    crlf("\nERROR : Could not read exec.inc.\n\n");
-constexpr auto kMessageOutOfMemory =
-    crlf("\nERROR : Not enough memory to convert exec.inc.\n\n");
-constexpr auto kMessageSameFile =
-    crlf("\nERROR : romcalls.h and exec.inc are the same file.\n\n");
-constexpr auto kMessageForeignInclude = crlf(
-    "\nERROR : romcalls.h was not written by mkromcalls; --keep-notes leaves "
-    "it alone.\n\n");
-constexpr auto kMessageCannotReadInclude =
-    crlf("\nERROR : Could not read romcalls.h.\n\n");
-constexpr auto kMessageLeftAsItWas = crlf("romcalls.h was left as it was.\n\n");
-constexpr auto kMessageChanged = crlf(
-    "\nERROR : romcalls.h changed during the run, so it was not replaced. "
-    "Run mkromcalls --keep-notes again.\n\n");
-constexpr auto kMessageNotDurable = crlf(
-    "\nERROR : romcalls.h was replaced, but its folder could not be synced: "
-    "the change may not survive a power cut.\n\n");
-// "ERROR : Could not create the new romcalls.h in FOLDER." and the rest.
-constexpr auto kMessageCannotCreateStart =
-    crlf("\nERROR : Could not create the new romcalls.h in ");
-constexpr auto kMessageCannotCreateEnd = crlf(".\n\n");
-// "ERROR : COPY holds a complete new romcalls.h ..." and the rest.
-constexpr auto kMessageCopyLeftStart = crlf("\nERROR : ");
-constexpr auto kMessageCopyLeftEnd = crlf(
-    " holds a complete new romcalls.h from a run that was stopped while it "
-    "wrote romcalls.h. Compare the two, keep what is right, and remove the "
-    "copy.\n\n");
-// "ERROR : Could not write romcalls.h; ... is in COPY." and the rest.
-constexpr auto kMessageInPlaceFailedStart = crlf(
-    "\nERROR : Could not write romcalls.h; its complete new version is in ");
-constexpr auto kMessageInPlaceFailedEnd = crlf(".\n\n");
-// "Kept the notes of N entries; M sets" and the rest.
-constexpr std::string_view kMessageKeptStart = "Kept the notes of ";
-constexpr auto kMessageKeptEnd = crlf(
-    " of notes of entries no longer in exec.inc at the end of romcalls.h.\n\n");
 
 // Writes the entry's block with the notes it carries over, and the text
 // that followed its old block.
@@ -163,66 +112,48 @@ ConversionResult convert_in_memory(std::string_view list,
   return result;
 }
 
-namespace {
-
-// Whether the list can be opened, and is not romcalls.h under another name;
-// says why not.
 bool open_entry_list(InputFile& entry_list) {
   if (!entry_list.open(kEntryListPath)) {
-    print_message(kMessageCannotOpenInput.view());
+    print_message(messages::kCannotOpenInput.view());
     return false;
   }
   // Emptying or replacing romcalls.h must never touch the list: through a
   // link, or another path, the two names may be one file.
   const std::optional<FileIdentity> list_identity = entry_list.identity();
   if (list_identity && list_identity == identity_of(kIncludeFilePath)) {
-    print_message(kMessageSameFile.view());
+    print_message(messages::kSameFile.view());
     return false;
   }
   return true;
 }
 
-// Says what went wrong in a conversion, in the plain run's words and order.
-void report(const ConversionResult& result, bool written) {
+void report_failures(const ConversionResult& result, bool written) {
   if (result.out_of_memory) {
-    print_message(kMessageOutOfMemory.view());
+    print_message(messages::kOutOfMemory.view());
     return;
   }
   switch (result.outcome) {
     case KeySearch::Outcome::kNoKey:
-      print_message(kMessageNoKey.view());
+      print_message(messages::kNoKey.view());
       break;
     case KeySearch::Outcome::kNoSizeValue:
-      print_message(kMessageNoSizeValue.view());
+      print_message(messages::kNoSizeValue.view());
       break;
     case KeySearch::Outcome::kFound:
       break;
   }
-  if (!written) print_message(kMessageCannotWrite.view());
-  if (result.read_failed) print_message(kMessageCannotRead.view());
+  if (!written) print_message(messages::kCannotWrite.view());
+  if (result.read_failed) print_message(messages::kCannotRead.view());
 }
 
-std::string plural(std::size_t count, const char* one, const char* many) {
-  return std::to_string(count) + " " + (count == 1 ? one : many);
-}
-
-void print_processing() { print_message(kMessageProcessing.view()); }
-
-// A message with a name put in it: its start, the name, its end.
-template <typename Start, typename End>
-std::string message_naming(const Start& start, const std::string& name,
-                           const End& end) {
-  return std::string(start.view()) + name + std::string(end.view());
-}
-
-}  // namespace
+void print_processing() { print_message(messages::kProcessing.view()); }
 
 int run_converter() {
   InputFile entry_list;
   if (!open_entry_list(entry_list)) return 0;
   OutputFile include_file;
   if (!include_file.open(kIncludeFilePath)) {
-    print_message(kMessageCannotOpenOutput.view());
+    print_message(messages::kCannotOpenOutput.view());
     return 0;
   }
 
@@ -232,132 +163,7 @@ int run_converter() {
   // The close can fail on its own: a full disk may show only there.
   const bool written = include_file.close() && !result.write_failed;
   entry_list.close();
-  report(result, written);
-  return 0;
-}
-
-int run_converter_keeping_notes() {
-  InputFile entry_list;
-  if (!open_entry_list(entry_list)) return 0;
-
-  // The old file's header is read before anything is written, and the
-  // rest as the entries ask for their notes: they are all that a person
-  // wrote, and the file is only replaced at the very end, once read whole,
-  // and only if nobody changed it meanwhile.
-  ReplacementFile include_file;
-  std::unique_ptr<OldNotes> old_notes;
-  switch (include_file.open(kIncludeFilePath)) {
-    case ReplacementFile::Found::kNothing:
-      break;
-    case ReplacementFile::Found::kNotAFile:
-    case ReplacementFile::Found::kNotWritable:
-      print_message(kMessageCannotOpenOutput.view());
-      return 0;
-    case ReplacementFile::Found::kUnreadable:
-      print_message(kMessageCannotReadInclude.view());
-      return 0;
-    case ReplacementFile::Found::kCopyLeft:
-      print_message(message_naming(kMessageCopyLeftStart,
-                                   include_file.copy_path(),
-                                   kMessageCopyLeftEnd));
-      print_message(kMessageLeftAsItWas.view());
-      return 0;
-    case ReplacementFile::Found::kBusy:
-      print_message(kMessageChanged.view());
-      return 0;
-    case ReplacementFile::Found::kFile:
-      // An empty file, as a failed plain run leaves, holds no notes.
-      if (include_file.current_size() == 0) break;
-      try {
-        old_notes = OldNotes::read(include_file.current());
-        // Where the old file cannot stay open while the new one is made,
-        // it is read whole first.
-        if (old_notes && !ReplacementFile::kCurrentReadableAfterStart) {
-          old_notes->read_to_end();
-        }
-      } catch (const std::bad_alloc&) {
-        print_message(kMessageOutOfMemory.view());
-        return 0;
-      }
-      if (!old_notes) {
-        print_message(kMessageForeignInclude.view());
-        return 0;
-      }
-      if (old_notes->read_failed()) {
-        print_message(kMessageCannotReadInclude.view());
-        return 0;
-      }
-      break;
-  }
-  // A file written while it was read may have been read half old, half
-  // new: only what was read whole is carried over.
-  if (!include_file.unchanged()) {
-    print_message(kMessageChanged.view());
-    return 0;
-  }
-
-  if (!include_file.start()) {
-    print_message(message_naming(kMessageCannotCreateStart,
-                                 include_file.folder(),
-                                 kMessageCannotCreateEnd));
-    print_message(kMessageLeftAsItWas.view());
-    return 0;
-  }
-  ConversionResult result;
-  try {
-    WriteBehind writer(include_file);
-    result = convert(entry_list, writer, print_processing, old_notes.get());
-  } catch (const std::bad_alloc&) {
-    result.out_of_memory = true;
-  }
-  entry_list.close();
-  // The rest of the old file was read during the conversion: a new file
-  // made from part of it does not replace it.
-  if (old_notes && old_notes->read_failed() && !result.out_of_memory) {
-    include_file.discard();
-    print_message(kMessageCannotReadInclude.view());
-    print_message(kMessageLeftAsItWas.view());
-    return 0;
-  }
-  const bool converted = !result.out_of_memory && !result.read_failed &&
-                         !result.write_failed &&
-                         result.outcome == KeySearch::Outcome::kFound;
-  // Only a complete conversion replaces the old file.
-  const ReplacementFile::Outcome outcome =
-      converted ? include_file.commit()
-                : ReplacementFile::Outcome::kWriteFailed;
-  switch (outcome) {
-    case ReplacementFile::Outcome::kReplaced:
-    case ReplacementFile::Outcome::kWrittenInPlace:
-    case ReplacementFile::Outcome::kNotDurable:
-      break;
-    case ReplacementFile::Outcome::kWriteFailed:
-      include_file.discard();
-      // Where the conversion itself went through, the new file could not
-      // be written or synced, or put in the old one's place.
-      report(result, !converted && !result.write_failed);
-      print_message(kMessageLeftAsItWas.view());
-      return 0;
-    case ReplacementFile::Outcome::kChanged:
-      print_message(kMessageChanged.view());
-      return 0;
-    case ReplacementFile::Outcome::kInPlaceFailed:
-      print_message(message_naming(kMessageInPlaceFailedStart,
-                                   include_file.copy_path(),
-                                   kMessageInPlaceFailedEnd));
-      return 0;
-  }
-  const std::size_t kept_in_entries =
-      old_notes ? old_notes->entries_given_notes() : 0;
-  const std::size_t kept_at_end =
-      old_notes ? old_notes->notes_left_over().size() : 0;
-  print_message(std::string(kMessageKeptStart) +
-                plural(kept_in_entries, "entry", "entries") + "; " +
-                plural(kept_at_end, "set", "sets") +
-                std::string(kMessageKeptEnd.view()));
-  if (outcome == ReplacementFile::Outcome::kNotDurable) {
-    print_message(kMessageNotDurable.view());
-  }
+  report_failures(result, written);
   return 0;
 }
 
@@ -372,7 +178,7 @@ int run_tool(std::span<const char* const> arguments) {
       print_message(version_text());
       return 0;
     case Invocation::Command::kUnknownOption:
-      print_message(unknown_option_message(invocation.unknown_option));
+      print_message(messages::unknown_option(invocation.unknown_option));
       return 0;
     case Invocation::Command::kKeepNotes:
       return run_converter_keeping_notes();

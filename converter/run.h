@@ -9,12 +9,17 @@
 #include <string>
 #include <string_view>
 
+#include "file_streams.h"
 #include "include_writer.h"
 #include "scanner.h"
 
 namespace mkromcalls {
 
 class OldNotes;
+
+/// The two files of a run, in the current directory.
+inline constexpr char kEntryListPath[] = "exec.inc";
+inline constexpr char kIncludeFilePath[] = "romcalls.h";
 
 /// What the search for the JUMP_TABLE_SIZE record found.
 struct KeySearch {
@@ -67,15 +72,24 @@ ConversionResult convert_in_memory(std::string_view list,
                                    std::string& include_file,
                                    OldNotes* old_notes = nullptr);
 
+// The steps that every run shares; each says on standard output what went
+// wrong.
+
+/// Opens exec.inc into `entry_list`; false, and says why, when it cannot be
+/// opened or is romcalls.h under another name.
+bool open_entry_list(InputFile& entry_list);
+
+/// Says what went wrong in a conversion, in the plain run's words and
+/// order: no key or no size, the output not `written`, a failed read.
+void report_failures(const ConversionResult& result, bool written);
+
+/// Says that the key was found and the include file is being written.
+void print_processing();
+
 /// The whole run: reads exec.inc, writes romcalls.h, reports on standard
 /// output. Returns the exit status, which is always 0. Expects
 /// `guard_writes` to have been called.
 int run_converter();
-
-/// The same run, but carrying what people wrote in the existing romcalls.h
-/// into the new one, which replaces it only once it is complete. On any
-/// failure the existing file stays as it was. Returns 0.
-int run_converter_keeping_notes();
 
 /// The program: guards the writes, reads the arguments that follow the
 /// program's name, and answers --help, --version or an unknown option

@@ -54,6 +54,7 @@ const std::string kForeignInclude =
     "\r\nERROR : romcalls.h was not written by mkromcalls; --keep-notes "
     "leaves it alone.\r\n\r\n";
 const std::string kLeftAsItWas = "romcalls.h was left as it was.\r\n\r\n";
+const std::string kNotCreated = "romcalls.h was not created.\r\n\r\n";
 const std::string kKeptNone =
     "Kept the notes of 0 entries; 0 sets of notes of entries no longer in "
     "exec.inc at the end of romcalls.h.\r\n\r\n";
@@ -415,6 +416,11 @@ TEST_F(EndToEnd, OptionsAnswerWithoutTouchingAFile) {
       {"mistyped option after help",
        {"--help", "--keep-note"},
        "\r\nERROR : Unknown option --keep-note. Run mkromcalls --help for the "
+       "options.\r\n\r\n",
+       ""},
+      {"unknown option with a line end in it",
+       {"-a\nb"},
+       "\r\nERROR : Unknown option -a\r\nb. Run mkromcalls --help for the "
        "options.\r\n\r\n",
        ""},
       {"unknown option after --keep-notes",
@@ -975,21 +981,35 @@ TEST_F(EndToEnd, FailedKeepNotesRunLeavesTheOldFileAsItWas) {
        kNoKey + kCannotRead + kLeftAsItWas},
       {"list missing", "", "missing", kCannotOpenInput},
   };
-  for (const FailedKeepCase& row : cases) {
-    SCOPED_TRACE(row.behaviour);
-    fs::remove(at("exec.inc"));
-    if (row.list_link != nullptr) {
-      fs::create_symlink(row.list_link, at("exec.inc"));
-    } else {
-      write_file(at("exec.inc"), row.list);
+  for (const bool include_there : {true, false}) {
+    for (const FailedKeepCase& row : cases) {
+      SCOPED_TRACE(std::string(row.behaviour) +
+                   (include_there ? "" : ", no romcalls.h"));
+      fs::remove(at("exec.inc"));
+      if (row.list_link != nullptr) {
+        fs::create_symlink(row.list_link, at("exec.inc"));
+      } else {
+        write_file(at("exec.inc"), row.list);
+      }
+      fs::remove(at("romcalls.h"));
+      if (include_there) write_file(at("romcalls.h"), old);
+      const ToolRun result = run({"--keep-notes"});
+      EXPECT_EQ(result.status, 0);
+      std::string out = row.out;
+      if (!include_there && out.size() > kLeftAsItWas.size() &&
+          out.substr(out.size() - kLeftAsItWas.size()) == kLeftAsItWas) {
+        out.replace(out.size() - kLeftAsItWas.size(), kLeftAsItWas.size(),
+                    kNotCreated);
+      }
+      EXPECT_EQ(result.out, out);
+      EXPECT_EQ(result.err, "");
+      if (include_there) {
+        EXPECT_TRUE(read_file(at("romcalls.h")) == old);
+        EXPECT_EQ(names(), kListAndInclude);
+      } else {
+        EXPECT_EQ(names(), std::vector<std::string>{"exec.inc"});
+      }
     }
-    write_file(at("romcalls.h"), old);
-    const ToolRun result = run({"--keep-notes"});
-    EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(result.out, row.out);
-    EXPECT_EQ(result.err, "");
-    EXPECT_TRUE(read_file(at("romcalls.h")) == old);
-    EXPECT_EQ(names(), kListAndInclude);
   }
 }
 
@@ -1480,9 +1500,9 @@ TEST_F(EndToEnd, KeepNotesReportsFailedSyncsAndWrites) {
   result = run({"--keep-notes"});
   EXPECT_EQ(result.out,
             "\r\nERROR : " + copy +
-                " holds a complete new romcalls.h from a run that was "
-                "stopped while it wrote romcalls.h. Compare the two, keep "
-                "what is right, and remove the copy.\r\n\r\n" +
+                " holds a complete new romcalls.h from a run that did not "
+                "finish writing romcalls.h. Compare the two, keep what is "
+                "right, and remove the copy.\r\n\r\n" +
                 kLeftAsItWas);
   EXPECT_EQ(read_file(at("romcalls.h")), half_written);
   EXPECT_EQ(read_file(at(copy.c_str())), expected);

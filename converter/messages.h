@@ -1,0 +1,74 @@
+// Every message the tool's runs print, in one place: the texts that stand
+// alone, and the builders of those that name something. Each ends its
+// lines in CR LF, like everything the tool writes.
+#ifndef MKROMCALLS_MESSAGES_H_
+#define MKROMCALLS_MESSAGES_H_
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "crlf.h"
+
+namespace mkromcalls::messages {
+
+// The plain run's own.
+inline constexpr auto kCannotOpenInput =
+    crlf("\nERROR : Could not open exec.inc.\n\n");
+inline constexpr auto kCannotOpenOutput =
+    crlf("ERROR : Could not open output file romcalls.h for writing.\n\n");
+inline constexpr auto kProcessing = crlf("\nProcessing...\n\n");
+
+// What can go wrong in any conversion.
+inline constexpr auto kNoKey =
+    crlf("\nERROR : No JUMP_TABLE_SIZE record in exec.inc.\n\n");
+inline constexpr auto kNoSizeValue =
+    crlf("\nERROR : JUMP_TABLE_SIZE has no value in exec.inc.\n\n");
+inline constexpr auto kCannotWrite =
+    crlf("\nERROR : Could not write romcalls.h.\n\n");
+inline constexpr auto kCannotRead =
+    crlf("\nERROR : Could not read exec.inc.\n\n");
+inline constexpr auto kOutOfMemory =
+    crlf("\nERROR : Not enough memory to convert exec.inc.\n\n");
+inline constexpr auto kSameFile =
+    crlf("\nERROR : romcalls.h and exec.inc are the same file.\n\n");
+
+// A run that keeps notes.
+inline constexpr auto kForeignInclude = crlf(
+    "\nERROR : romcalls.h was not written by mkromcalls; --keep-notes leaves "
+    "it alone.\n\n");
+inline constexpr auto kCannotReadInclude =
+    crlf("\nERROR : Could not read romcalls.h.\n\n");
+/// After what failed, where romcalls.h was there.
+inline constexpr auto kLeftAsItWas = crlf("romcalls.h was left as it was.\n\n");
+/// After what failed, where there was no romcalls.h.
+inline constexpr auto kNotCreated = crlf("romcalls.h was not created.\n\n");
+inline constexpr auto kChanged = crlf(
+    "\nERROR : romcalls.h changed during the run, so it was not replaced. "
+    "Run mkromcalls --keep-notes again.\n\n");
+inline constexpr auto kNotDurable = crlf(
+    "\nERROR : romcalls.h was replaced, but its folder could not be synced: "
+    "the change may not survive a power cut.\n\n");
+
+/// "ERROR : Could not create the new romcalls.h in FOLDER."
+std::string cannot_create_in(std::string_view folder);
+
+/// "ERROR : COPY holds a complete new romcalls.h ...": a copy kept while a
+/// run wrote romcalls.h in place, which that run did not finish.
+std::string copy_left(std::string_view copy);
+
+/// "ERROR : Could not write romcalls.h; its complete new version is in
+/// COPY."
+std::string in_place_failed(std::string_view copy);
+
+/// "Kept the notes of N entries; M sets of notes ...": the summary of a run
+/// that kept notes.
+std::string kept_summary(std::size_t in_entries, std::size_t at_end);
+
+/// "ERROR : Unknown option X. ...", with every line end in `option` made
+/// CR LF.
+std::string unknown_option(std::string_view option);
+
+}  // namespace mkromcalls::messages
+
+#endif  // MKROMCALLS_MESSAGES_H_
