@@ -236,10 +236,17 @@ std::optional<SizeEquate> read_size_equate(std::string_view line) {
   SizeEquate size;
   if (!hexadecimal.empty() && comment.size() > hexadecimal.size() &&
       comment.substr(1, hexadecimal.size()) == hexadecimal) {
-    const std::string_view added =
-        skip_blanks(comment.substr(1 + hexadecimal.size()));
+    const std::string_view after = comment.substr(1 + hexadecimal.size());
+    const std::string_view added = skip_blanks(after);
     if (added.empty() || added.front() == ';') {
       size.comment = added;
+      return size;
+    }
+    // A note written after the size without a `;` of its own is the
+    // person's: it keeps its words, not the size it stood beside.
+    if (is_blank(after.front())) {
+      size.comment = ";";
+      size.comment += after;
       return size;
     }
   }

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "include_format.h"
@@ -58,8 +59,10 @@ std::optional<Equate> read_equate(std::string_view line);
 /// The header's size equate, `JUMP_TABLE_SIZE equ N` and the comment the
 /// tool gives it, the size in hexadecimal.
 struct SizeEquate {
-  /// What a person added to the comment, from its `;`; empty when nothing.
-  std::string_view comment;
+  /// What a person added to the comment, as a comment of its own, from its
+  /// `;` (one is put before a note written straight after the size in
+  /// hexadecimal); empty when nothing.
+  std::string comment;
 };
 
 /// The size equate `line` is; nothing when it is none.

@@ -536,6 +536,19 @@ TEST(KeepNotes, LinesBeforeTheHeaderStayAfterTheNewOne) {
   EXPECT_EQ(keep(expected, kList), expected);
 }
 
+TEST(KeepNotes, ANoteAfterTheSizeKeepsItsWordsButNotTheOldSize) {
+  const std::string old =
+      replaced(plain(kList), "\t\t;64\r\n", "\t\t;64 size from ROM 2.09\r\n");
+  const std::string list = "JUMP_TABLE_SIZE = 200\nALPHA = 4\n";
+  const std::string header_end = "JUMP_TABLE_SIZE\tequ\t200\t\t;c8\r\n\r\n";
+  std::string expected = plain(list);
+  expected.insert(expected.find(header_end) + header_end.size(),
+                  "; size from ROM 2.09\r\n");
+  const std::string once = keep(old, list);
+  EXPECT_EQ(once, expected);
+  EXPECT_EQ(keep(once, list), once);
+}
+
 TEST(KeepNotes, NoLineCarriedOverDefinesOneOfTheToolsSymbols) {
   // In a block's notes, in the text between blocks, in the header and in
   // a kept set that goes back to its entry.
