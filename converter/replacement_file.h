@@ -98,7 +98,9 @@ class ReplacementFile : public ByteSink {
   /// Syncs the complete new version and puts it in the file's place, by a
   /// rename or by a write in place (see the class comment), once the file
   /// is checked to be unchanged. Whatever the outcome, no temporary file is
-  /// left but the copy that kInPlaceFailed names.
+  /// left but the copy that kInPlaceFailed names. A signal that would end
+  /// the run waits while the file is replaced and its folder synced, and
+  /// ends it as soon as `commit` returns.
   Outcome commit();
 
   /// Removes the temporary file, if any; the file stays as it was.

@@ -422,15 +422,15 @@ ReplacementFile::Outcome ReplacementFile::commit() {
     return Outcome::kChanged;
   }
   if (in_place) return write_in_place();
-  {
-    const EndingSignalsBlocked blocked;
-    if (std::rename(temporary_.c_str(), target_.c_str()) != 0) {
-      discard();
-      return Outcome::kWriteFailed;
-    }
-    clear_pending();
-    temporary_.clear();
+  // Once begun, the replacement is finished before Ctrl+C ends the run:
+  // the rename and the folder's sync that makes it durable.
+  const EndingSignalsBlocked blocked;
+  if (std::rename(temporary_.c_str(), target_.c_str()) != 0) {
+    discard();
+    return Outcome::kWriteFailed;
   }
+  clear_pending();
+  temporary_.clear();
   // Held until now, so that no sweep took the file before its rename.
   close(descriptor);
   handle_ = -1;
@@ -446,7 +446,7 @@ ReplacementFile::Outcome ReplacementFile::write_in_place() {
     close(descriptor);
     handle_ = -1;
   };
-  // Until the file is whole again, Ctrl+C waits.
+  // Until the file is whole again and its folder synced, Ctrl+C waits.
   const EndingSignalsBlocked blocked;
   // The complete copy, under a name no sweep removes, is on the disk
   // before the file is touched: whatever happens to the file, the new

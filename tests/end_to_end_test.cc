@@ -1483,6 +1483,17 @@ TEST_F(EndToEnd, KeepNotesReportsFailedSyncsAndWrites) {
   EXPECT_EQ(read_file(at("romcalls.h")), expected);
   EXPECT_EQ(names(), kListAndInclude);
 
+  // Written in place, the file is touched only once the complete copy
+  // beside it is known to be on the disk.
+  write_file(at("romcalls.h"), old);
+  fs::create_hard_link(at("romcalls.h"), at("mine.h"));
+  result = run_with(setup, {"--keep-notes"});
+  EXPECT_EQ(result.out, kProcessing + kCannotWrite + kLeftAsItWas);
+  EXPECT_EQ(read_file(at("romcalls.h")), old);
+  EXPECT_EQ(names(),
+            (std::vector<std::string>{"exec.inc", "mine.h", "romcalls.h"}));
+  fs::remove(at("mine.h"));
+
   // Written in place (the file has a second name), and that fails: the
   // complete new version stays beside it, and the next run stops there.
   write_file(at("romcalls.h"), old);
@@ -1557,6 +1568,72 @@ std::string attribute_of(const fs::path& file, const char* name) {
   char value[512];
   const ssize_t size = getxattr(file.c_str(), name, value, sizeof value);
   return size < 0 ? "" : std::string(value, static_cast<std::size_t>(size));
+}
+
+// The line that the fault library's saves add to romcalls.h.
+const std::string kSavedLine = "; saved by an editor meanwhile\r\n";
+
+TEST_F(EndToEnd, KeepNotesSeesASaveMadeBetweenItsReadsAndItsWrite) {
+  if (const char* why = why_faults_cannot_be_made()) GTEST_SKIP() << why;
+  const std::string old = expected_include("keep_notes_old.h");
+  write_file(at("exec.inc"), keep_notes_list());
+  const struct {
+    const char* moment;
+    const char* fault;
+    bool in_place;
+    std::string out;
+  } rows[] = {
+      // Nothing is made from a file read half before, half after a save.
+      {"right after the first read", "change-include-after-read", false,
+       kChanged},
+      {"right before it is written in place", "change-include-on-copy", true,
+       kProcessing + kChanged},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.moment);
+    fs::remove(at("mine.h"));
+    write_file(at("romcalls.h"), old);
+    if (row.in_place) fs::create_hard_link(at("romcalls.h"), at("mine.h"));
+    ChildSetup setup;
+    setup.fault = row.fault;
+    const ToolRun result = run_with(setup, {"--keep-notes"});
+    EXPECT_EQ(result.out, row.out);
+    EXPECT_EQ(read_file(at("romcalls.h")), old + kSavedLine);
+    EXPECT_EQ(copy_left_in(names()), "");
+    EXPECT_EQ(names().size(), row.in_place ? 3u : 2u);
+  }
+}
+
+TEST_F(EndToEnd, KeepNotesSignalDuringTheReplacementLetsItFinish) {
+  if (const char* why = why_faults_cannot_be_made()) GTEST_SKIP() << why;
+  const std::string expected = expected_include("keep_notes_expected.h");
+  write_file(at("exec.inc"), keep_notes_list());
+  const fs::path log = root_ / "log";
+  for (const bool in_place : {false, true}) {
+    SCOPED_TRACE(in_place ? "written in place" : "renamed");
+    fs::remove(at("mine.h"));
+    fs::remove(log);
+    write_file(at("romcalls.h"), expected_include("keep_notes_old.h"));
+    if (in_place) fs::create_hard_link(at("romcalls.h"), at("mine.h"));
+    ChildSetup setup;
+    setup.fault = "term-on-rename";
+    setenv("MKROMCALLS_FAULT_LOG", log.c_str(), 1);
+    const ToolRun result = run_with(setup, {"--keep-notes"});
+    unsetenv("MKROMCALLS_FAULT_LOG");
+    // The signal came with the first rename; the run ended by it, but only
+    // once the new file was whole in place and its folder synced.
+    EXPECT_EQ(result.status, 128 + SIGTERM);
+    EXPECT_EQ(result.out, kProcessing);
+    EXPECT_EQ(read_file(at("romcalls.h")), expected);
+    if (in_place) {
+      EXPECT_EQ(read_file(at("mine.h")), expected);
+    }
+    EXPECT_EQ(names().size(), in_place ? 3u : 2u);
+    const std::string steps = read_file(log);
+    EXPECT_EQ(steps.substr(steps.rfind("rename\n")),
+              in_place ? "rename\nfsync folder\nfsync folder\n"
+                       : "rename\nfsync folder\n");
+  }
 }
 
 TEST_F(EndToEnd, KeepNotesKeepsWhatTheFileIs) {

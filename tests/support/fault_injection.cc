@@ -11,6 +11,15 @@
 //                                  its first read, then fails every
 //                                  later one (EIO)
 //   MKROMCALLS_FAULT=read-include-at-once  every read of it fails
+//   MKROMCALLS_FAULT=change-include-after-read  right after the first read
+//                                  of romcalls.h, a line is added to it, as
+//                                  an editor's save would
+//   MKROMCALLS_FAULT=change-include-on-copy  the same right after a file is
+//                                  renamed to a name that holds ".saved-"
+//   MKROMCALLS_FAULT=term-on-rename  SIGTERM is raised right after a file
+//                                  whose name holds ".new-" is renamed
+// With MKROMCALLS_FAULT_LOG naming a file, every rename and every fsync of
+// a folder is noted in it, a line each, in the order they happened.
 // The library defines read itself: the C library's checked inline one must
 // not stand in for it here.
 #undef _FORTIFY_SOURCE
@@ -36,9 +45,14 @@ bool fault_is(const char* name) {
 }
 
 constexpr std::string_view kIncludeFileName = "romcalls.h";
+constexpr std::string_view kSavedMark = ".saved-";
+// What a save made while the run reads or writes adds to the file.
+constexpr std::string_view kSavedLine = "; saved by an editor meanwhile\r\n";
 
-// The romcalls.h open for reading, and whether it has been read once.
+// The romcalls.h open for reading, its path, and whether it has been read
+// once.
 int include_descriptor = -1;
+std::string include_path;
 bool include_read = false;
 
 bool names_include_file(std::string_view path) {
@@ -53,6 +67,31 @@ Function next(const char* name) {
   return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
 }
 
+// Adds a line to the file `path`, through the C library's own calls.
+void save_meanwhile(const std::string& path) {
+  const int file = next<int (*)(const char*, int, ...)>("open")(
+      path.c_str(), O_WRONLY | O_APPEND);
+  if (file < 0) return;
+  if (write(file, kSavedLine.data(), kSavedLine.size()) < 0) {
+    // The test sees that the file did not change.
+  }
+  next<int (*)(int)>("close")(file);
+}
+
+// Notes `what` in the log that MKROMCALLS_FAULT_LOG names, if any.
+void log(std::string_view what) {
+  const char* log_path = std::getenv("MKROMCALLS_FAULT_LOG");
+  if (log_path == nullptr) return;
+  const int file = next<int (*)(const char*, int, ...)>("open")(
+      log_path, O_WRONLY | O_APPEND | O_CREAT, 0644);
+  if (file < 0) return;
+  const std::string line = std::string(what) + "\n";
+  if (write(file, line.data(), line.size()) < 0) {
+    // A line missing from the log fails the test that reads it.
+  }
+  next<int (*)(int)>("close")(file);
+}
+
 void after_open(const char* path, int flags, int result) {
   if (result >= 0 && (flags & O_CREAT) != 0 && (flags & O_EXCL) != 0 &&
       std::strstr(path, ".new-") != nullptr && fault_is("term-on-create")) {
@@ -60,8 +99,10 @@ void after_open(const char* path, int flags, int result) {
   }
   if (result >= 0 && (flags & O_ACCMODE) == O_RDONLY &&
       names_include_file(path) &&
-      (fault_is("read-include") || fault_is("read-include-at-once"))) {
+      (fault_is("read-include") || fault_is("read-include-at-once") ||
+       fault_is("change-include-after-read"))) {
     include_descriptor = result;
+    include_path = path;
     include_read = false;
   }
 }
@@ -81,7 +122,9 @@ mode_t mode_of(int flags, va_list arguments) {
 
 // True when this read of `descriptor` is to fail.
 bool fails_read(int descriptor) {
-  if (descriptor != include_descriptor) return false;
+  if (descriptor != include_descriptor || fault_is("change-include-after-read")) {
+    return false;
+  }
   if (include_read || fault_is("read-include-at-once")) {
     errno = EIO;
     return true;
@@ -90,12 +133,24 @@ bool fails_read(int descriptor) {
   return false;
 }
 
+// Makes the faults that follow a read of `descriptor`.
+void after_read(int descriptor) {
+  if (descriptor == include_descriptor && !include_read &&
+      fault_is("change-include-after-read")) {
+    include_read = true;
+    save_meanwhile(include_path);
+  }
+}
+
 }  // namespace
 
 extern "C" {
 
 int fsync(int descriptor) {
   struct stat status;
+  if (fstat(descriptor, &status) == 0 && S_ISDIR(status.st_mode)) {
+    log("fsync folder");
+  }
   if (fstat(descriptor, &status) == 0 &&
       ((S_ISREG(status.st_mode) && fault_is("fsync-file")) ||
        (S_ISDIR(status.st_mode) && fault_is("fsync-folder")))) {
@@ -107,8 +162,25 @@ int fsync(int descriptor) {
 
 ssize_t read(int descriptor, void* buffer, size_t size) {
   if (fails_read(descriptor)) return -1;
-  return next<ssize_t (*)(int, void*, size_t)>("read")(descriptor, buffer,
-                                                       size);
+  const ssize_t result =
+      next<ssize_t (*)(int, void*, size_t)>("read")(descriptor, buffer, size);
+  if (result > 0) after_read(descriptor);
+  return result;
+}
+
+int rename(const char* from, const char* to) {
+  const int result = next<int (*)(const char*, const char*)>("rename")(from, to);
+  log("rename");
+  if (result != 0) return result;
+  const std::string_view renamed(to);
+  const std::size_t saved = renamed.find(kSavedMark);
+  if (saved != std::string_view::npos && fault_is("change-include-on-copy")) {
+    save_meanwhile(std::string(renamed.substr(0, saved)));
+  }
+  if (std::strstr(from, ".new-") != nullptr && fault_is("term-on-rename")) {
+    std::raise(SIGTERM);
+  }
+  return result;
 }
 
 int close(int descriptor) {
