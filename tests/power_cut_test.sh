@@ -1,17 +1,21 @@
 #!/bin/sh
-# A power cut after a --keep-notes run, on a real file system: an ext4
-# image with default options on a loop device, an old romcalls.h with notes
-# in every block made durable, a --keep-notes run with a list that moves two
-# entries, and then, with no sync, a copy of the image taken some seconds
-# later, which is what the disk would hold had the power gone then. Mounted
-# (its journal replayed), the copy's romcalls.h must be the new file, byte
-# for byte: the run has synced it and its folder before it returned. An old
-# file would mean a rename not yet on the disk; anything else, lost notes.
+# A power cut after --keep-notes runs, on a real file system where only the
+# tool's own syncs save the new file: an ext4 image on a loop device,
+# mounted noauto_da_alloc, so that ext4's rescue of files renamed or
+# truncated without a sync does not stand in for them. Four runs, each in a
+# folder of its own: by a rename and written in place (romcalls.h has a
+# second hard link), each with a new file shorter and longer than the old.
+# Then, with no sync, a copy of the image is taken some seconds later,
+# which is what the disk would hold had the power gone then. Mounted (its
+# journal replayed), each romcalls.h must be its new file, byte for byte:
+# the run has synced it (and its folder) before it returned. An old file
+# would mean a rename not yet on the disk; anything else, lost notes.
 # Skips (exit 77) where loop devices cannot be had.
 #   power_cut_test.sh MKROMCALLS SAMPLE_LIST [SECONDS...]
 # The default delays: at once, and after the journal's commit interval
 # (5 s) but before the delayed writeback (30 s), where a file renamed over
-# another without a sync comes back as blocks never written.
+# another, or written over, without a sync comes back as blocks never
+# written.
 set -eu
 tool=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 sample=$2
@@ -40,25 +44,41 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# The old file: the sample's, with notes in every block. The new list
-# moves two entries to each other's slots, so that the new file differs
-# from the old and is no longer than it.
-mkdir "$work/inputs" "$work/expected" "$work/disk" "$work/copy"
-cp "$sample" "$work/inputs/exec.inc"
-(cd "$work/inputs" && "$tool" >/dev/null)
+# The old file: the sample's, with notes in every block. The shorter new
+# file comes from a list without every second entry after the first 100
+# (their notes go to the kept section, in fewer bytes than their blocks);
+# the longer one from the list with 60 entries more.
+mkdir "$work/disk" "$work/copy" "$work/old"
+cp "$sample" "$work/old/exec.inc"
+(cd "$work/old" && "$tool" >/dev/null)
 sed -e 's/^; Use : \r$/; Use : filled in by hand\r/' \
     -e 's/^;Input> \r$/;Input> d0.w: the value\r/' \
-    "$work/inputs/romcalls.h" > "$work/inputs/old.h"
-sed -e 's/^Unlock_Send_Str = 1200/Unlock_Send_Str = 1208/' \
-    -e 's/^ClipListError = 1208/ClipListError = 1200/' \
-    "$sample" > "$work/inputs/new.inc"
-cp "$work/inputs/new.inc" "$work/expected/exec.inc"
-cp "$work/inputs/old.h" "$work/expected/romcalls.h"
-(cd "$work/expected" && "$tool" --keep-notes >/dev/null)
-if cmp -s "$work/inputs/old.h" "$work/expected/romcalls.h"; then
-  echo "the new file does not differ from the old one"
-  exit 1
-fi
+    "$work/old/romcalls.h" > "$work/old.h"
+awk '/ = / && ++records > 100 && records % 2 == 0 { next } { print }' \
+    "$sample" > "$work/shorter.inc"
+cp "$sample" "$work/longer.inc"
+i=0
+while [ $i -lt 60 ]; do
+  printf 'Added_Entry_%d = %d\r\n' $i $((i * 4)) >> "$work/longer.inc"
+  i=$((i + 1))
+done
+
+cases="rename-shorter rename-longer in-place-shorter in-place-longer"
+for case in $cases; do
+  mkdir "$work/$case"
+  cp "$work/${case##*-}.inc" "$work/$case/exec.inc"
+  cp "$work/old.h" "$work/$case/romcalls.h"
+  (cd "$work/$case" && "$tool" --keep-notes >/dev/null)
+  old_size=$(stat -c %s "$work/old.h")
+  new_size=$(stat -c %s "$work/$case/romcalls.h")
+  case $case in
+    *shorter) [ "$new_size" -lt "$old_size" ] ;;
+    *longer) [ "$new_size" -gt "$old_size" ] ;;
+  esac || {
+    echo "$case: the new file has $new_size bytes, the old one $old_size"
+    exit 1
+  }
+done
 
 failures=0
 for delay in "$@"; do
@@ -66,11 +86,31 @@ for delay in "$@"; do
   truncate -s 64M "$work/disk.img"
   mkfs.ext4 -q -F "$work/disk.img"
   disk=$(losetup -f --show "$work/disk.img") || skip "no free loop device"
-  mount "$disk" "$work/disk" || skip "cannot mount a loop device here"
-  cp "$work/inputs/new.inc" "$work/disk/exec.inc"
-  cp "$work/inputs/old.h" "$work/disk/romcalls.h"
+  mount -o noauto_da_alloc "$disk" "$work/disk" ||
+    skip "cannot mount a loop device here"
+  for case in $cases; do
+    mkdir "$work/disk/$case"
+    cp "$work/$case/exec.inc" "$work/disk/$case/exec.inc"
+    cp "$work/old.h" "$work/disk/$case/romcalls.h"
+    case $case in
+      in-place-*) ln "$work/disk/$case/romcalls.h" "$work/disk/$case/mine.h" ;;
+    esac
+  done
   sync
-  (cd "$work/disk" && "$tool" --keep-notes >/dev/null)
+  for case in $cases; do
+    before=$(stat -c %i "$work/disk/$case/romcalls.h")
+    (cd "$work/disk/$case" && "$tool" --keep-notes >/dev/null)
+    after=$(stat -c %i "$work/disk/$case/romcalls.h")
+    case $case in
+      in-place-*) expected_inode=$before ;;
+      *) expected_inode=$after ;;
+    esac
+    if [ "$after" != "$expected_inode" ] ||
+       { [ "$case" != "${case#rename}" ] && [ "$after" = "$before" ]; }; then
+      echo "$case: romcalls.h was not replaced the way this case asks"
+      failures=$((failures + 1))
+    fi
+  done
   sleep "$delay"
   # The power goes: whatever the file system has not yet sent to the
   # disk is lost.
@@ -81,24 +121,32 @@ for delay in "$@"; do
 
   copy=$(losetup -f --show "$work/copy.img")
   mount "$copy" "$work/copy"
-  if cmp -s "$work/copy/romcalls.h" "$work/expected/romcalls.h"; then
-    echo "power cut $delay s after the run: romcalls.h is the new file"
-  elif cmp -s "$work/copy/romcalls.h" "$work/inputs/old.h"; then
-    echo "power cut $delay s after the run: romcalls.h is the old file," \
-         "though the run had ended"
-    failures=$((failures + 1))
-  else
-    size=$(stat -c %s "$work/copy/romcalls.h" 2>/dev/null || echo none)
-    echo "power cut $delay s after the run: romcalls.h is neither file" \
-         "(size $size; $(tr -d '\000' < "$work/copy/romcalls.h" 2>/dev/null |
-                          wc -c) bytes that are not NUL)"
-    failures=$((failures + 1))
-  fi
-  leftovers=$(find "$work/copy" -maxdepth 1 -name 'romcalls.h.*' | wc -l)
-  if [ "$leftovers" -ne 0 ]; then
-    echo "power cut $delay s after the run: $leftovers temporary files left"
-    failures=$((failures + 1))
-  fi
+  for case in $cases; do
+    files=romcalls.h
+    case $case in in-place-*) files="romcalls.h mine.h" ;; esac
+    for file in $files; do
+      found=$work/copy/$case/$file
+      what="power cut $delay s after the run, $case, $file"
+      if cmp -s "$found" "$work/$case/romcalls.h"; then
+        echo "$what: the new file"
+      elif cmp -s "$found" "$work/old.h"; then
+        echo "$what: the old file, though the run had ended"
+        failures=$((failures + 1))
+      else
+        size=$(stat -c %s "$found" 2>/dev/null || echo none)
+        echo "$what: neither file (size $size;" \
+             "$(tr -d '\000' < "$found" 2>/dev/null | wc -c) bytes that" \
+             "are not NUL)"
+        failures=$((failures + 1))
+      fi
+    done
+    leftovers=$(find "$work/copy/$case" -maxdepth 1 -name 'romcalls.h.*' |
+                wc -l)
+    if [ "$leftovers" -ne 0 ]; then
+      echo "power cut $delay s after the run, $case: $leftovers files left"
+      failures=$((failures + 1))
+    fi
+  done
   umount "$work/copy"
   losetup -d "$copy"
   copy=""
