@@ -22,7 +22,7 @@ runs_per_batch=100
 
 scripts/ensure-packages.sh cmake make g++ libbenchmark-dev time
 cmake --preset benchmark >/dev/null
-cmake --build --preset benchmark --parallel >/dev/null
+cmake --build --preset benchmark --parallel "$(nproc)" >/dev/null
 tool=$PWD/build/benchmark/converter/mkromcalls
 make_list=$PWD/build/benchmark/bench/make_list
 repeat=$PWD/build/benchmark/bench/repeat

@@ -14,7 +14,7 @@ hidden=-DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON
 echo "== cmake -S . -B build, without GoogleTest"
 cmake -S . -B "$work/build" "$hidden" > "$work/configure.log"
 grep "Tests not built: GoogleTest was not found" "$work/configure.log"
-cmake --build "$work/build" --parallel > /dev/null
+cmake --build "$work/build" --parallel "$(nproc)" > /dev/null
 if [ -e "$work/build/converter/mkromcalls_unit_tests" ]; then
   echo "the plain build built the tests"
   exit 1

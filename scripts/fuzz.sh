@@ -14,7 +14,7 @@ seed=${2:-1}
 
 scripts/ensure-packages.sh cmake make clang libclang-rt-14-dev
 cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz --parallel >/dev/null
+cmake --build --preset fuzz --parallel "$(nproc)" >/dev/null
 
 status=0
 for target in scanner conversion keep_notes; do

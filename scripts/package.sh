@@ -27,24 +27,39 @@ if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
 fi
 export SOURCE_DATE_EPOCH
 
+# Every scratch file goes in one folder, removed on every way out; Wine's
+# server, which keeps its socket in TMPDIR, is waited for first.
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/mkromcalls_package.XXXXXX")
+chmod 755 "$scratch"
+installed=""
+cleanup() {
+  [ -z "$installed" ] || dpkg -r mkromcalls >/dev/null
+  if [ -d "$scratch/wine" ]; then
+    TMPDIR=$scratch/wine WINEPREFIX=$PWD/build/wineprefix wineserver -w \
+      2>/dev/null || true
+  fi
+  rm -rf "$scratch"
+}
+trap cleanup EXIT
+
 version=$(sed -n 's/^project(mkromcalls VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 deb=mkromcalls_${version}_$(dpkg --print-architecture).deb
 tarball=mkromcalls-${version}-Linux.tar.gz
 zip=mkromcalls-${version}-win64.zip
 
 # build_packages RELEASE_DIR WINDOWS_DIR: configures, builds and packs both.
+# Warnings are errors here, so that none lands in a release.
 build_packages() {
-  cmake --preset release -B "$1" >/dev/null
-  cmake --build "$1" --parallel >/dev/null
+  cmake --preset release -B "$1" -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null
+  cmake --build "$1" --parallel "$(nproc)" >/dev/null
   (cd "$1" && cpack >/dev/null)
-  cmake --preset windows -B "$2" >/dev/null
-  cmake --build "$2" --parallel >/dev/null
+  cmake --preset windows -B "$2" -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null
+  cmake --build "$2" --parallel "$(nproc)" >/dev/null
   (cd "$2" && cpack >/dev/null)
 }
 
 if [ "${1:-}" = "--check-reproducible" ]; then
-  work=$(mktemp -d "${TMPDIR:-/tmp}/mkromcalls_reproducible.XXXXXX")
-  trap 'rm -rf "$work"' EXIT
+  work=$scratch
   for build in first second; do
     echo "== build $build in $work/$build"
     build_packages "$work/$build/release" "$work/$build/windows"
@@ -68,13 +83,23 @@ ls -l "build/release/$deb" "build/release/$tarball" "build/windows/$zip"
 
 echo "== lintian"
 # Info-level tags may stay (see the README); errors and warnings may not.
-lintian --fail-on error,warning "build/release/$deb"
+# lintian advises against running as root, and keeps scratch files in
+# TMPDIR: as root it is run as nobody, with a folder of its own.
+mkdir "$scratch/lintian"
+if [ "$(id -u)" -eq 0 ]; then
+  chmod 777 "$scratch/lintian"
+  setpriv --reuid=nobody --regid=nogroup --clear-groups \
+    env HOME="$scratch/lintian" TMPDIR="$scratch/lintian" \
+    lintian --fail-on error,warning "build/release/$deb"
+else
+  TMPDIR=$scratch/lintian lintian --fail-on error,warning "build/release/$deb"
+fi
 
 # check_worked_example PROGRAM [LAUNCHER]: runs PROGRAM in a fresh folder on
 # the worked example and compares romcalls.h with the fixture, but for line
 # 7, the credit, which the build may have been given.
 check_worked_example() {
-  folder=$(mktemp -d)
+  folder=$(mktemp -d "$scratch/run.XXXXXX")
   cp tests/data/worked_example.inc "$folder/exec.inc"
   (cd "$folder" && ${2:-} "$1" >/dev/null)
   sed 7d "$folder/romcalls.h" > "$folder/produced"
@@ -84,10 +109,11 @@ check_worked_example() {
 }
 
 echo "== the Windows zip, unpacked, under Wine"
-unpacked=$(mktemp -d)
+unpacked=$scratch/unpacked
+mkdir "$unpacked" "$scratch/wine"
 (cd "$unpacked" && cmake -E tar xf "$OLDPWD/build/windows/$zip")
-WINEPREFIX=$PWD/build/wineprefix WINEDEBUG=-all
-export WINEPREFIX WINEDEBUG
+WINEPREFIX=$PWD/build/wineprefix WINEDEBUG=-all TMPDIR=$scratch/wine
+export WINEPREFIX WINEDEBUG TMPDIR
 wineboot --init >/dev/null 2>&1 || true
 check_worked_example "$unpacked/mkromcalls-${version}-win64/mkromcalls.exe" wine
 for file in README.md LICENSE; do
@@ -96,14 +122,13 @@ for file in README.md LICENSE; do
     exit 1
   }
 done
-rm -rf "$unpacked"
 echo "unpacked zip: mkromcalls.exe converts the worked example"
 
 [ "${1:-}" = "--install" ] || exit 0
 
 echo "== dpkg -i"
 dpkg -i "build/release/$deb"
-trap 'dpkg -r mkromcalls >/dev/null' EXIT
+installed=yes
 check_worked_example mkromcalls
 MANWIDTH=80 man mkromcalls | grep -q 'make an assembler include file'
 echo "installed package: mkromcalls and man mkromcalls work"

@@ -4,8 +4,10 @@ set -eu
 cd "$(dirname "$0")/.."
 
 scripts/ensure-packages.sh cmake make g++
-cmake --preset release
-cmake --build --preset release --parallel
+# A user's build: a new compiler's new warning must not stop it, whatever
+# the test command left in the folder.
+cmake --preset release -DCMAKE_COMPILE_WARNING_AS_ERROR=OFF
+cmake --build --preset release --parallel "$(nproc)"
 
 cd examples
 ../build/release/converter/mkromcalls

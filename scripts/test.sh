@@ -19,17 +19,17 @@ scripts/ensure-packages.sh cmake make g++ clang libclang-rt-14-dev \
 
 echo "== tests (g++)"
 cmake --preset default
-cmake --build --preset default --parallel
+cmake --build --preset default --parallel "$(nproc)"
 ctest --preset default
 
 echo "== tests with sanitizers (clang)"
 cmake --preset sanitize
-cmake --build --preset sanitize --parallel
+cmake --build --preset sanitize --parallel "$(nproc)"
 ctest --preset sanitize
 
 echo "== tests with the thread sanitizer (clang)"
 cmake --preset thread-sanitize
-cmake --build --preset thread-sanitize --parallel
+cmake --build --preset thread-sanitize --parallel "$(nproc)"
 ctest --preset thread-sanitize
 
 echo "== lint"

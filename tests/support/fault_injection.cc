@@ -122,7 +122,8 @@ mode_t mode_of(int flags, va_list arguments) {
 
 // True when this read of `descriptor` is to fail.
 bool fails_read(int descriptor) {
-  if (descriptor != include_descriptor || fault_is("change-include-after-read")) {
+  if (descriptor != include_descriptor ||
+      fault_is("change-include-after-read")) {
     return false;
   }
   if (include_read || fault_is("read-include-at-once")) {
@@ -169,7 +170,8 @@ ssize_t read(int descriptor, void* buffer, size_t size) {
 }
 
 int rename(const char* from, const char* to) {
-  const int result = next<int (*)(const char*, const char*)>("rename")(from, to);
+  const int result =
+      next<int (*)(const char*, const char*)>("rename")(from, to);
   log("rename");
   if (result != 0) return result;
   const std::string_view renamed(to);

@@ -1,0 +1,78 @@
+#include "file_identity.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+
+namespace mkromcalls {
+namespace {
+
+namespace fs = std::filesystem;
+
+class FileIdentityTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    const auto* test = testing::UnitTest::GetInstance()->current_test_info();
+    folder_ = fs::temp_directory_path() /
+              ("mkromcalls_identity_" + std::string(test->name()) + "_" +
+               std::to_string(std::random_device{}()));
+    fs::create_directories(folder_);
+  }
+  void TearDown() override { fs::remove_all(folder_); }
+
+  std::string path(const char* name) const { return (folder_ / name).string(); }
+  static void write_file(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+  }
+
+  fs::path folder_;
+};
+
+TEST_F(FileIdentityTest, EveryNameOfOneFileIsThatFile) {
+  write_file(path("a"), "a");
+  write_file(path("b"), "a");
+  fs::create_hard_link(path("a"), path("hard"));
+  fs::create_symlink("a", path("soft"));
+  const std::optional<FileIdentity> a = identity_of(path("a").c_str());
+  ASSERT_TRUE(a.has_value());
+  EXPECT_EQ(identity_of(path("hard").c_str()), a);
+  EXPECT_EQ(identity_of(path("soft").c_str()), a);
+  EXPECT_EQ(identity_of((folder_ / "." / "a").string().c_str()), a);
+  EXPECT_NE(identity_of(path("b").c_str()), a);
+  EXPECT_FALSE(identity_of(path("missing").c_str()).has_value());
+  std::FILE* const stream = std::fopen(path("soft").c_str(), "rb");
+  ASSERT_NE(stream, nullptr);
+  EXPECT_EQ(identity_of(stream), a);
+  std::fclose(stream);
+}
+
+TEST_F(FileIdentityTest, AStampChangesWithTheFileAndOnlyThen) {
+  write_file(path("a"), "first");
+  const int descriptor = open(path("a").c_str(), O_RDONLY);
+  ASSERT_GE(descriptor, 0);
+  const std::optional<FileStamp> stamp = stamp_of(path("a").c_str());
+  ASSERT_TRUE(stamp.has_value());
+  EXPECT_EQ(stamp_of_open_file(descriptor), stamp);
+  EXPECT_EQ(stamp_of(path("a").c_str()), stamp);
+  EXPECT_EQ(stamp->size, 5u);
+  // Another size, another file under the name, another link count.
+  write_file(path("a"), "second");
+  EXPECT_NE(stamp_of(path("a").c_str()), stamp);
+  const std::optional<FileStamp> rewritten = stamp_of(path("a").c_str());
+  write_file(path("b"), "second");
+  fs::rename(path("b"), path("a"));
+  EXPECT_NE(stamp_of(path("a").c_str()), rewritten);
+  const std::optional<FileStamp> renamed = stamp_of(path("a").c_str());
+  fs::create_hard_link(path("a"), path("hard"));
+  EXPECT_NE(stamp_of(path("a").c_str()), renamed);
+  close(descriptor);
+}
+
+}  // namespace
+}  // namespace mkromcalls
