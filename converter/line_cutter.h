@@ -78,7 +78,7 @@ class LineCutter {
 
  private:
   void line(std::string_view line) {
-    if (first_) {
+    if (first_) [[unlikely]] {
       first_ = false;
       if (line.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
         line.remove_prefix(kByteOrderMark.size());

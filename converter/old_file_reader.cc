@@ -185,7 +185,7 @@ class OldFileReader::LineSorter {
     if (block.has_notes)
       block.notes = arena_.keep_for_block(whole.notes, place);
     block.name = name_of(block, whole.name, place);
-    parts_.blocks.push_back(block);
+    parts_.add_block(block);
     start_text(place);
   }
 
@@ -424,7 +424,7 @@ class OldFileReader::LineSorter {
     }
     block.name = name_of(block, name, place);
     keep_comments(block);
-    parts_.blocks.push_back(block);
+    parts_.add_block(block);
     start_text(place);
   }
 

@@ -58,9 +58,14 @@ struct OldFileParts {
 
   /// The block at `place`, one not yet let go.
   Block& block_at(BlockPlace place) { return blocks[place - first_block]; }
-  /// How many blocks have been read, those let go included.
-  BlockPlace block_count() const {
-    return first_block + static_cast<BlockPlace>(blocks.size());
+  /// How many blocks have been read, those let go included. Counted apart:
+  /// the reader asks after every line, and a deque works its size out from
+  /// its nodes each time.
+  BlockPlace block_count() const { return blocks_read; }
+  /// Adds the block read next.
+  void add_block(const Block& block) {
+    blocks.push_back(block);
+    ++blocks_read;
   }
   /// Lets go of the records of the blocks before `place`.
   void let_go_before(BlockPlace place) {
@@ -77,6 +82,7 @@ struct OldFileParts {
   /// deque: what is read never moves, and growing copies nothing.
   std::deque<Block> blocks;
   BlockPlace first_block = 0;
+  BlockPlace blocks_read = 0;
   std::deque<Commented> comments;
   std::deque<TextPieces> texts;
   /// What followed the last block: it closes the file.
