@@ -23,10 +23,21 @@ for target in scanner conversion keep_notes; do
   log=build/fuzz/$target.log
   mkdir -p "$corpus" "$findings"
   echo "fuzz_$target: running for $seconds s, seed $seed ..."
-  if ! build/fuzz/fuzz/fuzz_$target -max_total_time="$seconds" -seed="$seed" \
-        -dict=fuzz/mkromcalls.dict -max_len=8192 -print_final_stats=1 \
-        -artifact_prefix="$findings/" "$corpus" fuzz/corpus fuzz/regressions \
-        >"$log" 2>&1; then
+  build/fuzz/fuzz/fuzz_$target -max_total_time="$seconds" -seed="$seed" \
+    -dict=fuzz/mkromcalls.dict -max_len=8192 -print_final_stats=1 \
+    -artifact_prefix="$findings/" "$corpus" fuzz/corpus fuzz/regressions \
+    >"$log" 2>&1 &
+  fuzzing=$!
+  # A line every half minute, so that a long run is never silent.
+  elapsed=0
+  while kill -0 "$fuzzing" 2>/dev/null; do
+    sleep 1
+    elapsed=$((elapsed + 1))
+    if [ $((elapsed % 30)) -eq 0 ]; then
+      echo "fuzz_$target: $elapsed s of $seconds ..."
+    fi
+  done
+  if ! wait "$fuzzing"; then
     echo "fuzz_$target found a fault; its input is in $findings/:"
     tail -n 40 "$log"
     status=1
