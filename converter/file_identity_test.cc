@@ -6,9 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <random>
 #include <string>
+
+#include "test_folders.h"
 
 namespace mkromcalls {
 namespace {
@@ -18,17 +18,13 @@ namespace fs = std::filesystem;
 class FileIdentityTest : public testing::Test {
  protected:
   void SetUp() override {
-    const auto* test = testing::UnitTest::GetInstance()->current_test_info();
-    folder_ = fs::temp_directory_path() /
-              ("mkromcalls_identity_" + std::string(test->name()) + "_" +
-               std::to_string(std::random_device{}()));
-    fs::create_directories(folder_);
+    folder_ = testing_support::make_test_folder("identity");
   }
   void TearDown() override { fs::remove_all(folder_); }
 
   std::string path(const char* name) const { return (folder_ / name).string(); }
   static void write_file(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
+    testing_support::write_bytes(path, bytes);
   }
 
   fs::path folder_;

@@ -3,10 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <random>
 #include <string>
+
+#include "test_folders.h"
 
 namespace mkromcalls {
 namespace {
@@ -17,22 +16,17 @@ using namespace std::string_literals;
 class FileStreamsTest : public testing::Test {
  protected:
   void SetUp() override {
-    const auto* test = testing::UnitTest::GetInstance()->current_test_info();
-    folder_ = fs::temp_directory_path() /
-              ("mkromcalls_files_" + std::string(test->name()) + "_" +
-               std::to_string(std::random_device{}()));
-    fs::create_directories(folder_);
+    folder_ = testing_support::make_test_folder("files");
   }
   void TearDown() override { fs::remove_all(folder_); }
 
   std::string path(const char* name) const { return (folder_ / name).string(); }
 
   static void write_file(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
+    testing_support::write_bytes(path, bytes);
   }
   static std::string read_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
+    return testing_support::read_bytes(path);
   }
 
   fs::path folder_;

@@ -12,6 +12,8 @@ namespace mkromcalls {
 namespace {
 
 using testing_support::fresh;
+using testing_support::kBetaNotes;
+using testing_support::kList;
 using testing_support::kSeparator;
 using testing_support::lf_only;
 using testing_support::plain;
@@ -68,16 +70,6 @@ std::string described_line_by_line(std::string_view bytes) {
   testing_support::ChunkedSource source(bytes, 1);
   return described(source);
 }
-
-const std::string kList =
-    "JUMP_TABLE_SIZE = 100\nALPHA = 4\nBETA = 8\nGAMMA = 12\n";
-const std::string kBetaNotes =
-    "; Function : BETA (short x, char *y)\r\n"
-    ";\r\n"
-    "; Use : draws y at x\r\n"
-    "; Keeps the old colour.\r\n"
-    ";Input> x, y\r\n"
-    ";Out>   nothing\r\n";
 
 // Most blocks stand whole in one read and are taken at once; read a byte
 // at a time, each is taken line by line. Both must give the same parts,

@@ -16,7 +16,9 @@ namespace mkromcalls {
 namespace {
 
 using testing_support::fresh;
+using testing_support::kBetaNotes;
 using testing_support::kKeptHeading;
+using testing_support::kList;
 using testing_support::kSeparator;
 using testing_support::lf_only;
 using testing_support::plain;
@@ -35,16 +37,6 @@ std::string keep(const std::string& old, const std::string& list,
   if (given != nullptr) *given = notes->entries_given_notes();
   return include;
 }
-
-const std::string kList =
-    "JUMP_TABLE_SIZE = 100\nALPHA = 4\nBETA = 8\nGAMMA = 12\n";
-const std::string kBetaNotes =
-    "; Function : BETA (short x, char *y)\r\n"
-    ";\r\n"
-    "; Use : draws y at x\r\n"
-    "; Keeps the old colour.\r\n"
-    ";Input> x, y\r\n"
-    ";Out>   nothing\r\n";
 
 TEST(KeepNotes, UneditedFileGivesThePlainRunsBytes) {
   const std::string lists[] = {

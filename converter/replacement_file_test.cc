@@ -16,6 +16,8 @@
 #include <random>
 #include <string>
 
+#include "test_folders.h"
+
 namespace mkromcalls {
 namespace {
 
@@ -26,11 +28,7 @@ using Outcome = ReplacementFile::Outcome;
 class ReplacementFileTest : public testing::Test {
  protected:
   void SetUp() override {
-    const auto* test = testing::UnitTest::GetInstance()->current_test_info();
-    folder_ = fs::temp_directory_path() /
-              ("mkromcalls_replace_" + std::string(test->name()) + "_" +
-               std::to_string(std::random_device{}()));
-    fs::create_directories(folder_);
+    folder_ = testing_support::make_test_folder("replace");
   }
   void TearDown() override { fs::remove_all(folder_); }
 

@@ -22,6 +22,17 @@ inline const std::string kKeptHeading =
     "; gets its notes back.\r\n"
     ";==============================================================\r\n";
 
+/// A list of three entries, and notes a person wrote for the second.
+inline const std::string kList =
+    "JUMP_TABLE_SIZE = 100\nALPHA = 4\nBETA = 8\nGAMMA = 12\n";
+inline const std::string kBetaNotes =
+    "; Function : BETA (short x, char *y)\r\n"
+    ";\r\n"
+    "; Use : draws y at x\r\n"
+    "; Keeps the old colour.\r\n"
+    ";Input> x, y\r\n"
+    ";Out>   nothing\r\n";
+
 /// The plain conversion of `list`, which must hold a key and a size.
 inline std::string plain(const std::string& list) {
   std::string include;
