@@ -8,12 +8,9 @@
 
 #include "console.h"
 #include "file_identity.h"
-#include "keeping_run.h"
 #include "messages.h"
 #include "old_notes.h"
-#include "options.h"
 #include "write_behind.h"
-#include "write_guards.h"
 
 namespace mkromcalls {
 
@@ -165,27 +162,6 @@ int run_converter() {
   entry_list.close();
   report_failures(result, written);
   return 0;
-}
-
-int run_tool(std::span<const char* const> arguments) {
-  guard_writes();
-  const Invocation invocation = parse_arguments(arguments);
-  switch (invocation.command) {
-    case Invocation::Command::kHelp:
-      print_message(help_text());
-      return 0;
-    case Invocation::Command::kVersion:
-      print_message(version_text());
-      return 0;
-    case Invocation::Command::kUnknownOption:
-      print_message(messages::unknown_option(invocation.unknown_option));
-      return 0;
-    case Invocation::Command::kKeepNotes:
-      return run_converter_keeping_notes();
-    case Invocation::Command::kConvert:
-      break;
-  }
-  return run_converter();
 }
 
 }  // namespace mkromcalls

@@ -5,7 +5,6 @@
 #define MKROMCALLS_RUN_H_
 
 #include <cstdint>
-#include <span>
 #include <string>
 #include <string_view>
 
@@ -90,12 +89,6 @@ void print_processing();
 /// output. Returns the exit status, which is always 0. Expects
 /// `guard_writes` to have been called.
 int run_converter();
-
-/// The program: guards the writes, reads the arguments that follow the
-/// program's name, and answers --help, --version or an unknown option
-/// without touching a file, or runs the conversion. Returns the exit
-/// status, which is always 0.
-int run_tool(std::span<const char* const> arguments);
 
 }  // namespace mkromcalls
 
