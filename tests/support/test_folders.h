@@ -18,7 +18,7 @@ namespace mkromcalls::testing_support {
 /// removes it.
 inline std::filesystem::path make_test_folder(std::string_view kind) {
   const auto* test = testing::UnitTest::GetInstance()->current_test_info();
-  const std::filesystem::path folder =
+  std::filesystem::path folder =
       std::filesystem::temp_directory_path() /
       ("mkromcalls_" + std::string(kind) + "_" + std::string(test->name()) +
        "_" + std::to_string(std::random_device{}()));
