@@ -28,7 +28,8 @@
 #define MKROMCALLS_TIOS_PAD "    "
 #define MKROMCALLS_ROMFUNC_PREFIX "romfunc::"
 #define MKROMCALLS_ROMFUNC_PAD " "
-#define MKROMCALLS_EQUATE_VALUE "\tequ\t_ROM_CALL_"
+#define MKROMCALLS_CALL_PREFIX "_ROM_CALL_"
+#define MKROMCALLS_EQUATE_VALUE "\tequ\t" MKROMCALLS_CALL_PREFIX
 #define MKROMCALLS_COMMENT_GAP "\t"
 // clang-format on
 
@@ -37,6 +38,8 @@ namespace mkromcalls::include_format {
 inline constexpr std::string_view kSeparatorLine = MKROMCALLS_SEPARATOR_LINE;
 inline constexpr std::string_view kTitleLine = MKROMCALLS_TITLE_LINE;
 inline constexpr std::string_view kCreditLine = MKROMCALLS_CREDIT_LINE;
+/// The header line before the credit line but for a lone `;`.
+inline constexpr std::string_view kUseLine = MKROMCALLS_USE_LINE;
 inline constexpr std::string_view kSizeEquate = MKROMCALLS_SIZE_EQUATE;
 inline constexpr std::string_view kFunctionStart = MKROMCALLS_FUNCTION_START;
 inline constexpr std::string_view kFunctionEnd = MKROMCALLS_FUNCTION_END;
@@ -59,6 +62,8 @@ inline constexpr EquateForm kEquateForms[] = {
     {MKROMCALLS_ROMFUNC_PREFIX, MKROMCALLS_ROMFUNC_PAD},
 };
 inline constexpr std::string_view kEquateValue = MKROMCALLS_EQUATE_VALUE;
+/// What an equate's value is: this, then the call number in hexadecimal.
+inline constexpr std::string_view kCallPrefix = MKROMCALLS_CALL_PREFIX;
 /// What stands between an equate and a comment a person put on it.
 inline constexpr std::string_view kCommentGap = MKROMCALLS_COMMENT_GAP;
 

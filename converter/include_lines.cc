@@ -62,10 +62,12 @@ bool comment_after(std::string_view value, std::string_view rest,
 
 // The value of an equate and the comment after it: the third word up to
 // any `;`. False when there is no value, or something else follows.
-bool read_value(std::string_view& rest, std::string_view& comment) {
-  const std::string_view value = next_word(rest);
-  if (value.empty() || value.front() == ';') return false;
-  return comment_after(value, rest, comment);
+bool read_value(std::string_view& rest, std::string_view& value,
+                std::string_view& comment) {
+  const std::string_view word = next_word(rest);
+  if (word.empty() || word.front() == ';') return false;
+  value = word.substr(0, word.find(';'));
+  return comment_after(word, rest, comment);
 }
 
 // The lower-case hexadecimal digits the tool writes for a size given in
@@ -87,6 +89,21 @@ std::string_view hexadecimal_of(std::string_view decimal, char (&digits)[9]) {
     value >>= 4;
   } while (value != 0);
   return {digits + start, sizeof digits - start};
+}
+
+// The signed 32-bit number that `decimal` holds, which hexadecimal_of has
+// found to be a number of at most ten digits: as the tool wrote it, or
+// reduced as the scanner reduces it.
+std::int32_t signed_value_of(std::string_view decimal) {
+  const bool negative = decimal.front() == '-';
+  if (negative) decimal.remove_prefix(1);
+  std::uint64_t magnitude = 0;
+  for (const char digit : decimal) {
+    magnitude = magnitude * 10 + static_cast<std::uint64_t>(digit - '0');
+  }
+  auto value = static_cast<std::uint32_t>(magnitude);
+  if (negative) value = 0u - value;
+  return static_cast<std::int32_t>(value);
 }
 
 }  // namespace
@@ -174,7 +191,8 @@ std::optional<Equate> read_tools_own_equate_of(std::string_view line) {
       std::memchr(name.data(), '\t', name.size()) != nullptr) {
     return std::nullopt;
   }
-  return Equate{kForm, name, {}};
+  const std::size_t value = end - format::kCallPrefix.size();
+  return Equate{kForm, name, line.substr(value), {}};
 }
 
 std::optional<Equate> read_tools_own_equate(std::string_view line) {
@@ -211,10 +229,33 @@ std::optional<Equate> read_equate(std::string_view line) {
       break;
     }
   }
-  if (!found || !is_equ(next_word(rest)) || !read_value(rest, equate.comment)) {
+  if (!found || !is_equ(next_word(rest)) ||
+      !read_value(rest, equate.value, equate.comment)) {
     return std::nullopt;
   }
   return equate;
+}
+
+std::optional<std::uint32_t> call_number_in(std::string_view value) {
+  constexpr std::size_t kMostDigits = 8;
+  if (value.substr(0, format::kCallPrefix.size()) != format::kCallPrefix) {
+    return std::nullopt;
+  }
+  const std::string_view digits = value.substr(format::kCallPrefix.size());
+  if (digits.empty() || digits.size() > kMostDigits) return std::nullopt;
+  std::uint32_t number = 0;
+  for (const char digit : digits) {
+    std::uint32_t nibble = 0;
+    if (digit >= '0' && digit <= '9') {
+      nibble = static_cast<std::uint32_t>(digit - '0');
+    } else if ((digit | 0x20) >= 'a' && (digit | 0x20) <= 'f') {
+      nibble = static_cast<std::uint32_t>((digit | 0x20) - 'a' + 10);
+    } else {
+      return std::nullopt;
+    }
+    number = number << 4 | nibble;
+  }
+  return number;
 }
 
 std::optional<SizeEquate> read_size_equate(std::string_view line) {
@@ -231,9 +272,10 @@ std::optional<SizeEquate> read_size_equate(std::string_view line) {
   // The tool's own comment is a `;` and the size in hexadecimal; a person
   // may have changed it, or added theirs after it.
   char digits[9];
-  const std::string_view hexadecimal =
-      hexadecimal_of(value.substr(0, value.find(';')), digits);
+  const std::string_view decimal = value.substr(0, value.find(';'));
+  const std::string_view hexadecimal = hexadecimal_of(decimal, digits);
   SizeEquate size;
+  if (!hexadecimal.empty()) size.size = signed_value_of(decimal);
   if (!hexadecimal.empty() && comment.size() > hexadecimal.size() &&
       comment.substr(1, hexadecimal.size()) == hexadecimal) {
     const std::string_view after = comment.substr(1 + hexadecimal.size());
@@ -269,6 +311,29 @@ std::optional<std::string_view> function_name(std::string_view line) {
     return std::nullopt;
   }
   return name;
+}
+
+bool is_credit_form(std::string_view line) {
+  // ";", then words, of which one is a "-" alone, with words on both sides.
+  std::string_view rest = trimmed(line);
+  if (rest.size() < 2 || rest.front() != ';' || !is_blank(rest[1])) {
+    return false;
+  }
+  rest.remove_prefix(1);
+  bool before = false;
+  bool dash = false;
+  bool after = false;
+  for (std::string_view word = next_word(rest); !word.empty();
+       word = next_word(rest)) {
+    if (word == "-" && before && !dash) {
+      dash = true;
+    } else if (dash) {
+      after = true;
+    } else {
+      before = true;
+    }
+  }
+  return dash && after;
 }
 
 bool defines_tool_symbol(std::string_view line) {

@@ -7,6 +7,7 @@
 #define MKROMCALLS_INCLUDE_LINES_H_
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -49,6 +50,7 @@ bool says(std::string_view line, std::string_view fixed,
 struct Equate {
   std::size_t form = 0;      ///< which of include_format::kEquateForms
   std::string_view name;     ///< the entry's name, after the prefix
+  std::string_view value;    ///< what it is set to, up to any comment
   std::string_view comment;  ///< from its `;`, trimmed; empty when none
 };
 
@@ -56,9 +58,16 @@ struct Equate {
 /// any case, a value, and perhaps a comment; nothing when it is none.
 std::optional<Equate> read_equate(std::string_view line);
 
+/// The call number an equate's `value` gives, `_ROM_CALL_` and one to eight
+/// hexadecimal digits; nothing when it is no such value.
+std::optional<std::uint32_t> call_number_in(std::string_view value);
+
 /// The header's size equate, `JUMP_TABLE_SIZE equ N` and the comment the
 /// tool gives it, the size in hexadecimal.
 struct SizeEquate {
+  /// The size, when the equate's value is a number the tool could have
+  /// written.
+  std::optional<std::int32_t> size;
   /// What a person added to the comment, as a comment of its own, from its
   /// `;` (one is put before a note written straight after the size in
   /// hexadecimal); empty when nothing.
@@ -89,6 +98,11 @@ inline bool is_template_line(std::string_view line, std::string_view expected);
 /// True when the CR LF lines `notes` are the ones the tool writes for
 /// `name` to be filled in, but for white space: notes with nothing to keep.
 bool is_fresh_template(std::string_view notes, std::string_view name);
+
+/// True when `line` has the form of the header's credit line, whoever built
+/// the tool that wrote it: `;`, white space, a name, white space, `-`,
+/// white space, an address.
+bool is_credit_form(std::string_view line);
 
 /// True when `line`, read as the assembler reads it (text from its first
 /// `;` on is a comment), defines one of the tool's symbols:

@@ -72,7 +72,6 @@ constexpr auto kHeaderStart = crlf(
     LINE("")
     MKROMCALLS_SIZE_EQUATE);
 constexpr auto kHeaderBetweenSizes = crlf(MKROMCALLS_SIZE_BETWEEN);
-constexpr auto kHeaderEnd = crlf("\n\n");
 
 // Entry lines 1 to 11: the comment block and the three equates, cut where
 // the name and the call number go.
@@ -95,6 +94,8 @@ constexpr auto kRomfuncPrefix = crlf("\n" MKROMCALLS_ROMFUNC_PREFIX);
 constexpr auto kRomfuncEquate =
     crlf(MKROMCALLS_ROMFUNC_PAD MKROMCALLS_EQUATE_VALUE);
 constexpr auto kEntryEnd = crlf("\n\n");
+// The same without the block's empty line.
+constexpr auto kEquatesEnd = crlf("\n");
 
 constexpr auto kLineEnd = crlf("\n");
 constexpr auto kSeparatorLine = crlf(LINE(MKROMCALLS_SEPARATOR_LINE));
@@ -157,7 +158,7 @@ std::string_view format_decimal(std::int32_t value, NumberText& text) {
 
 std::string_view credit_line() { return include_format::kCreditLine; }
 
-void write_header(BlockWriter& out, std::int32_t jump_table_size) {
+void write_header_up_to_size(BlockWriter& out, std::int32_t jump_table_size) {
   NumberText decimal_text;
   NumberText hex_text;
   out.put(kHeaderStart.view());
@@ -165,14 +166,22 @@ void write_header(BlockWriter& out, std::int32_t jump_table_size) {
   out.put(kHeaderBetweenSizes.view());
   out.put(format_hex(static_cast<std::uint32_t>(jump_table_size),
                      kLowerHexDigits, hex_text));
-  out.put(kHeaderEnd.view());
+  out.put(kLineEnd.view());
 }
+
+void write_header(BlockWriter& out, std::int32_t jump_table_size) {
+  write_header_up_to_size(out, jump_table_size);
+  write_empty_line(out);
+}
+
+void write_empty_line(BlockWriter& out) { out.put(kLineEnd.view()); }
 
 namespace {
 
 // Writes entry lines 8 to 12 at `at`: the separator, the three equates and
-// the empty line; returns the end.
-char* put_equates(char* at, std::string_view name, std::string_view call) {
+// the empty line, or without it as `end` says; returns the end.
+char* put_equates(char* at, std::string_view name, std::string_view call,
+                  std::string_view end = kEntryEnd.view()) {
   at = copy(at, kEquatesStart.view());
   at = copy(at, name);
   at = copy(at, kDoorsosEquate.view());
@@ -185,7 +194,7 @@ char* put_equates(char* at, std::string_view name, std::string_view call) {
   at = copy(at, name);
   at = copy(at, kRomfuncEquate.view());
   at = copy(at, call);
-  return copy(at, kEntryEnd.view());
+  return copy(at, end);
 }
 
 }  // namespace
@@ -224,7 +233,7 @@ void put_equates_with_comments(BlockWriter& out, std::string_view name,
       out.put(comments[form]);
     }
   }
-  out.put(kEntryEnd.view());
+  out.put(kEquatesEnd.view());
 }
 
 }  // namespace
@@ -250,7 +259,7 @@ void write_entry(BlockWriter& out, const EntryName& entry_name,
   if (commented) {
     put_equates_with_comments(out, name, call, notes.comments);
   } else {
-    out.commit(put_equates(out.reserve(), name, call));
+    out.commit(put_equates(out.reserve(), name, call, kEquatesEnd.view()));
   }
 }
 

@@ -123,6 +123,13 @@ std::string_view credit_line();
 /// decimal and in lower-case hexadecimal.
 void write_header(BlockWriter& out, std::int32_t jump_table_size);
 
+/// The same but for the header's closing empty line, which is the caller's
+/// to write where no text of a person's stands in its place.
+void write_header_up_to_size(BlockWriter& out, std::int32_t jump_table_size);
+
+/// Appends an empty line: one that closes the header or an entry block.
+void write_empty_line(BlockWriter& out);
+
 /// Appends one entry block: the comment block to fill in by hand and the
 /// three equates. `name` holds no line end (a scanned name never does).
 void write_entry(BlockWriter& out, const EntryName& name,
@@ -146,7 +153,9 @@ struct EntryNotes {
   EquateComments comments;
 };
 
-/// Appends one entry block with what it carries over from an older file.
+/// Appends one entry block with what it carries over from an older file,
+/// but for its closing empty line, which is the caller's to write where no
+/// text of a person's stands in its place.
 void write_entry(BlockWriter& out, const EntryName& name,
                  std::uint32_t call_number, const EntryNotes& notes);
 

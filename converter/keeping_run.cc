@@ -3,6 +3,7 @@
 #include <memory>
 #include <new>
 
+#include "change_report.h"
 #include "console.h"
 #include "file_streams.h"
 #include "messages.h"
@@ -15,21 +16,27 @@ namespace mkromcalls {
 
 namespace {
 
-// A run that keeps notes, as its steps. Each step returns false when the
-// run ends there, having said why; until `replace`, romcalls.h is as it
-// was, and no file is left beside it.
+// A run that keeps notes, or that checks whether romcalls.h is what such a
+// run would make, as its steps. Each step returns false when the run ends
+// there, having said why; until `replace`, romcalls.h is as it was, and no
+// file is left beside it. A check writes nothing at all.
 class KeepingRun {
  public:
+  explicit KeepingRun(bool check) : check_(check) {}
+
   int run() {
     if (open() && read() && convert() && replace()) report();
-    return 0;
+    return status_;
   }
 
  private:
   // Opens exec.inc, and romcalls.h as it stands.
   bool open() {
-    if (!open_entry_list(entry_list_)) return false;
-    switch (include_file_.open(kIncludeFilePath)) {
+    if (!open_entry_list(entry_list_)) return fail();
+    const ReplacementFile::Purpose purpose =
+        check_ ? ReplacementFile::Purpose::kCompare
+               : ReplacementFile::Purpose::kReplace;
+    switch (include_file_.open(kIncludeFilePath, purpose)) {
       case ReplacementFile::Found::kNothing:
         return true;
       case ReplacementFile::Found::kFile:
@@ -38,92 +45,111 @@ class KeepingRun {
       case ReplacementFile::Found::kNotAFile:
       case ReplacementFile::Found::kNotWritable:
         print_message(messages::kCannotOpenOutput.view());
-        return false;
+        return fail();
       case ReplacementFile::Found::kUnreadable:
         print_message(messages::kCannotReadInclude.view());
-        return false;
+        return fail();
       case ReplacementFile::Found::kCopyLeft:
         print_message(messages::copy_left(include_file_.copy_path()));
-        print_message(messages::kLeftAsItWas.view());
-        return false;
+        if (!check_) print_message(messages::kLeftAsItWas.view());
+        return fail();
       case ReplacementFile::Found::kBusy:
-        print_message(messages::kChanged.view());
-        return false;
+        print_changed();
+        return fail();
     }
-    return false;
+    return fail();
   }
 
   // Reads the old file's header and what stands before its first block:
   // the rest is read as the entries ask for their notes. Where the old
   // file cannot stay open while the new one is made, all of it.
   bool read() {
-    // An empty file, as a failed plain run leaves, holds no notes.
-    if (include_existed_ && include_file_.current_size() > 0) {
-      try {
+    try {
+      // An empty file, as a failed plain run leaves, holds no notes.
+      if (!include_existed_ || include_file_.current_size() == 0) {
+        old_notes_ = OldNotes::none();
+      } else {
         old_notes_ = OldNotes::read(include_file_.current());
         if (old_notes_ && !ReplacementFile::kCurrentReadableAfterStart) {
           old_notes_->read_to_end();
         }
-      } catch (const std::bad_alloc&) {
-        print_message(messages::kOutOfMemory.view());
-        return false;
       }
-      if (!old_notes_) {
-        print_message(messages::kForeignInclude.view());
-        return false;
-      }
-      if (old_notes_->read_failed()) {
-        print_message(messages::kCannotReadInclude.view());
-        return false;
-      }
+    } catch (const std::bad_alloc&) {
+      print_message(messages::kOutOfMemory.view());
+      return fail();
+    }
+    if (!old_notes_) {
+      print_message(messages::kForeignInclude.view());
+      return fail();
+    }
+    if (old_notes_->read_failed()) {
+      print_message(messages::kCannotReadInclude.view());
+      return fail();
     }
     // A file written while it was read may have been read half old, half
     // new: only what was read whole is carried over.
     if (!include_file_.unchanged()) {
-      print_message(messages::kChanged.view());
-      return false;
+      print_changed();
+      return fail();
     }
     return true;
   }
 
-  // Makes the new version, beside romcalls.h, from the list and the notes,
-  // reading the rest of the old file as it goes.
+  // Makes the new version from the list and the notes, reading the rest of
+  // the old file as it goes: compared with romcalls.h as it comes, and
+  // written beside it from its first difference on.
   bool convert() {
     if (!include_file_.start()) {
       print_message(messages::cannot_create_in(include_file_.folder()));
       print_left_alone();
-      return false;
+      return fail();
     }
     ConversionResult result;
     try {
       WriteBehind writer(include_file_);
-      result = mkromcalls::convert(entry_list_, writer, print_processing,
-                                   old_notes_.get());
+      result = mkromcalls::convert(entry_list_, writer,
+                                   check_ ? nullptr : print_processing,
+                                   old_notes_.get(), &changes_);
     } catch (const std::bad_alloc&) {
       result.out_of_memory = true;
     }
     entry_list_.close();
     // A new version made from part of the old file does not replace it.
-    if (old_notes_ && old_notes_->read_failed() && !result.out_of_memory) {
+    if (old_notes_->read_failed() && !result.out_of_memory) {
       include_file_.discard();
       print_message(messages::kCannotReadInclude.view());
       print_left_alone();
-      return false;
+      return fail();
+    }
+    if (include_file_.creation_failed()) {
+      include_file_.discard();
+      print_message(messages::cannot_create_in(include_file_.folder()));
+      print_left_alone();
+      return fail();
     }
     if (result.out_of_memory || result.read_failed || result.write_failed ||
         result.outcome != KeySearch::Outcome::kFound) {
       include_file_.discard();
       report_failures(result, !result.write_failed);
       print_left_alone();
-      return false;
+      return fail();
     }
     return true;
   }
 
-  // Puts the complete new version in romcalls.h's place.
+  // Puts the complete new version in romcalls.h's place, unless it is the
+  // file as it stands; a check only tells whether it is.
   bool replace() {
+    if (check_) {
+      if (include_existed_ && !include_file_.unchanged()) {
+        print_changed();
+        return fail();
+      }
+      return true;
+    }
     outcome_ = include_file_.commit();
     switch (outcome_) {
+      case ReplacementFile::Outcome::kUnchanged:
       case ReplacementFile::Outcome::kReplaced:
       case ReplacementFile::Outcome::kWrittenInPlace:
       case ReplacementFile::Outcome::kNotDurable:
@@ -131,45 +157,74 @@ class KeepingRun {
       case ReplacementFile::Outcome::kWriteFailed:
         print_message(messages::kCannotWrite.view());
         print_left_alone();
-        return false;
+        return fail();
       case ReplacementFile::Outcome::kChanged:
-        print_message(messages::kChanged.view());
-        return false;
+        print_changed();
+        return fail();
       case ReplacementFile::Outcome::kInPlaceFailed:
         print_message(messages::in_place_failed(include_file_.copy_path()));
-        return false;
+        return fail();
     }
+    return fail();
+  }
+
+  // Says what the new version kept, or whether romcalls.h is up to date,
+  // and what the new list changed.
+  void report() {
+    if (check_) {
+      const bool up_to_date = include_file_.up_to_date();
+      print_message(up_to_date         ? messages::kCheckUpToDate.view()
+                    : include_existed_ ? messages::kCheckWouldChange.view()
+                                       : messages::kCheckMissing.view());
+      status_ = up_to_date ? 0 : 1;
+    } else {
+      print_message(
+          messages::kept_summary(old_notes_->entries_given_notes(),
+                                 old_notes_->notes_left_over().size()));
+      if (outcome_ == ReplacementFile::Outcome::kUnchanged) {
+        print_message(messages::kUpToDate.view());
+      }
+    }
+    print_message(changes_.text());
+    if (outcome_ == ReplacementFile::Outcome::kNotDurable) {
+      print_message(messages::kNotDurable.view());
+      status_ = 1;
+    }
+  }
+
+  // Ends the run with the status of a failure: the check could not tell,
+  // the run that keeps notes did not do its work.
+  bool fail() {
+    status_ = check_ ? 2 : 1;
     return false;
   }
 
-  // Says what the new version kept, and whether it may not survive a power
-  // cut.
-  void report() {
-    const std::size_t in_entries =
-        old_notes_ ? old_notes_->entries_given_notes() : 0;
-    const std::size_t at_end =
-        old_notes_ ? old_notes_->notes_left_over().size() : 0;
-    print_message(messages::kept_summary(in_entries, at_end));
-    if (outcome_ == ReplacementFile::Outcome::kNotDurable) {
-      print_message(messages::kNotDurable.view());
-    }
+  void print_changed() const {
+    print_message(check_ ? messages::kChangedDuringCheck.view()
+                         : messages::kChanged.view());
   }
 
   // After what failed: romcalls.h, or its absence, is as it was.
   void print_left_alone() const {
+    if (check_) return;
     print_message(include_existed_ ? messages::kLeftAsItWas.view()
                                    : messages::kNotCreated.view());
   }
 
+  const bool check_;
+  int status_ = 0;
   InputFile entry_list_;
   ReplacementFile include_file_;
   bool include_existed_ = false;
   std::unique_ptr<OldNotes> old_notes_;
-  ReplacementFile::Outcome outcome_ = ReplacementFile::Outcome::kWriteFailed;
+  ChangeReport changes_;
+  ReplacementFile::Outcome outcome_ = ReplacementFile::Outcome::kUnchanged;
 };
 
 }  // namespace
 
-int run_converter_keeping_notes() { return KeepingRun().run(); }
+int run_converter_keeping_notes() { return KeepingRun(false).run(); }
+
+int run_check() { return KeepingRun(true).run(); }
 
 }  // namespace mkromcalls

@@ -1,15 +1,24 @@
 // The run that keeps notes: romcalls.h is made anew from exec.inc and what
-// people wrote in the romcalls.h there, and replaces it only once complete.
+// people wrote in the romcalls.h there, and replaces it only once complete
+// and only where it differs; and the check of whether it is up to date.
 #ifndef MKROMCALLS_KEEPING_RUN_H_
 #define MKROMCALLS_KEEPING_RUN_H_
 
 namespace mkromcalls {
 
 /// The run of --keep-notes: reads exec.inc and romcalls.h, writes the new
-/// version beside romcalls.h and puts it in its place, and reports on
-/// standard output. On any failure romcalls.h stays as it was. Returns the
-/// exit status. Expects `guard_writes` to have been called.
+/// version beside romcalls.h and puts it in its place, unless it is the
+/// file as it stands, and reports on standard output what it kept and what
+/// the new list changed. On any failure romcalls.h stays as it was. Returns
+/// the exit status: 0 when romcalls.h is the new version, 1 after any
+/// ERROR. Expects `guard_writes` to have been called.
 int run_converter_keeping_notes();
+
+/// The run of --check: reads exec.inc and romcalls.h as --keep-notes does,
+/// writes nothing, and reports whether --keep-notes would change
+/// romcalls.h and what the new list changed. Returns the exit status: 0 up
+/// to date, 1 it would change (or make) romcalls.h, 2 when it cannot tell.
+int run_check();
 
 }  // namespace mkromcalls
 

@@ -14,6 +14,10 @@
 
 namespace {
 
+// The status of a command line that asks for nothing the tool does, as
+// command-line tools give it.
+constexpr int kUsageError = 2;
+
 int run_tool(std::span<const char* const> arguments) {
   using mkromcalls::Invocation;
   mkromcalls::guard_writes();
@@ -28,9 +32,11 @@ int run_tool(std::span<const char* const> arguments) {
     case Invocation::Command::kUnknownOption:
       mkromcalls::print_message(
           mkromcalls::messages::unknown_option(invocation.unknown_option));
-      return 0;
+      return kUsageError;
     case Invocation::Command::kKeepNotes:
       return mkromcalls::run_converter_keeping_notes();
+    case Invocation::Command::kCheck:
+      return mkromcalls::run_check();
     case Invocation::Command::kConvert:
       break;
   }

@@ -50,6 +50,22 @@ inline constexpr auto kNotDurable = crlf(
     "\nERROR : romcalls.h was replaced, but its folder could not be synced: "
     "the change may not survive a power cut.\n\n");
 
+/// After the summary, where the new version was the file as it stood.
+inline constexpr auto kUpToDate =
+    crlf("romcalls.h was up to date already: nothing was written.\n\n");
+
+// What --check answers.
+inline constexpr auto kCheckUpToDate =
+    crlf("romcalls.h is up to date with exec.inc.\n\n");
+inline constexpr auto kCheckWouldChange = crlf(
+    "romcalls.h is not up to date with exec.inc: mkromcalls --keep-notes "
+    "would change it.\n\n");
+inline constexpr auto kCheckMissing =
+    crlf("There is no romcalls.h: mkromcalls --keep-notes would make it.\n\n");
+inline constexpr auto kChangedDuringCheck = crlf(
+    "\nERROR : romcalls.h changed during the run. Run mkromcalls --check "
+    "again.\n\n");
+
 /// "ERROR : Could not create the new romcalls.h in FOLDER."
 std::string cannot_create_in(std::string_view folder);
 

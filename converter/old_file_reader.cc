@@ -54,9 +54,14 @@ class OldFileReader::LineSorter {
         header(line);
         break;
       case State::kAfterSize:
-        // The header's own empty line closes it.
+        // The header's own empty line closes it; a line of a person's in
+        // its place stands right after the size equate.
         state_ = State::kOutside;
-        if (!lines::is_empty(line)) outside(line);
+        if (!lines::is_empty(line)) {
+          parts_.text_before_blocks_right_after =
+              arena_.open_size() == 0 && parts_.text_before_blocks.empty();
+          outside(line);
+        }
         break;
       case State::kOutside:
         outside(line);
@@ -142,6 +147,7 @@ class OldFileReader::LineSorter {
         parts_.blocks.back().text_after != OldFileParts::kNone) {
       std::swap(parts_.text_at_end,
                 parts_.texts[parts_.blocks.back().text_after]);
+      parts_.text_at_end_right_after = parts_.blocks.back().text_right_after;
     }
     return true;
   }
@@ -182,6 +188,8 @@ class OldFileReader::LineSorter {
     const BlockPlace place = parts_.block_count();
     Block block;
     block.has_notes = whole.has_notes;
+    block.call_number = whole.call_number;
+    block.call_known = true;
     if (block.has_notes)
       block.notes = arena_.keep_for_block(whole.notes, place);
     block.name = name_of(block, whole.name, place);
@@ -253,7 +261,12 @@ class OldFileReader::LineSorter {
   }
 
   void header(std::string_view line) {
+    // The credit line stands where the tool puts it: after the header's
+    // fixed lines, the use line and a lone `;`.
+    const int credit_place = credit_place_;
+    credit_place_ = 0;
     if (const auto size = lines::read_size_equate(line)) {
+      parts_.jump_table_size = size->size;
       keep_comment(size->comment);
       state_ = State::kAfterSize;
       return;
@@ -276,9 +289,18 @@ class OldFileReader::LineSorter {
       keep_comment(comment);
       return;
     }
+    // Another build's credit is the tool's line too, and goes: the new
+    // file has this build's. Its name and address may hold a `;`, so none
+    // of it is taken for a comment.
+    if (credit_place == 2 && lines::is_credit_form(line)) return;
     for (const std::string_view fixed : format::kHeaderLines) {
       if (lines::says(line, fixed, comment)) {
         keep_comment(comment);
+        if (fixed == format::kUseLine) {
+          credit_place_ = 1;
+        } else if (credit_place == 1 && fixed == ";") {
+          credit_place_ = 2;
+        }
         return;
       }
     }
@@ -352,7 +374,8 @@ class OldFileReader::LineSorter {
 
   void second_separator(std::string_view line) {
     if (const std::optional<lines::Equate> equate = lines::read_equate(line)) {
-      begin_equates(equate->name, equate->form);
+      begin_equates(equate->name, equate->form,
+                    lines::call_number_in(equate->value));
       add_comment(*equate);
       return;
     }
@@ -383,24 +406,28 @@ class OldFileReader::LineSorter {
     const std::optional<std::string_view> name =
         lines::function_name(lines::take_line(notes));
     if (!name) return false;
-    begin_equates(*name, kNoForm);
+    begin_equates(*name, kNoForm, std::nullopt);
     return true;
   }
 
   // A block's equates are all read before the block is made: the entry it
   // belongs to is the one its equate of the first prefix names (doorsos::,
-  // then tios::, then romfunc::), whatever their order.
-  void begin_equates(std::string_view name, std::size_t form) {
+  // then tios::, then romfunc::), whatever their order, and its call
+  // number the one that equate gives.
+  void begin_equates(std::string_view name, std::size_t form,
+                     std::optional<std::uint32_t> call_number) {
     // A copy: the line goes, and the name may lie in the open piece, whose
     // room make_block may reuse.
     owner_.assign(name);
     owner_form_ = form;
+    owner_call_ = call_number;
     for (std::string& comment : comments_) comment.clear();
     state_ = State::kEquates;
   }
 
-  // Makes the block whose equates have just been read.
-  void make_block() {
+  // Makes the block whose equates have just been read; `right_after` when
+  // the line that ended them is a person's, not the block's empty line.
+  void make_block(bool right_after = false) {
     const std::string_view name = owner_;
     const BlockPlace place = parts_.block_count();
     const std::string_view piece = arena_.close_for_block(place);
@@ -423,6 +450,9 @@ class OldFileReader::LineSorter {
       arena_.release(piece);
     }
     block.name = name_of(block, name, place);
+    block.call_number = owner_call_.value_or(0);
+    block.call_known = owner_call_.has_value();
+    block.text_right_after = right_after;
     keep_comments(block);
     parts_.add_block(block);
     start_text(place);
@@ -433,11 +463,12 @@ class OldFileReader::LineSorter {
       if (equate->form < owner_form_) {
         owner_.assign(equate->name);
         owner_form_ = equate->form;
+        owner_call_ = lines::call_number_in(equate->value);
       }
       add_comment(*equate);
       return;
     }
-    make_block();
+    make_block(!lines::is_empty(line));
     // The block's own empty line ends it.
     state_ = State::kOutside;
     if (!lines::is_empty(line)) outside(line);
@@ -546,6 +577,8 @@ class OldFileReader::LineSorter {
   static constexpr std::size_t kNoForm = std::size(format::kEquateForms);
   std::string owner_;
   std::size_t owner_form_ = kNoForm;
+  std::optional<std::uint32_t> owner_call_;
+  int credit_place_ = 0;  // 1 after the use line, 2 after a lone ; then
   std::array<std::string, std::size(format::kEquateForms)> comments_;
   bool header_separator_ = false;  // the last header line was a separator
 };

@@ -39,8 +39,13 @@ struct OldFileParts {
     BlockPlace next_of_name = kNone;  ///< the next block of the same name
     Index comments = kNone;           ///< in `comments`
     Index text_after = kNone;         ///< in `texts`
+    /// The call number its equates gave, when `call_known`.
+    std::uint32_t call_number = 0;
+    bool call_known = false;
     bool has_notes = false;  ///< the notes differ from the fresh template
-    bool taken = false;      ///< an entry has taken its place
+    /// Its text followed its equates with no empty line between.
+    bool text_right_after = false;
+    bool taken = false;  ///< an entry has taken its place
   };
   /// A block's comments, and its notes with them as lines of their own,
   /// for the kept section should its entry have gone.
@@ -75,9 +80,14 @@ struct OldFileParts {
     }
   }
 
+  /// The jump-table size the header's size equate gives, if it does.
+  std::optional<std::int32_t> jump_table_size;
   /// The lines a person added to the header, then the text between it and
   /// the first block.
   TextPieces text_before_blocks;
+  /// That text is only the text that followed the size equate with no
+  /// empty line between.
+  bool text_before_blocks_right_after = false;
   /// The blocks read and not let go, from the one at `first_block`. A
   /// deque: what is read never moves, and growing copies nothing.
   std::deque<Block> blocks;
@@ -87,6 +97,8 @@ struct OldFileParts {
   std::deque<TextPieces> texts;
   /// What followed the last block: it closes the file.
   TextPieces text_at_end;
+  /// It followed the last block's equates with no empty line between.
+  bool text_at_end_right_after = false;
   /// Lines a person added to the kept section before its first set.
   TextPieces kept_section_text;
   std::deque<KeptSet> kept;
@@ -136,10 +148,11 @@ class OldFileReader {
 /// lines. The line-by-line reader would read it the same way: notes kept
 /// but for the fresh template, no comments on its equates, no text.
 struct WholeBlock {
-  std::string_view name;      ///< as its first equate gives it
-  std::string_view notes;     ///< the CR LF lines between its separators
-  bool has_notes = false;     ///< the notes differ from the fresh template
-  const char* end = nullptr;  ///< where the line after the block starts
+  std::string_view name;          ///< as its first equate gives it
+  std::string_view notes;         ///< the CR LF lines between its separators
+  std::uint32_t call_number = 0;  ///< as its equates give it
+  bool has_notes = false;         ///< the notes differ from the fresh template
+  const char* end = nullptr;      ///< where the line after the block starts
 };
 
 /// True when the block that starts at `at`, the start of a line, stands

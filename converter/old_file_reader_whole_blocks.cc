@@ -139,6 +139,15 @@ bool whole_block_at(const char* at, const char* const end, WholeBlock& block) {
   block.name =
       first_equate.substr(format::kEquateForms[0].prefix.size(), name_size);
   if (!take_line(line) || !line.empty()) return false;
+  // Checked above: one to eight upper-case hexadecimal digits.
+  block.call_number = 0;
+  for (const char digit : first_equate.substr(
+           format::kEquateForms[0].prefix.size() + name_size +
+           format::kEquateForms[0].pad.size() + format::kEquateValue.size())) {
+    block.call_number = block.call_number << 4 |
+                        static_cast<std::uint32_t>(
+                            digit <= '9' ? digit - '0' : digit - 'A' + 10);
+  }
 
   block.has_notes =
       !follows_template ||

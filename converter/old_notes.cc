@@ -65,10 +65,12 @@ std::uint32_t hash_of(std::string_view name) {
 
 }  // namespace
 
-OldNotes::OldNotes(ByteSource& source,
+OldNotes::OldNotes(ByteSource* source,
                    std::unique_ptr<MemorySource> owned_source)
     : owned_source_(std::move(owned_source)),
-      reader_(std::make_unique<OldFileReader>(source, parts_, arena_)) {}
+      reader_(source == nullptr
+                  ? nullptr
+                  : std::make_unique<OldFileReader>(*source, parts_, arena_)) {}
 
 OldNotes::~OldNotes() = default;
 
@@ -82,9 +84,13 @@ std::unique_ptr<OldNotes> OldNotes::read(std::string_view bytes) {
   return begin_reading(from, std::move(source));
 }
 
+std::unique_ptr<OldNotes> OldNotes::none() {
+  return std::unique_ptr<OldNotes>(new OldNotes(nullptr, nullptr));
+}
+
 std::unique_ptr<OldNotes> OldNotes::begin_reading(
     ByteSource& source, std::unique_ptr<MemorySource> owned_source) {
-  std::unique_ptr<OldNotes> old(new OldNotes(source, std::move(owned_source)));
+  std::unique_ptr<OldNotes> old(new OldNotes(&source, std::move(owned_source)));
   // Up to the first block, the text before it is whole.
   old->reader_->read_blocks(1);
   // A header cut short by a failed read is no sign of someone else's file.
@@ -92,7 +98,9 @@ std::unique_ptr<OldNotes> OldNotes::begin_reading(
   return old;
 }
 
-void OldNotes::read_to_end() { reader_->read_to_end(); }
+void OldNotes::read_to_end() {
+  if (reader_) reader_->read_to_end();
+}
 
 std::size_t OldNotes::NameTable::slot_of(std::string_view name,
                                          std::uint32_t hash) const {
@@ -164,7 +172,7 @@ OldNotes::ForEntry OldNotes::take(std::string_view name) {
     // after the next one is whole (and known not to close the file).
     parts_.let_go_before(next_in_order_);
     arena_.reuse_chunks_before(next_in_order_);
-    reader_->read_blocks(next_in_order_ + 2);
+    if (reader_) reader_->read_blocks(next_in_order_ + 2);
   }
   if (!indexed_ && next_in_order_ < parts_.block_count() &&
       parts_.block_at(next_in_order_).name == name) {
@@ -197,8 +205,11 @@ OldNotes::ForEntry OldNotes::take(std::string_view name) {
   }
   if (block != nullptr) {
     block->taken = true;
+    result.had_block = true;
+    if (block->call_known) result.old_call_number = block->call_number;
     if (block->text_after != OldFileParts::kNone) {
       result.text_after = &parts_.texts[block->text_after];
+      result.text_right_after = block->text_right_after;
     }
     if (block->has_notes) result.notes.lines = block->notes;
     if (block->comments != OldFileParts::kNone) {
@@ -209,17 +220,35 @@ OldNotes::ForEntry OldNotes::take(std::string_view name) {
   return result;
 }
 
-TextPieces OldNotes::text_left_over() {
+TextPieces OldNotes::text_left_over(bool& right_after) {
   read_to_end();
   TextPieces text;
+  right_after = false;
   for (const Block& block : parts_.blocks) {
     if (!block.taken && block.text_after != OldFileParts::kNone) {
       const TextPieces& after = parts_.texts[block.text_after];
+      if (text.empty()) right_after = block.text_right_after;
       text.insert(text.end(), after.begin(), after.end());
     }
   }
+  if (text.empty()) right_after = parts_.text_at_end_right_after;
   text.insert(text.end(), parts_.text_at_end.begin(), parts_.text_at_end.end());
   return text;
+}
+
+std::vector<OldNotes::BlockLeft> OldNotes::blocks_left_over() {
+  read_to_end();
+  std::vector<BlockLeft> left;
+  for (const Block& block : parts_.blocks) {
+    if (block.taken) continue;
+    BlockLeft gone;
+    gone.name = block.name;
+    if (block.call_known) gone.call_number = block.call_number;
+    // As notes_left_over keeps them.
+    gone.notes_kept = block.has_notes || block.comments != OldFileParts::kNone;
+    left.push_back(gone);
+  }
+  return left;
 }
 
 const TextPieces& OldNotes::kept_section_text() {

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -43,17 +44,30 @@ class OldNotes {
   static std::unique_ptr<OldNotes> read(ByteSource& source);
   /// The same from bytes in memory, which must last as long.
   static std::unique_ptr<OldNotes> read(std::string_view bytes);
+  /// The notes of no file at all, or of an empty one: nothing to carry
+  /// over, and every entry new.
+  static std::unique_ptr<OldNotes> none();
 
   /// Reads what is left of the file.
   void read_to_end();
 
   /// True when the file ended at a failed read, as far as it was read.
-  bool read_failed() const { return reader_->read_failed(); }
+  bool read_failed() const { return reader_ && reader_->read_failed(); }
+
+  /// The jump-table size the old header gave, if it gave one.
+  std::optional<std::int32_t> jump_table_size() const {
+    return parts_.jump_table_size;
+  }
 
   /// The lines a person added to the old header, then the text between it
   /// and the first block, in pieces of CR LF lines.
   const TextPieces& text_before_blocks() const {
     return parts_.text_before_blocks;
+  }
+  /// True when that text stood right after the size equate, with no empty
+  /// line between.
+  bool text_before_blocks_right_after() const {
+    return parts_.text_before_blocks_right_after;
   }
 
   /// What the next entry named `name` carries over, in list order.
@@ -64,6 +78,12 @@ class OldNotes {
     /// Text that followed the old block this entry takes the place of
     /// (never the last block's, which stays at the end), or null.
     const TextPieces* text_after = nullptr;
+    /// That text stood right after the old block's equates.
+    bool text_right_after = false;
+    /// The entry takes the place of an old block of its name; that block's
+    /// call number, when its equates gave one.
+    bool had_block = false;
+    std::optional<std::uint32_t> old_call_number;
   };
   /// The k-th entry of a name takes the place of the k-th old block of that
   /// name, and its notes and comments when it has any; an entry beyond the
@@ -76,8 +96,18 @@ class OldNotes {
 
   /// Text that followed old blocks no entry took the place of, then the
   /// text after the last block, in the order it stood: it goes after the
-  /// last entry block.
-  TextPieces text_left_over();
+  /// last entry block. `right_after` tells whether its first piece stood
+  /// right after its block's equates.
+  TextPieces text_left_over(bool& right_after);
+
+  /// An old block that no entry took the place of.
+  struct BlockLeft {
+    std::string_view name;
+    std::optional<std::uint32_t> call_number;  ///< as its equates gave it
+    bool notes_kept = false;  ///< its notes go to the kept section
+  };
+  /// The old blocks no entry took, in file order.
+  std::vector<BlockLeft> blocks_left_over();
 
   /// The notes no entry took, to be kept at the end: those already kept
   /// there first, then those of blocks whose entry has gone, in file order,
@@ -141,8 +171,8 @@ class OldNotes {
     std::vector<std::uint64_t> table_;
   };
 
-  explicit OldNotes(ByteSource& source,
-                    std::unique_ptr<MemorySource> owned_source);
+  // Reads from `source`, or nothing where it is null.
+  OldNotes(ByteSource* source, std::unique_ptr<MemorySource> owned_source);
   static std::unique_ptr<OldNotes> begin_reading(
       ByteSource& source, std::unique_ptr<MemorySource> owned_source);
 
@@ -153,7 +183,7 @@ class OldNotes {
   NotesArena arena_;
   OldFileParts parts_;
   std::unique_ptr<MemorySource> owned_source_;  // for bytes in memory
-  std::unique_ptr<OldFileReader> reader_;
+  std::unique_ptr<OldFileReader> reader_;       // null for no file at all
   // Until an entry asks for another name than the next old block's, the
   // blocks are taken in order and need no index.
   NameTable by_name_;

@@ -21,7 +21,11 @@ constexpr auto kHelpText = crlf(
     "                    in the comment blocks of the existing romcalls.h:\n"
     "                    each entry's notes go to its new block, those of\n"
     "                    entries no longer in exec.inc to the end; the old\n"
-    "                    file is replaced only once the new one is complete\n"
+    "                    file is replaced only once the new one is complete,\n"
+    "                    and left alone when nothing in it would change;\n"
+    "                    then say what the new exec.inc changed\n"
+    "      --check       say whether --keep-notes would change romcalls.h,\n"
+    "                    and what exec.inc changed; no file is written\n"
     "  -h, --help        show this text; no file is read or written\n"
     "      --version     show the version and the credit line that this\n"
     "                    build writes into romcalls.h; no file is read or\n"
@@ -29,6 +33,12 @@ constexpr auto kHelpText = crlf(
     "\n"
     "Arguments that do not begin with '-' are ignored. An unknown option is\n"
     "refused, and then no file is read or written.\n"
+    "\n"
+    "Exit status: 0 for the conversion, --help and --version; with\n"
+    "--keep-notes, 0 when romcalls.h is the new version and 1 after an\n"
+    "ERROR; with --check, 0 when romcalls.h is up to date, 1 when\n"
+    "--keep-notes would change it, 2 when it cannot tell; 2 for an unknown\n"
+    "option.\n"
     "\n"
     "Full documentation: man mkromcalls\n");
 // clang-format on
@@ -55,7 +65,11 @@ Invocation parse_arguments(std::span<const char* const> arguments) {
       if (!decided) invocation.command = Invocation::Command::kVersion;
       decided = true;
     } else if (word == "--keep-notes") {
-      if (!decided) invocation.command = Invocation::Command::kKeepNotes;
+      if (!decided && invocation.command != Invocation::Command::kCheck) {
+        invocation.command = Invocation::Command::kKeepNotes;
+      }
+    } else if (word == "--check") {
+      if (!decided) invocation.command = Invocation::Command::kCheck;
     } else {
       // A mistyped option must never lead to a conversion: it is refused
       // wherever it stands.

@@ -14,6 +14,7 @@ struct Invocation {
   enum class Command {
     kConvert,        ///< the plain run: exec.inc into romcalls.h
     kKeepNotes,      ///< the same, keeping the notes of the old romcalls.h
+    kCheck,          ///< tell whether kKeepNotes would change romcalls.h
     kHelp,           ///< print the usage text, touch no file
     kVersion,        ///< print the version and credit, touch no file
     kUnknownOption,  ///< refuse `unknown_option`, touch no file
@@ -26,8 +27,9 @@ struct Invocation {
 /// Reads the arguments that follow the program's name. Words (anything not
 /// beginning with '-', and a lone "-") are ignored. An unknown option
 /// anywhere refuses the whole line; otherwise the first of --help, -h and
-/// --version decides; otherwise the line asks for the conversion, keeping
-/// notes when --keep-notes is among the arguments.
+/// --version decides; otherwise --check, when it is among the arguments;
+/// otherwise the line asks for the conversion, keeping notes when
+/// --keep-notes is among the arguments.
 Invocation parse_arguments(std::span<const char* const> arguments);
 
 /// The usage text, every line ending in CR LF.

@@ -1,6 +1,7 @@
 // The parts of replacing a file that are the same on every platform: the
 // names of the files made beside it.
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 #include "replacement_file.h"
@@ -50,6 +51,77 @@ ReplacementFile::Found ReplacementFile::note_stamp() {
   stamp_ = *stamp;
   target_exists_ = true;
   return Found::kFile;
+}
+
+namespace {
+
+// Bytes of the version on disk compared at a time.
+constexpr std::size_t kCompareBlock = std::size_t{16} * 1024;
+
+}  // namespace
+
+bool ReplacementFile::write(const char* data, std::size_t size) {
+  if (failed_) return false;
+  if (!differs_) {
+    if (same_bytes(data, size) == size) {
+      written_ += size;
+      return true;
+    }
+    if (!begin_to_differ()) {
+      failed_ = true;
+      return false;
+    }
+  }
+  if (purpose_ == Purpose::kCompare) return true;
+  if (handle_ == -1 || !write_to_temporary(data, size)) {
+    failed_ = true;
+    return false;
+  }
+  written_ += size;
+  return true;
+}
+
+std::size_t ReplacementFile::same_bytes(const char* data, std::size_t size) {
+  if (compared_ == nullptr) compared_.reset(new char[kCompareBlock]);
+  std::size_t same = 0;
+  while (same < size) {
+    const std::size_t wanted = std::min(size - same, kCompareBlock);
+    const std::ptrdiff_t got =
+        read_current_at(written_ + same, compared_.get(), wanted);
+    if (got <= 0 || std::memcmp(compared_.get(), data + same,
+                                static_cast<std::size_t>(got)) != 0) {
+      return same;
+    }
+    same += static_cast<std::size_t>(got);
+  }
+  return same;
+}
+
+bool ReplacementFile::begin_to_differ() {
+  differs_ = true;
+  if (purpose_ == Purpose::kCompare) return true;
+  if (!make_temporary()) {
+    creation_failed_ = true;
+    return false;
+  }
+  if (compared_ == nullptr) compared_.reset(new char[kCompareBlock]);
+  // The bytes so far were the version on disk's: they are copied from it.
+  for (std::uint64_t at = 0; at < written_;) {
+    const std::size_t wanted = static_cast<std::size_t>(
+        std::min<std::uint64_t>(written_ - at, kCompareBlock));
+    const std::ptrdiff_t got = read_current_at(at, compared_.get(), wanted);
+    if (got <= 0 ||
+        !write_to_temporary(compared_.get(), static_cast<std::size_t>(got))) {
+      return false;
+    }
+    at += static_cast<std::uint64_t>(got);
+  }
+  return true;
+}
+
+bool ReplacementFile::up_to_date() const {
+  return target_exists_ && !differs_ && !failed_ && written_ == stamp_.size &&
+         unchanged();
 }
 
 std::string temporary_name(std::string_view base, std::string_view letters) {

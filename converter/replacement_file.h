@@ -1,12 +1,14 @@
 // Replacing a file the way a careful editor saves one: the version on disk
 // is read once and watched; the new version is written beside it, reaches
 // the disk, and takes the file's place in one step, only once it is
-// complete and only while the file is still the version that was read.
+// complete and only while the file is still the version that was read. A
+// new version that is the version on disk, byte for byte, touches nothing.
 #ifndef MKROMCALLS_REPLACEMENT_FILE_H_
 #define MKROMCALLS_REPLACEMENT_FILE_H_
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -18,8 +20,10 @@ namespace mkromcalls {
 
 /// A new version of one file, written as a byte sink.
 ///
-/// Until `commit`, the file itself is untouched. The new version is first a
-/// temporary file beside it, named after it (`NAME.new-` and six letters),
+/// Until `commit`, the file itself is untouched. While the bytes written are
+/// the version on disk's, nothing is written: the new version is compared
+/// with it as it comes. From the first byte that differs, it is a temporary
+/// file beside it, named after it (`NAME.new-` and six letters),
 /// which is removed on every way out: `discard`, destruction, and what ends
 /// a run from outside (SIGHUP, SIGINT, SIGQUIT and SIGTERM, unless the run
 /// was started with them ignored; on Windows Ctrl+C, Ctrl+Break and closing
@@ -52,11 +56,18 @@ class ReplacementFile : public ByteSink {
     kBusy,         ///< another run is writing the file in place right now
   };
 
+  /// What the new version is for.
+  enum class Purpose {
+    kReplace,  ///< to take the file's place
+    kCompare,  ///< only to be compared with it: nothing is ever written
+  };
+
   /// Looks at the file `path` leads to, symbolic links followed (the file a
   /// link points to is the one replaced; the link stays a link), removes
   /// the temporary files that dead runs left beside it, and opens it for
-  /// reading and notes how it stands.
-  Found open(const char* path);
+  /// reading and notes how it stands. To compare only, it removes nothing,
+  /// and a file this process may not write is read all the same.
+  Found open(const char* path, Purpose purpose = Purpose::kReplace);
 
   /// The version on disk, from its start, while `open` found kFile; reads
   /// nothing otherwise.
@@ -77,13 +88,31 @@ class ReplacementFile : public ByteSink {
   /// (or, when it found nothing, still to nothing).
   bool unchanged() const;
 
-  /// Makes the temporary file; false when the folder does not allow it.
+  /// Gets ready for the new version: where there is no file yet, makes the
+  /// temporary file. False when the folder does not let a file be made.
   bool start();
 
+  /// Takes the next bytes of the new version. While they are the version on
+  /// disk's, byte for byte, nothing is written; at the first that differ,
+  /// the temporary file is made and given the bytes that were the same, and
+  /// from then on the bytes go into it (or, to compare only, nowhere).
+  /// False once they, or any before, could not be written.
   bool write(const char* data, std::size_t size) override;
+
+  /// True while every byte written is the version on disk's, at its place.
+  bool same_so_far() const { return !differs_; }
+
+  /// True when the new version, as far as written, is the version on disk,
+  /// which has not changed since `open`: the file is up to date.
+  bool up_to_date() const;
+
+  /// True when a write failed because the temporary file could not be made.
+  bool creation_failed() const { return creation_failed_; }
 
   /// How `commit` ended.
   enum class Outcome {
+    kUnchanged,       ///< the new version is the file as it stands, byte for
+                      ///< byte: nothing was written
     kReplaced,        ///< the new version took the file's place
     kWrittenInPlace,  ///< the new version was written into the file itself
     kWriteFailed,     ///< a write or sync failed; the file is as it was
@@ -97,8 +126,9 @@ class ReplacementFile : public ByteSink {
 
   /// Syncs the complete new version and puts it in the file's place, by a
   /// rename or by a write in place (see the class comment), once the file
-  /// is checked to be unchanged. Whatever the outcome, no temporary file is
-  /// left but the copy that kInPlaceFailed names. A signal that would end
+  /// is checked to be unchanged; where the new version is the file as it
+  /// stands, does nothing and says so. Whatever the outcome, no temporary file
+  /// is left but the copy that kInPlaceFailed names. A signal that would end
   /// the run waits while the file is replaced and its folder synced, and
   /// ends it as soon as `commit` returns.
   Outcome commit();
@@ -123,6 +153,23 @@ class ReplacementFile : public ByteSink {
 
   Outcome write_in_place();
   void close_current();
+  // True when the folder lets this process make a file in it.
+  bool folder_allows_files() const;
+  // Makes the temporary file; false when that fails.
+  bool make_temporary();
+  // The new version differs from the version on disk from here: makes the
+  // temporary file, and copies into it the bytes so far, which were the
+  // same. False when that fails.
+  bool begin_to_differ();
+  // How many of the `size` bytes at `data` are the version on disk's at the
+  // place where the new version stands.
+  std::size_t same_bytes(const char* data, std::size_t size);
+  // Reads up to `size` bytes of the version on disk at `offset`; how many,
+  // 0 at its end, -1 when the read failed.
+  std::ptrdiff_t read_current_at(std::uint64_t offset, char* buffer,
+                                 std::size_t size);
+  // Writes all `size` bytes into the temporary file; false when that fails.
+  bool write_to_temporary(const char* data, std::size_t size);
   // Forgets the last target, and notes its folder and name for `target`,
   // a path whose folders end in one of `separators`.
   void start_over(std::string target, std::string_view separators);
@@ -141,9 +188,13 @@ class ReplacementFile : public ByteSink {
   Current current_;
   bool target_exists_ = false;
   FileStamp stamp_;  // how the target stood at `open`
+  Purpose purpose_ = Purpose::kReplace;
   std::intptr_t handle_ = -1;
   bool failed_ = false;
-  std::uint64_t written_ = 0;
+  bool creation_failed_ = false;
+  bool differs_ = false;
+  std::uint64_t written_ = 0;         // the bytes of the new version so far
+  std::unique_ptr<char[]> compared_;  // the version on disk, a block of it
 };
 
 /// The name of a temporary file of this run's for the file named `base`.

@@ -272,10 +272,12 @@ void ReplacementFile::close_current() {
   current_.handle = -1;
 }
 
-ReplacementFile::Found ReplacementFile::open(const char* path) {
+ReplacementFile::Found ReplacementFile::open(const char* path,
+                                             Purpose purpose) {
   std::string target;
   const bool followed = follow_links(path, target);
   start_over(std::move(target), "/");
+  purpose_ = purpose;
   if (!followed) return Found::kNotAFile;
   char shown[PATH_MAX];
   shown_folder_ = realpath(folder_.c_str(), shown) != nullptr ? shown : folder_;
@@ -297,7 +299,8 @@ ReplacementFile::Found ReplacementFile::open(const char* path) {
       if (!temporary) {
         if (live) busy = true;
         if (!live && copy_.empty()) copy_ = found;
-      } else if (!live && still_named(descriptor, found)) {
+      } else if (!live && still_named(descriptor, found) &&
+                 purpose == Purpose::kReplace) {
         unlink(found.c_str());
       }
       close(descriptor);
@@ -329,13 +332,13 @@ ReplacementFile::Found ReplacementFile::open(const char* path) {
     return Found::kNotAFile;
   }
   // The plain run writes the file itself: a file that it could not write
-  // is not replaced either.
-  const int writable = open_for_writing(target_);
-  if (writable < 0) {
+  // is not replaced either. Asked, not tried: a file opened for writing and
+  // closed again is, to some watchers of files, a file written.
+  if (purpose == Purpose::kReplace &&
+      faccessat(AT_FDCWD, target_.c_str(), W_OK, AT_EACCESS) != 0) {
     close_current();
     return Found::kNotWritable;
   }
-  close(writable);
   // The file stays open until the end: its number cannot pass to another
   // file meanwhile, so an equal stamp is the same file.
   return note_stamp();
@@ -352,9 +355,23 @@ bool ReplacementFile::unchanged() const {
 bool ReplacementFile::start() {
   discard();
   failed_ = false;
+  creation_failed_ = false;
   written_ = 0;
+  differs_ = !target_exists_;
   if (target_.empty()) return false;
+  if (purpose_ == Purpose::kCompare) return true;
+  if (!folder_allows_files()) return false;
   install_handlers();
+  // With no file yet, the new version differs from the first byte.
+  return !differs_ || make_temporary();
+}
+
+bool ReplacementFile::folder_allows_files() const {
+  // Asked, not tried: a file made and removed would change the folder.
+  return faccessat(AT_FDCWD, folder_.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
+}
+
+bool ReplacementFile::make_temporary() {
   // Not for secrecy: only to tell concurrent runs apart.
   std::uint64_t seed =
       static_cast<std::uint64_t>(getpid()) * 2654435761u ^
@@ -390,17 +407,33 @@ bool ReplacementFile::start() {
   return false;
 }
 
-bool ReplacementFile::write(const char* data, std::size_t size) {
-  if (handle_ < 0 || failed_) return false;
-  if (!write_all(static_cast<int>(handle_), data, size)) {
-    failed_ = true;
-    return false;
+bool ReplacementFile::write_to_temporary(const char* data, std::size_t size) {
+  return write_all(static_cast<int>(handle_), data, size);
+}
+
+std::ptrdiff_t ReplacementFile::read_current_at(std::uint64_t offset,
+                                                char* buffer,
+                                                std::size_t size) {
+  if (current_.handle < 0) return -1;
+  for (;;) {
+    const ssize_t got = pread(static_cast<int>(current_.handle), buffer, size,
+                              static_cast<off_t>(offset));
+    if (got >= 0) return got;
+    if (errno != EINTR) return -1;
   }
-  written_ += size;
-  return true;
 }
 
 ReplacementFile::Outcome ReplacementFile::commit() {
+  if (!failed_ && !differs_) {
+    // The bytes written are the file's: the same file, if no more follows.
+    if (written_ == stamp_.size) {
+      return unchanged() ? Outcome::kUnchanged : Outcome::kChanged;
+    }
+    if (!begin_to_differ()) {
+      discard();
+      return Outcome::kWriteFailed;
+    }
+  }
   if (handle_ < 0) return Outcome::kWriteFailed;
   const int descriptor = static_cast<int>(handle_);
   bool in_place = false;

@@ -90,11 +90,12 @@ TEST_F(ReplacementFileTest, TargetChangesOnlyAtTheCommit) {
   EXPECT_EQ(replacement.current_size(), 12u);
   EXPECT_EQ(read_current(replacement), "old content\n");
   ASSERT_TRUE(replacement.start());
+  EXPECT_TRUE(replacement.write("new ", 4));
+  // The first bytes differ: from here on there is a temporary file.
   const std::string temporary = replacement.temporary_path();
   EXPECT_EQ(fs::path(temporary).parent_path(), folder_);
   EXPECT_TRUE(
       is_temporary_name(fs::path(temporary).filename().string(), "file"));
-  EXPECT_TRUE(replacement.write("new ", 4));
   EXPECT_TRUE(replacement.write("content\n", 8));
   EXPECT_EQ(read_file(at("file")), "old content\n");
   const ino_t old_number = status_of(at("file")).st_ino;
@@ -103,6 +104,104 @@ TEST_F(ReplacementFileTest, TargetChangesOnlyAtTheCommit) {
   EXPECT_NE(status_of(at("file")).st_ino, old_number);
   EXPECT_FALSE(fs::exists(temporary));
   EXPECT_EQ(names(), "file ");
+}
+
+TEST_F(ReplacementFileTest, ANewVersionThatIsTheFileTouchesNothing) {
+  // Larger than a block of the comparison, and handed over in pieces that
+  // end anywhere.
+  std::string content;
+  for (int line = 0; line < 3000; ++line) {
+    content += "line " + std::to_string(line) + "\r\n";
+  }
+  write_file(at("file"), content);
+  const struct stat before = status_of(at("file"));
+  const std::string folder_before = names();
+  ReplacementFile replacement;
+  ASSERT_EQ(replacement.open(at("file").c_str()), Found::kFile);
+  ASSERT_TRUE(replacement.start());
+  for (std::size_t at = 0; at < content.size(); at += 7001) {
+    const std::string piece = content.substr(at, 7001);
+    ASSERT_TRUE(replacement.write(piece.data(), piece.size()));
+    EXPECT_TRUE(replacement.same_so_far());
+    EXPECT_EQ(replacement.temporary_path(), "");
+  }
+  EXPECT_TRUE(replacement.up_to_date());
+  EXPECT_EQ(replacement.commit(), Outcome::kUnchanged);
+  const struct stat after = status_of(at("file"));
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+  EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+  EXPECT_EQ(after.st_ctim.tv_nsec, before.st_ctim.tv_nsec);
+  EXPECT_EQ(names(), folder_before);
+  EXPECT_EQ(read_file(at("file")), content);
+}
+
+TEST_F(ReplacementFileTest, FromItsFirstDifferenceTheNewVersionIsWritten) {
+  std::string old;
+  for (int line = 0; line < 3000; ++line) {
+    old += "line " + std::to_string(line) + "\r\n";
+  }
+  const struct {
+    const char* where;
+    std::string version;
+  } rows[] = {
+      {"its first byte", "L" + old.substr(1)},
+      {"past a block of the comparison",
+       old.substr(0, 20000) + "changed" + old.substr(20007)},
+      {"its last byte", old.substr(0, old.size() - 1) + "?"},
+      {"shorter", old.substr(0, old.size() - 100)},
+      {"longer", old + "one line more\r\n"},
+      {"empty", ""},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.where);
+    write_file(at("file"), old);
+    ReplacementFile replacement;
+    ASSERT_EQ(replacement.open(at("file").c_str()), Found::kFile);
+    ASSERT_TRUE(replacement.start());
+    for (std::size_t at = 0; at < row.version.size(); at += 4096) {
+      const std::string piece = row.version.substr(at, 4096);
+      ASSERT_TRUE(replacement.write(piece.data(), piece.size()));
+    }
+    EXPECT_FALSE(replacement.up_to_date());
+    EXPECT_EQ(replacement.commit(), Outcome::kReplaced);
+    EXPECT_TRUE(read_file(at("file")) == row.version);
+    EXPECT_EQ(names(), "file ");
+  }
+}
+
+TEST_F(ReplacementFileTest, AVersionThatIsTheFileStillSeesASaveMeanwhile) {
+  write_file(at("file"), "the same\n");
+  ReplacementFile replacement;
+  ASSERT_EQ(replacement.open(at("file").c_str()), Found::kFile);
+  ASSERT_TRUE(replacement.start());
+  ASSERT_TRUE(replacement.write("the same\n", 9));
+  // Saved in place, by a rename with the same bytes, or removed.
+  write_file(at("saved"), "the same\n");
+  fs::rename(at("saved"), at("file"));
+  EXPECT_FALSE(replacement.up_to_date());
+  EXPECT_EQ(replacement.commit(), Outcome::kChanged);
+  EXPECT_EQ(read_file(at("file")), "the same\n");
+  EXPECT_EQ(names(), "file ");
+}
+
+TEST_F(ReplacementFileTest, ToCompareOnlyNothingIsEverWritten) {
+  write_file(at("file"), "old content\n");
+  ASSERT_EQ(chmod(at("file").c_str(), 0444), 0);
+  // A dead run's temporary file stays too: a check changes nothing.
+  write_file(at(temporary_name("file", "abcdef").c_str()), "half");
+  const std::string folder_before = names();
+  ReplacementFile replacement;
+  ASSERT_EQ(
+      replacement.open(at("file").c_str(), ReplacementFile::Purpose::kCompare),
+      Found::kFile);
+  ASSERT_TRUE(replacement.start());
+  ASSERT_TRUE(replacement.write("new content\n", 12));
+  EXPECT_FALSE(replacement.same_so_far());
+  EXPECT_FALSE(replacement.up_to_date());
+  EXPECT_EQ(replacement.temporary_path(), "");
+  EXPECT_EQ(names(), folder_before);
+  EXPECT_EQ(read_file(at("file")), "old content\n");
 }
 
 TEST_F(ReplacementFileTest, DiscardOrDestructionLeavesTheTargetAsItWas) {

@@ -192,10 +192,12 @@ void ReplacementFile::close_current() {
   current_.handle = -1;
 }
 
-ReplacementFile::Found ReplacementFile::open(const char* path) {
+ReplacementFile::Found ReplacementFile::open(const char* path,
+                                             Purpose purpose) {
   std::string target;
   const bool followed = follow_links(path, target);
   start_over(std::move(target), "\\/");
+  purpose_ = purpose;
   if (!followed) return Found::kNotAFile;
   shown_folder_ = folder_;
   if (shown_folder_.rfind("\\\\?\\", 0) == 0) shown_folder_.erase(0, 4);
@@ -215,7 +217,7 @@ ReplacementFile::Found ReplacementFile::open(const char* path) {
       const std::string_view name = found.cFileName;
       const std::string full = prefix_ + std::string(name);
       if (is_temporary_name(name, base_)) {
-        DeleteFileA(full.c_str());
+        if (purpose == Purpose::kReplace) DeleteFileA(full.c_str());
       } else if (is_copy_name(name, base_)) {
         const HANDLE copy = CreateFileA(full.c_str(), DELETE,
                                         FILE_SHARE_READ | FILE_SHARE_WRITE,
@@ -252,13 +254,16 @@ ReplacementFile::Found ReplacementFile::open(const char* path) {
   }
   // The plain run writes the file itself: a file that it could not write
   // (read-only, say) is not replaced either.
-  const HANDLE writable = CreateFileA(target_.c_str(), GENERIC_WRITE, kShareAll,
-                                      nullptr, OPEN_EXISTING, 0, nullptr);
-  if (writable == INVALID_HANDLE_VALUE) {
-    close_current();
-    return Found::kNotWritable;
+  if (purpose == Purpose::kReplace) {
+    const HANDLE writable =
+        CreateFileA(target_.c_str(), GENERIC_WRITE, kShareAll, nullptr,
+                    OPEN_EXISTING, 0, nullptr);
+    if (writable == INVALID_HANDLE_VALUE) {
+      close_current();
+      return Found::kNotWritable;
+    }
+    CloseHandle(writable);
   }
-  CloseHandle(writable);
   return note_stamp();
 }
 
@@ -273,11 +278,24 @@ bool ReplacementFile::unchanged() const {
 bool ReplacementFile::start() {
   discard();
   failed_ = false;
+  creation_failed_ = false;
   written_ = 0;
+  differs_ = !target_exists_;
   if (target_.empty()) return false;
   // Read by now. A file held open cannot be replaced, by another run
   // either; its stamp tells from here on whether it changed.
   close_current();
+  if (purpose_ == Purpose::kCompare) return true;
+  // With no file yet, the new version differs from the first byte.
+  return !differs_ || make_temporary();
+}
+
+bool ReplacementFile::folder_allows_files() const {
+  // Windows tells only by trying, when the temporary file is made.
+  return true;
+}
+
+bool ReplacementFile::make_temporary() {
   // Not for secrecy: only to tell concurrent runs apart.
   std::uint64_t seed = std::uint64_t{GetCurrentProcessId()} * 2654435761u ^
                        GetTickCount64() ^
@@ -304,17 +322,48 @@ bool ReplacementFile::start() {
   return false;
 }
 
-bool ReplacementFile::write(const char* data, std::size_t size) {
-  if (handle_ == -1 || failed_) return false;
-  if (!write_all(as_handle(handle_), data, size)) {
-    failed_ = true;
-    return false;
+bool ReplacementFile::write_to_temporary(const char* data, std::size_t size) {
+  return write_all(as_handle(handle_), data, size);
+}
+
+std::ptrdiff_t ReplacementFile::read_current_at(std::uint64_t offset,
+                                                char* buffer,
+                                                std::size_t size) {
+  // Opened for each read and closed at once, so that a person's save, in
+  // place or by a rename, is never held up; the stamp tells of it.
+  const HANDLE file = CreateFileA(target_.c_str(), GENERIC_READ, kShareAll,
+                                  nullptr, OPEN_EXISTING, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return -1;
+  LARGE_INTEGER at;
+  at.QuadPart = static_cast<LONGLONG>(offset);
+  std::size_t got = 0;
+  bool failed = SetFilePointerEx(file, at, nullptr, FILE_BEGIN) == 0;
+  while (!failed && got < size) {
+    const DWORD chunk =
+        size - got > 0x40000000u ? 0x40000000u : static_cast<DWORD>(size - got);
+    DWORD read = 0;
+    if (ReadFile(file, buffer + got, chunk, &read, nullptr) == 0) {
+      failed = true;
+    } else if (read == 0) {
+      break;
+    }
+    got += read;
   }
-  written_ += size;
-  return true;
+  CloseHandle(file);
+  return failed ? -1 : static_cast<std::ptrdiff_t>(got);
 }
 
 ReplacementFile::Outcome ReplacementFile::commit() {
+  if (!failed_ && !differs_) {
+    // The bytes written are the file's: the same file, if no more follows.
+    if (written_ == stamp_.size) {
+      return unchanged() ? Outcome::kUnchanged : Outcome::kChanged;
+    }
+    if (!begin_to_differ()) {
+      discard();
+      return Outcome::kWriteFailed;
+    }
+  }
   if (handle_ == -1) return Outcome::kWriteFailed;
   const HANDLE file = as_handle(handle_);
   bool in_place = false;

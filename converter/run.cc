@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "change_report.h"
 #include "console.h"
 #include "file_identity.h"
 #include "messages.h"
@@ -18,14 +19,97 @@ namespace {
 
 constexpr std::string_view kKey = "JUMP_TABLE_SIZE";
 
-// Writes the entry's block with the notes it carries over, and the text
-// that followed its old block.
-void keep_notes(BlockWriter& out, OldNotes& old_notes, const EntryName& name,
-                std::uint32_t call_number) {
-  const OldNotes::ForEntry carried = old_notes.take(name.view());
-  write_entry(out, name, call_number, carried.notes);
-  if (carried.text_after != nullptr) write_text(out, *carried.text_after);
+// Hands `write` the name and call number of every record after the key
+// that has a name, a number and an offset within four times the jump-table
+// size; reads to the end of the input.
+template <typename Write>
+void for_each_entry(TextReader& input, std::int32_t jump_table_size,
+                    Write write) {
+  // Offsets are compared as unsigned 32-bit numbers, so the limit wraps too.
+  const std::uint32_t limit = static_cast<std::uint32_t>(jump_table_size) * 4u;
+  scan_result scan;
+  do {
+    scan.value = static_cast<std::int32_t>(kNoOffset);
+    read_entry(input, scan);
+    const auto offset = static_cast<std::uint32_t>(scan.value);
+    // Only a scan that delivered a number is an entry: a size whose limit
+    // reaches kNoOffset must not turn a bare name into one.
+    if (scan.count == 2 && !scan.name.empty() && offset <= limit) {
+      write(scan.name, offset >> 2);
+    }
+  } while (scan.count != -1);
 }
+
+// Writes the include file with what an older one carries over, and tells
+// the report what changed. The empty line that closes the header and each
+// entry block is written only once it is known that no text of a person's
+// stood in its place, right after the size equate or the block's equates.
+class KeepingWriter {
+ public:
+  KeepingWriter(BlockWriter& out, OldNotes& old_notes, ChangeReport* report)
+      : out_(out), old_notes_(old_notes), report_(report) {}
+
+  void header(std::int32_t jump_table_size) {
+    write_header_up_to_size(out_, jump_table_size);
+    empty_line_owed_ = true;
+    text(old_notes_.text_before_blocks(),
+         old_notes_.text_before_blocks_right_after());
+    if (report_ != nullptr) {
+      report_->sizes(old_notes_.jump_table_size(), jump_table_size);
+    }
+  }
+
+  void entry(const EntryName& name, std::uint32_t call_number) {
+    settle();
+    const OldNotes::ForEntry carried = old_notes_.take(name.view());
+    write_entry(out_, name, call_number, carried.notes);
+    empty_line_owed_ = true;
+    if (carried.text_after != nullptr) {
+      text(*carried.text_after, carried.text_right_after);
+    }
+    if (report_ == nullptr) return;
+    if (!carried.had_block) {
+      report_->added(name.view());
+    } else if (!carried.old_call_number) {
+      report_->unknown_move(name.view(), call_number);
+    } else if (*carried.old_call_number != call_number) {
+      report_->moved(name.view(), *carried.old_call_number, call_number);
+    }
+  }
+
+  void end() {
+    bool right_after = false;
+    const TextPieces left = old_notes_.text_left_over(right_after);
+    text(left, right_after);
+    settle();
+    write_kept_notes(out_, old_notes_.kept_section_text(),
+                     old_notes_.notes_left_over());
+    if (report_ == nullptr) return;
+    for (const OldNotes::BlockLeft& gone : old_notes_.blocks_left_over()) {
+      report_->gone(gone.name, gone.call_number, gone.notes_kept);
+    }
+  }
+
+ private:
+  // A person's text: right after the tool's line it followed, or after
+  // the empty line that closes it.
+  void text(const TextPieces& pieces, bool right_after) {
+    if (pieces.empty()) return;
+    if (!right_after) settle();
+    empty_line_owed_ = false;
+    write_text(out_, pieces);
+  }
+
+  void settle() {
+    if (empty_line_owed_) write_empty_line(out_);
+    empty_line_owed_ = false;
+  }
+
+  BlockWriter& out_;
+  OldNotes& old_notes_;
+  ChangeReport* report_;
+  bool empty_line_owed_ = false;
+};
 
 }  // namespace
 
@@ -48,35 +132,28 @@ KeySearch find_jump_table_size(TextReader& input) {
 }
 
 void convert_entries(TextReader& input, BlockWriter& out,
-                     std::int32_t jump_table_size, OldNotes* old_notes) {
-  write_header(out, jump_table_size);
-  if (old_notes != nullptr) write_text(out, old_notes->text_before_blocks());
-  // Offsets are compared as unsigned 32-bit numbers, so the limit wraps too.
-  const std::uint32_t limit = static_cast<std::uint32_t>(jump_table_size) * 4u;
-  scan_result scan;
-  do {
-    scan.value = static_cast<std::int32_t>(kNoOffset);
-    read_entry(input, scan);
-    const auto offset = static_cast<std::uint32_t>(scan.value);
-    // Only a scan that delivered a number is an entry: a size whose limit
-    // reaches kNoOffset must not turn a bare name into one.
-    if (scan.count == 2 && !scan.name.empty() && offset <= limit) {
-      if (old_notes == nullptr) {
-        write_entry(out, scan.name, offset >> 2);
-      } else {
-        keep_notes(out, *old_notes, scan.name, offset >> 2);
-      }
-    }
-  } while (scan.count != -1);
-  if (old_notes != nullptr) {
-    write_text(out, old_notes->text_left_over());
-    write_kept_notes(out, old_notes->kept_section_text(),
-                     old_notes->notes_left_over());
+                     std::int32_t jump_table_size, OldNotes* old_notes,
+                     ChangeReport* report) {
+  if (old_notes == nullptr) {
+    write_header(out, jump_table_size);
+    for_each_entry(input, jump_table_size,
+                   [&out](const EntryName& name, std::uint32_t call_number) {
+                     write_entry(out, name, call_number);
+                   });
+    return;
   }
+  KeepingWriter writer(out, *old_notes, report);
+  writer.header(jump_table_size);
+  for_each_entry(input, jump_table_size,
+                 [&writer](const EntryName& name, std::uint32_t call_number) {
+                   writer.entry(name, call_number);
+                 });
+  writer.end();
 }
 
 ConversionResult convert(ByteSource& source, ByteSink& sink,
-                         void (*on_key_found)(), OldNotes* old_notes) {
+                         void (*on_key_found)(), OldNotes* old_notes,
+                         ChangeReport* report) {
   // Both hold whole blocks; they live for the conversion, not on the stack.
   // Short of memory the run says so rather than ending on an exception.
   const std::unique_ptr<TextReader> input(new (std::nothrow)
@@ -92,7 +169,7 @@ ConversionResult convert(ByteSource& source, ByteSink& sink,
   result.outcome = key.outcome;
   if (key.outcome == KeySearch::Outcome::kFound) {
     if (on_key_found != nullptr) on_key_found();
-    convert_entries(*input, *output, key.jump_table_size, old_notes);
+    convert_entries(*input, *output, key.jump_table_size, old_notes, report);
   }
   result.write_failed = !output->flush();
   result.read_failed = input->read_failed();
@@ -101,10 +178,11 @@ ConversionResult convert(ByteSource& source, ByteSink& sink,
 
 ConversionResult convert_in_memory(std::string_view list,
                                    std::string& include_file,
-                                   OldNotes* old_notes) {
+                                   OldNotes* old_notes, ChangeReport* report) {
   MemorySource source(list);
   StringSink sink;
-  const ConversionResult result = convert(source, sink, nullptr, old_notes);
+  const ConversionResult result =
+      convert(source, sink, nullptr, old_notes, report);
   include_file = std::move(sink.bytes);
   return result;
 }

@@ -14,6 +14,7 @@
 
 namespace mkromcalls {
 
+class ChangeReport;
 class OldNotes;
 
 /// The two files of a run, in the current directory.
@@ -42,11 +43,12 @@ inline constexpr std::uint32_t kNoOffset = 0x0FFFFFFF;
 /// Writes the header and an entry block for every further record that has a
 /// name, a number and an offset within four times the jump-table size; reads
 /// to the end of the input. With `old_notes`, each block carries over what
-/// a person wrote in the older file, and the text and notes that found no
-/// entry close the file.
+/// a person wrote in the older file, the text and notes that found no
+/// entry close the file, and `report`, when given, learns what changed.
 void convert_entries(TextReader& input, BlockWriter& out,
                      std::int32_t jump_table_size,
-                     OldNotes* old_notes = nullptr);
+                     OldNotes* old_notes = nullptr,
+                     ChangeReport* report = nullptr);
 
 /// How a whole conversion went.
 struct ConversionResult {
@@ -60,16 +62,18 @@ struct ConversionResult {
 /// Converts the whole list from `source` into `sink`: nothing at all unless
 /// the key and a size are found, or when the buffers cannot be had. Calls
 /// `on_key_found`, when given, before the header is written; keeps the
-/// notes of `old_notes`, when given. The sink is neither flushed further
-/// nor closed.
+/// notes of `old_notes` and tells `report` what changed, when given. The
+/// sink is neither flushed further nor closed.
 ConversionResult convert(ByteSource& source, ByteSink& sink,
                          void (*on_key_found)() = nullptr,
-                         OldNotes* old_notes = nullptr);
+                         OldNotes* old_notes = nullptr,
+                         ChangeReport* report = nullptr);
 
 /// The same conversion from bytes in memory into `include_file`.
 ConversionResult convert_in_memory(std::string_view list,
                                    std::string& include_file,
-                                   OldNotes* old_notes = nullptr);
+                                   OldNotes* old_notes = nullptr,
+                                   ChangeReport* report = nullptr);
 
 // The steps that every run shares; each says on standard output what went
 // wrong.

@@ -27,8 +27,10 @@
 #include <vector>
 
 #include "assembler_view.h"
+#include "change_report.h"
 #include "end_to_end_config.h"
 #include "include_parser.h"
+#include "old_notes.h"
 #include "run.h"
 
 namespace {
@@ -58,6 +60,18 @@ const std::string kNotCreated = "romcalls.h was not created.\r\n\r\n";
 const std::string kKeptNone =
     "Kept the notes of 0 entries; 0 sets of notes of entries no longer in "
     "exec.inc at the end of romcalls.h.\r\n\r\n";
+const std::string kKeptOneAndOne =
+    "Kept the notes of 1 entry; 1 set of notes of entries no longer in "
+    "exec.inc at the end of romcalls.h.\r\n\r\n";
+const std::string kUpToDate =
+    "romcalls.h was up to date already: nothing was written.\r\n\r\n";
+const std::string kNothingChanged = "No entry is gone, moved or new.\r\n\r\n";
+// What the new list of the keep_notes fixtures changed.
+const std::string kKeepNotesChanges =
+    "Gone: BETA (was 0); its notes are kept at the end of romcalls.h.\r\n"
+    "Moved: ALPHA from 2AF to 3E8.\r\n"
+    "New: 1 entry: DELTA.\r\n"
+    "JUMP_TABLE_SIZE is now 2000 (was 1500).\r\n\r\n";
 const std::vector<std::string> kListAndInclude = {"exec.inc", "romcalls.h"};
 const std::string kSameFile =
     "\r\nERROR : romcalls.h and exec.inc are the same file.\r\n\r\n";
@@ -179,13 +193,17 @@ class EndToEnd : public testing::Test {
   }
 
   // Runs `--keep-notes` in the folder with exec.inc a FIFO that is given
-  // `list` only once `meanwhile` has returned true. By then the run has
-  // opened the list, read the old romcalls.h, made its temporary file in
+  // all of `list` but its last line, and that line only once `meanwhile`
+  // has returned true. By then the run has opened the list, read the old
+  // romcalls.h, converted what it was given, made its temporary file in
   // `temporary_folder` (the folder of the file it replaces; the test's
-  // folder if empty) and waits for the list. A `meanwhile` that returns
-  // false (it killed the run, say) has no list written. The run starts
-  // with `ignored_signal`, if any, ignored, as under nohup. `meanwhile` is
-  // given the process started, which is the launcher's where there is one.
+  // folder if empty), which it makes once the new file is seen to differ
+  // from the old, and waits for the rest. So what it was given must fill
+  // more than a block of the new file, and differ from the old one there
+  // (see held_list). A `meanwhile` that returns false (it killed the run,
+  // say) has no more written. The run starts with `ignored_signal`, if any,
+  // ignored, as under nohup. `meanwhile` is given the process started,
+  // which is the launcher's where there is one.
   ToolRun run_held(const std::string& list,
                    const std::function<bool(pid_t)>& meanwhile,
                    const fs::path& temporary_folder = {},
@@ -229,6 +247,9 @@ class EndToEnd : public testing::Test {
     }
     // Returns once the run has opened the list.
     const int list_end = open(at("exec.inc").c_str(), O_WRONLY);
+    const std::size_t last_line = list.rfind('\n', list.size() - 2) + 1;
+    EXPECT_EQ(write(list_end, list.data(), last_line),
+              static_cast<ssize_t>(last_line));
     bool made = false;
     for (int tries = 0; tries < 1000 && !made; ++tries) {
       for (const std::string& name : names_in(watched)) {
@@ -238,8 +259,9 @@ class EndToEnd : public testing::Test {
     }
     EXPECT_TRUE(made) << "no temporary file appeared";
     if (meanwhile(child)) {
-      EXPECT_EQ(write(list_end, list.data(), list.size()),
-                static_cast<ssize_t>(list.size()));
+      EXPECT_EQ(
+          write(list_end, list.data() + last_line, list.size() - last_line),
+          static_cast<ssize_t>(list.size() - last_line));
     }
     close(list_end);
     ToolRun result;
@@ -396,6 +418,7 @@ struct OptionCase {
   std::vector<std::string> arguments;
   std::string out;  // the whole of standard output; empty: see `out_start`
   std::string out_start;
+  int status = 0;
 };
 
 TEST_F(EndToEnd, OptionsAnswerWithoutTouchingAFile) {
@@ -412,22 +435,26 @@ TEST_F(EndToEnd, OptionsAnswerWithoutTouchingAFile) {
        {"-o", "other.h"},
        "\r\nERROR : Unknown option -o. Run mkromcalls --help for the "
        "options.\r\n\r\n",
-       ""},
+       "",
+       2},
       {"mistyped option after help",
        {"--help", "--keep-note"},
        "\r\nERROR : Unknown option --keep-note. Run mkromcalls --help for the "
        "options.\r\n\r\n",
-       ""},
+       "",
+       2},
       {"unknown option with a line end in it",
        {"-a\nb"},
        "\r\nERROR : Unknown option -a\r\nb. Run mkromcalls --help for the "
        "options.\r\n\r\n",
-       ""},
+       "",
+       2},
       {"unknown option after --keep-notes",
        {"--keep-notes", "--hlep"},
        "\r\nERROR : Unknown option --hlep. Run mkromcalls --help for the "
        "options.\r\n\r\n",
-       ""},
+       "",
+       2},
       {"help before --keep-notes", {"-h", "--keep-notes"}, "", usage},
       {"help after --keep-notes", {"--keep-notes", "--help"}, "", usage},
       {"version before --keep-notes",
@@ -448,7 +475,7 @@ TEST_F(EndToEnd, OptionsAnswerWithoutTouchingAFile) {
       fs::remove(at("romcalls.h"));
       if (include_exists) write_file(at("romcalls.h"), "keep me\n");
       const ToolRun result = run(row.arguments);
-      EXPECT_EQ(result.status, 0);
+      EXPECT_EQ(result.status, row.status);
       EXPECT_EQ(result.err, "");
       if (row.out.empty()) {
         EXPECT_EQ(result.out.rfind(row.out_start, 0), 0u) << result.out;
@@ -677,7 +704,10 @@ TEST_F(EndToEnd, FilesOnTwoFileSystemsWithOneNumberAreTwoFiles) {
     SCOPED_TRACE(keep ? "--keep-notes" : "plain run");
     const ToolRun result = run(keep ? std::vector<std::string>{"--keep-notes"}
                                     : std::vector<std::string>{});
-    EXPECT_EQ(result.out, kProcessing + (keep ? kKeptNone : ""));
+    // The plain run's file is what --keep-notes would write.
+    EXPECT_EQ(
+        result.out,
+        kProcessing + (keep ? kKeptNone + kUpToDate + kNothingChanged : ""));
     EXPECT_EQ(read_file(root_ / "second" / "include"),
               expected_include("worked_example.h"));
   }
@@ -918,17 +948,17 @@ TEST_F(EndToEnd, KeepNotesCarriesNotesIntoTheNewList) {
     write_file(at("romcalls.h"), old_file);
     const ToolRun result = run({"--keep-notes"});
     EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(result.out,
-              kProcessing +
-                  "Kept the notes of 1 entry; 1 set of notes of entries no "
-                  "longer in exec.inc at the end of romcalls.h.\r\n\r\n");
+    EXPECT_EQ(result.out, kProcessing + kKeptOneAndOne + kKeepNotesChanges);
     EXPECT_EQ(result.err, "");
     const std::string kept = read_file(at("romcalls.h"));
     EXPECT_EQ(kept, expected_include("keep_notes_expected.h"));
     EXPECT_EQ(names(), kListAndInclude);
 
-    // A second run changes nothing.
-    run({"--keep-notes"});
+    // A second run finds nothing to change.
+    const ToolRun again = run({"--keep-notes"});
+    EXPECT_EQ(again.status, 0);
+    EXPECT_EQ(again.out,
+              kProcessing + kKeptOneAndOne + kUpToDate + kNothingChanged);
     EXPECT_EQ(read_file(at("romcalls.h")), kept);
   }
 }
@@ -946,7 +976,10 @@ TEST_F(EndToEnd, KeepNotesWithNothingToKeepWritesThePlainBytes) {
     if (std::string(old) == "unedited") write_file(at("romcalls.h"), plain);
     const ToolRun result = run({"--keep-notes"});
     EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(result.out, kProcessing + kKeptNone);
+    EXPECT_EQ(result.out, kProcessing + kKeptNone +
+                              (std::string(old) == "unedited"
+                                   ? kUpToDate + kNothingChanged
+                                   : "New: 2 entries: ALPHA, BETA.\r\n\r\n"));
     EXPECT_EQ(read_file(at("romcalls.h")), plain);
     EXPECT_EQ(names(), kListAndInclude);
   }
@@ -958,7 +991,7 @@ TEST_F(EndToEnd, KeepNotesRefusesAFileTheToolDidNotWrite) {
   const std::string theirs = "; my own include file\r\nFOO\tequ\t1\r\n";
   write_file(at("romcalls.h"), theirs);
   const ToolRun result = run({"--keep-notes"});
-  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.out, kForeignInclude);
   EXPECT_EQ(read_file(at("romcalls.h")), theirs);
   EXPECT_EQ(names(), kListAndInclude);
@@ -994,7 +1027,7 @@ TEST_F(EndToEnd, FailedKeepNotesRunLeavesTheOldFileAsItWas) {
       fs::remove(at("romcalls.h"));
       if (include_there) write_file(at("romcalls.h"), old);
       const ToolRun result = run({"--keep-notes"});
-      EXPECT_EQ(result.status, 0);
+      EXPECT_EQ(result.status, 1);
       std::string out = row.out;
       if (!include_there && out.size() > kLeftAsItWas.size() &&
           out.substr(out.size() - kLeftAsItWas.size()) == kLeftAsItWas) {
@@ -1025,7 +1058,7 @@ TEST_F(EndToEnd, KeepNotesPastTheFileSizeLimitLeavesTheOldFile) {
   setup.output = Output::kPipe;
   setup.file_size_limit = 10240;
   const ToolRun result = run_with(setup, {"--keep-notes"});
-  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.out, kProcessing + kCannotWrite + kLeftAsItWas);
   EXPECT_EQ(read_file(at("romcalls.h")), old);
   EXPECT_EQ(names(), kListAndInclude);
@@ -1063,9 +1096,6 @@ TEST_F(EndToEnd, KeepNotesNeverTouchesTheListOrAFolder) {
   EXPECT_EQ(names(), kListAndInclude);
 }
 
-const std::string kKeptOneAndOne =
-    "Kept the notes of 1 entry; 1 set of notes of entries no longer in "
-    "exec.inc at the end of romcalls.h.\r\n\r\n";
 const std::string kChanged =
     "\r\nERROR : romcalls.h changed during the run, so it was not replaced. "
     "Run mkromcalls --keep-notes again.\r\n\r\n";
@@ -1075,6 +1105,33 @@ const std::string kNotDurable =
 
 std::string keep_notes_list() {
   return read_file(fs::path(MKROMCALLS_TEST_DATA) / "keep_notes.inc");
+}
+
+// The list of the keep_notes fixtures and 4,000 more entries, for a held
+// run: the list is read in blocks of 64 KiB, each whole before it is
+// scanned, and all but its last line must hold one, which fills more than
+// a block of the new file.
+std::string held_list() {
+  std::string list = keep_notes_list();
+  for (int entry = 0; entry < 4000; ++entry) {
+    list += "FILLER_" + std::to_string(entry) + " = " +
+            std::to_string(4 * (entry % 2000)) + "\r\n";
+  }
+  return list;
+}
+
+// What --keep-notes makes of `old` with `list`, and what it says it changed.
+std::string kept_conversion(const std::string& old, const std::string& list,
+                            std::string& changes) {
+  const std::unique_ptr<mkromcalls::OldNotes> notes =
+      mkromcalls::OldNotes::read(old);
+  EXPECT_TRUE(notes != nullptr);
+  if (!notes) return "";
+  mkromcalls::ChangeReport report;
+  std::string include;
+  mkromcalls::convert_in_memory(list, include, notes.get(), &report);
+  changes = report.text();
+  return include;
 }
 
 // Why a held run cannot be stopped by a signal here, or null.
@@ -1091,7 +1148,7 @@ TEST_F(EndToEnd, KeepNotesStoppedFromOutsideLeavesNoTemporaryFile) {
   for (const int signal_number : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) {
     SCOPED_TRACE(strsignal(signal_number));
     write_file(at("romcalls.h"), old);
-    const ToolRun result = run_held(keep_notes_list(), [&](pid_t run) {
+    const ToolRun result = run_held(held_list(), [&](pid_t run) {
       kill(run, signal_number);
       return false;
     });
@@ -1106,17 +1163,19 @@ TEST_F(EndToEnd, KeepNotesStartedWithASignalIgnoredKeepsItIgnored) {
   // not end the run.
   if (const char* why = why_runs_cannot_be_signalled()) GTEST_SKIP() << why;
   write_file(at("romcalls.h"), expected_include("keep_notes_old.h"));
+  const std::string old = expected_include("keep_notes_old.h");
   const ToolRun result = run_held(
-      keep_notes_list(),
+      held_list(),
       [](pid_t run) {
         kill(run, SIGHUP);
         return true;
       },
       {}, SIGHUP);
+  std::string changes;
+  const std::string expected = kept_conversion(old, held_list(), changes);
   EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(result.out, kProcessing + kKeptOneAndOne);
-  EXPECT_EQ(read_file(at("romcalls.h")),
-            expected_include("keep_notes_expected.h"));
+  EXPECT_EQ(result.out, kProcessing + kKeptOneAndOne + changes);
+  EXPECT_EQ(read_file(at("romcalls.h")), expected);
   EXPECT_EQ(names(), kListAndInclude);
 }
 
@@ -1124,7 +1183,7 @@ TEST_F(EndToEnd, KeepNotesRunKilledOutrightIsCleanedUpByTheNextRun) {
   if (const char* why = why_runs_cannot_be_signalled()) GTEST_SKIP() << why;
   const std::string old = expected_include("keep_notes_old.h");
   write_file(at("romcalls.h"), old);
-  const ToolRun killed = run_held(keep_notes_list(), [](pid_t run) {
+  const ToolRun killed = run_held(held_list(), [](pid_t run) {
     kill(run, SIGKILL);
     return false;
   });
@@ -1135,7 +1194,7 @@ TEST_F(EndToEnd, KeepNotesRunKilledOutrightIsCleanedUpByTheNextRun) {
   fs::remove(at("exec.inc"));
   write_file(at("exec.inc"), keep_notes_list());
   const ToolRun next = run({"--keep-notes"});
-  EXPECT_EQ(next.out, kProcessing + kKeptOneAndOne);
+  EXPECT_EQ(next.out, kProcessing + kKeptOneAndOne + kKeepNotesChanges);
   EXPECT_EQ(read_file(at("romcalls.h")),
             expected_include("keep_notes_expected.h"));
   EXPECT_EQ(names(), kListAndInclude);
@@ -1154,7 +1213,7 @@ TEST_F(EndToEnd, KeepNotesRunsSideBySideNeverOverwriteEachOther) {
   write_file(second / "exec.inc", keep_notes_list());
   ToolRun second_run;
   const ToolRun held = run_held(
-      keep_notes_list(),
+      held_list(),
       [&](pid_t) {
         ChildSetup setup;
         setup.folder = second;
@@ -1164,7 +1223,8 @@ TEST_F(EndToEnd, KeepNotesRunsSideBySideNeverOverwriteEachOther) {
         return true;
       },
       shared);
-  EXPECT_EQ(second_run.out, kProcessing + kKeptOneAndOne);
+  EXPECT_EQ(second_run.out, kProcessing + kKeptOneAndOne + kKeepNotesChanges);
+  EXPECT_EQ(held.status, 1);
   EXPECT_EQ(held.out, kProcessing + kChanged);
   EXPECT_EQ(read_file(shared / "romcalls.h"),
             expected_include("keep_notes_expected.h"));
@@ -1227,6 +1287,8 @@ struct EditCase {
   std::size_t kept_at_end = 0;
   // Of the new list, where the row needs another.
   std::function<std::string(const std::string&)> list_edit = nullptr;
+  // What the run says of the entry whose notes it carried over.
+  std::string change = "Moved: Timer_Batt from 1 to FA.";
 };
 
 TEST_F(EndToEnd, KeepNotesReadsAnEditedFileAsItsAssemblerDoes) {
@@ -1264,7 +1326,11 @@ TEST_F(EndToEnd, KeepNotesReadsAnEditedFileAsItsAssemblerDoes) {
        [](const std::string& file) {
          return replaced(file, kTimerEquates, "");
        },
-       {}},
+       {},
+       1,
+       0,
+       nullptr,
+       "Timer_Batt is at FA; its old block gave no call number."},
       {"equates indented, reordered, spaced out",
        [](const std::string& file) {
          return replaced(file, kTimerEquates,
@@ -1367,10 +1433,13 @@ TEST_F(EndToEnd, KeepNotesReadsAnEditedFileAsItsAssemblerDoes) {
     const std::string sets = row.kept_at_end == 1
                                  ? "1 set"
                                  : std::to_string(row.kept_at_end) + " sets";
-    EXPECT_EQ(result.out, kProcessing + "Kept the notes of " + entries + "; " +
-                              sets +
-                              " of notes of entries no longer in exec.inc at "
-                              "the end of romcalls.h.\r\n\r\n");
+    const std::string summary = kProcessing + "Kept the notes of " + entries +
+                                "; " + sets +
+                                " of notes of entries no longer in exec.inc "
+                                "at the end of romcalls.h.\r\n\r\n";
+    EXPECT_EQ(result.out.substr(0, summary.size()), summary);
+    EXPECT_NE(result.out.find("\r\n" + row.change + "\r\n"), std::string::npos)
+        << result.out;
     const std::string once = read_file(at("romcalls.h"));
     // Read as the assembler reads it, the file defines what the plain run's
     // does, nothing stale beside it.
@@ -1434,11 +1503,11 @@ TEST_F(EndToEnd, KeepNotesNeverOverwritesASaveMadeDuringTheRun) {
     if (row.before != nullptr) {
       write_file(at("romcalls.h"), row.before == "old"s ? old : "");
     }
-    const ToolRun result = run_held(keep_notes_list(), [&](pid_t) {
+    const ToolRun result = run_held(held_list(), [&](pid_t) {
       row.save(at("romcalls.h"), old);
       return true;
     });
-    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.out, kProcessing + kChanged);
     if (row.after == nullptr) {
       EXPECT_FALSE(fs::exists(at("romcalls.h")));
@@ -1479,7 +1548,9 @@ TEST_F(EndToEnd, KeepNotesReportsFailedSyncsAndWrites) {
   // The rename may not reach it: the run says so.
   setup.fault = "fsync-folder";
   result = run_with(setup, {"--keep-notes"});
-  EXPECT_EQ(result.out, kProcessing + kKeptOneAndOne + kNotDurable);
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.out,
+            kProcessing + kKeptOneAndOne + kKeepNotesChanges + kNotDurable);
   EXPECT_EQ(read_file(at("romcalls.h")), expected);
   EXPECT_EQ(names(), kListAndInclude);
 
@@ -1551,7 +1622,8 @@ TEST_F(EndToEnd, KeepNotesSignalRightAfterTheTemporaryFileIsMadeLeavesNothing) {
   setup.fault = "term-on-create";
   const ToolRun result = run_with(setup, {"--keep-notes"});
   EXPECT_EQ(result.status, 128 + SIGTERM);
-  EXPECT_EQ(result.out, "");
+  // The temporary file is made once the new file differs from the old.
+  EXPECT_EQ(result.out, kProcessing);
   EXPECT_EQ(read_file(at("romcalls.h")), old);
   EXPECT_EQ(names(), kListAndInclude);
 }
@@ -1677,7 +1749,7 @@ TEST_F(EndToEnd, KeepNotesKeepsWhatTheFileIs) {
     const std::string access =
         attribute_of(at("romcalls.h"), "system.posix_acl_access");
     const ToolRun result = run({"--keep-notes"});
-    EXPECT_EQ(result.out, kProcessing + kKeptOneAndOne);
+    EXPECT_EQ(result.out, kProcessing + kKeptOneAndOne + kKeepNotesChanges);
     EXPECT_EQ(read_file(at("romcalls.h")), expected);
     struct stat after;
     ASSERT_EQ(stat(at("romcalls.h").c_str(), &after), 0);
@@ -1799,7 +1871,7 @@ TEST_F(EndToEnd, KeepNotesRunByAGroupMemberKeepsOwnerAndGroup) {
     ASSERT_EQ(stat(at("romcalls.h").c_str(), &before), 0);
     const ToolRun result =
         run({"--keep-notes"}, as_user(kNobody, kNobody, kTeam));
-    EXPECT_EQ(result.out, kProcessing + kKeptOneAndOne);
+    EXPECT_EQ(result.out, kProcessing + kKeptOneAndOne + kKeepNotesChanges);
     EXPECT_EQ(read_file(at("romcalls.h")), expected);
     struct stat after;
     ASSERT_EQ(stat(at("romcalls.h").c_str(), &after), 0);
