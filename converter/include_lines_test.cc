@@ -89,6 +89,52 @@ TEST(IncludeLines, EquatesAreReadByMeaning) {
   }
 }
 
+TEST(IncludeLines, AnEquatesValueGivesItsCallNumber) {
+  const struct {
+    std::string line;
+    std::optional<std::uint32_t> call_number;
+  } cases[] = {
+      {"doorsos::ALPHA \tequ\t_ROM_CALL_2AF", 0x2AF},
+      {"tios::ALPHA    \tequ\t_ROM_CALL_0", 0},
+      {"romfunc::ALPHA equ _ROM_CALL_3FFFFFFF ; the last", 0x3FFFFFFF},
+      {"doorsos::ALPHA equ _ROM_CALL_2af;lower case", 0x2AF},
+      {"doorsos::ALPHA equ _ROM_CALL_FFFFFFFF", 0xFFFFFFFF},
+      {"doorsos::ALPHA equ _ROM_CALL_100000000", std::nullopt},
+      {"doorsos::ALPHA equ _ROM_CALL_", std::nullopt},
+      {"doorsos::ALPHA equ _ROM_CALL_2G", std::nullopt},
+      {"doorsos::ALPHA equ 687", std::nullopt},
+      {"doorsos::ALPHA equ _rom_call_2AF", std::nullopt},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.line);
+    const std::optional<Equate> equate = read_equate(row.line);
+    ASSERT_TRUE(equate.has_value());
+    EXPECT_EQ(call_number_in(equate->value), row.call_number);
+  }
+}
+
+TEST(IncludeLines, ACreditLineIsToldByItsForm) {
+  const struct {
+    std::string line;
+    bool credit;
+  } cases[] = {
+      {"; The mkromcalls authors  -  mkromcalls@example.org", true},
+      {"; Ada  -  ada@example.org", true},
+      {";\tAda Lovelace - ada@example.org ", true},
+      {"; Ada - a;b", true},
+      {"; Ada -", false},
+      {"; - ada@example.org", false},
+      {"; Ada-ada@example.org", false},
+      {";Ada  -  ada@example.org", false},
+      {"; from ROM 2.09", false},
+      {"Ada  -  ada@example.org", false},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.line);
+    EXPECT_EQ(is_credit_form(row.line), row.credit);
+  }
+}
+
 TEST(IncludeLines, TheSizeEquateKeepsOnlyAPersonsComment) {
   const struct {
     std::string line;
@@ -96,6 +142,7 @@ TEST(IncludeLines, TheSizeEquateKeepsOnlyAPersonsComment) {
     std::string comment;
   } cases[] = {
       {"JUMP_TABLE_SIZE\tequ\t300\t\t;12c", true, ""},
+      {"JUMP_TABLE_SIZE\tequ\t-2\t\t;fffffffe", true, ""},
       {"JUMP_TABLE_SIZE  EQU  300 ;12c  ", true, ""},
       {"JUMP_TABLE_SIZE\tequ\t-1\t\t;ffffffff", true, ""},
       {"JUMP_TABLE_SIZE\tequ\t300", true, ""},
@@ -118,6 +165,10 @@ TEST(IncludeLines, TheSizeEquateKeepsOnlyAPersonsComment) {
       EXPECT_EQ(size->comment, row.comment);
     }
   }
+  // The size itself, where the value is a number the tool writes.
+  EXPECT_EQ(read_size_equate("JUMP_TABLE_SIZE\tequ\t300\t\t;12c")->size, 300);
+  EXPECT_EQ(read_size_equate("JUMP_TABLE_SIZE equ -2 ;fffffffe")->size, -2);
+  EXPECT_EQ(read_size_equate("JUMP_TABLE_SIZE equ X ;12c")->size, std::nullopt);
 }
 
 TEST(IncludeLines, TheFunctionLineNamesItsEntry) {

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "byte_sources.h"
+#include "include_lines.h"
 #include "old_files.h"
 
 namespace mkromcalls {
@@ -35,9 +36,16 @@ std::string described(ByteSource& source) {
   reader.read_to_end();
   std::string text = reader.foreign() ? "foreign\n" : "";
   if (reader.read_failed()) text += "read failed\n";
-  text += "before: [" + joined(parts.text_before_blocks) + "]\n";
+  if (parts.jump_table_size) {
+    text += "size " + std::to_string(*parts.jump_table_size) + "\n";
+  }
+  text += "before: [" + joined(parts.text_before_blocks) + "]";
+  if (parts.text_before_blocks_right_after) text += " right after";
+  text += "\n";
   for (const OldFileParts::Block& block : parts.blocks) {
     text += "block " + std::string(block.name);
+    text += block.call_known ? " call " + std::to_string(block.call_number)
+                             : " no call";
     text += block.has_notes ? " notes [" + std::string(block.notes) + "]"
                             : " fresh";
     if (block.comments != OldFileParts::kNone) {
@@ -48,10 +56,13 @@ std::string described(ByteSource& source) {
     }
     if (block.text_after != OldFileParts::kNone) {
       text += " after [" + joined(parts.texts[block.text_after]) + "]";
+      if (block.text_right_after) text += " right after";
     }
     text += "\n";
   }
-  text += "at end: [" + joined(parts.text_at_end) + "]\n";
+  text += "at end: [" + joined(parts.text_at_end) + "]";
+  if (parts.text_at_end_right_after) text += " right after";
+  text += "\n";
   text += "section: [" + joined(parts.kept_section_text) + "]\n";
   for (const OldFileParts::KeptSet& set : parts.kept) {
     text +=
@@ -205,26 +216,29 @@ TEST(OldFileReader, ABlockBelongsToTheEntryItsFirstPrefixNames) {
   } rows[] = {
       {"doorsos, tios, romfunc", "; mine\r\n",
        "doorsos::A equ 1\r\ntios::B equ 1\r\nromfunc::C equ 1\r\n",
-       "block A notes [; mine\r\n]"},
+       "block A no call notes [; mine\r\n]"},
       {"tios, then doorsos", "; mine\r\n",
-       "tios::B equ 1\r\ndoorsos::A equ 1\r\n", "block A notes [; mine\r\n]"},
+       "tios::B equ 1\r\ndoorsos::A equ 1\r\n",
+       "block A no call notes [; mine\r\n]"},
       {"romfunc, then tios", "; mine\r\n",
-       "romfunc::C equ 1\r\ntios::B equ 1\r\n", "block B notes [; mine\r\n]"},
+       "romfunc::C equ 1\r\ntios::B equ 1\r\n",
+       "block B no call notes [; mine\r\n]"},
       {"romfunc, tios, doorsos", "; mine\r\n",
        "romfunc::C equ 1\r\ntios::B equ 1\r\ndoorsos::A equ 1\r\n",
-       "block A notes [; mine\r\n]"},
+       "block A no call notes [; mine\r\n]"},
       {"romfunc alone", "; mine\r\n", "romfunc::C equ 1\r\n",
-       "block C notes [; mine\r\n]"},
+       "block C no call notes [; mine\r\n]"},
       {"none: the Function line", "; Function : F (int)\r\n", "",
-       "block F notes [; Function : F (int)\r\n]"},
+       "block F no call notes [; Function : F (int)\r\n]"},
       {"the owner's fresh template, named after it", fresh("A"),
-       "romfunc::C equ 1\r\ndoorsos::A equ 1\r\n", "block A fresh"},
+       "romfunc::C equ 1\r\ndoorsos::A equ 1\r\n", "block A no call fresh"},
       {"the fresh template of an equate that does not own the block",
        fresh("C"), "romfunc::C equ 1\r\ndoorsos::A equ 1\r\n",
-       "block A notes [" + fresh("C") + "]"},
+       "block A no call notes [" + fresh("C") + "]"},
       {"comments go with their prefix", "; mine\r\n",
        "tios::B equ 1 ; t\r\ndoorsos::A equ 1 ; d\r\n",
-       "block A notes [; mine\r\n] comment [; d] comment [; t] comment []"},
+       "block A no call notes [; mine\r\n] comment [; d] comment [; t] "
+       "comment []"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.order);
@@ -270,8 +284,109 @@ TEST(OldFileReader, AFailedReadEndsTheFileThere) {
   testing_support::FailingSource source(std::string_view(old).substr(0, beta));
   const std::string parts = described(source);
   EXPECT_EQ(parts.rfind("read failed\n", 0), 0u) << parts;
-  EXPECT_NE(parts.find("block ALPHA fresh"), std::string::npos);
+  EXPECT_NE(parts.find("block ALPHA call 1 fresh"), std::string::npos);
   EXPECT_EQ(parts.find("BETA"), std::string::npos);
+}
+
+TEST(OldFileReader, ABlocksCallNumberIsTheOneItsOwnersEquateGives) {
+  const std::string header = plain("JUMP_TABLE_SIZE = 100\n");
+  const struct {
+    const char* block;
+    std::string equates;
+    std::string described;
+  } rows[] = {
+      {"as the tool writes it",
+       "doorsos::A \tequ\t_ROM_CALL_2F\r\ntios::A    \tequ\t_ROM_CALL_2F\r\n"
+       "romfunc::A \tequ\t_ROM_CALL_2F\r\n",
+       "block A call 47"},
+      {"the owner's, not the first's",
+       "tios::B equ _ROM_CALL_5\r\ndoorsos::A equ _ROM_CALL_6\r\n",
+       "block A call 6"},
+      {"a value of a person's", "doorsos::A equ 5\r\n", "block A no call"},
+      {"no equates", "", "block F no call"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.block);
+    const std::string old = header + kSeparator + "; Function : F (int)\r\n" +
+                            kSeparator + row.equates + "\r\n";
+    const std::string parts = described(old);
+    EXPECT_NE(parts.find("\n" + row.described + " "), std::string::npos)
+        << parts;
+    EXPECT_EQ(parts, described_line_by_line(old));
+  }
+  EXPECT_NE(described(header).find("size 100\n"), std::string::npos);
+}
+
+TEST(OldFileReader, TheCreditLineOfAnyBuildIsTheTools) {
+  const std::string include = plain(kList);
+  const std::string credit =
+      include.substr(include.find(";\r\n; ") + 3,
+                     include.find("\r\n", include.find(";\r\n; ") + 3) -
+                         include.find(";\r\n; ") - 3);
+  ASSERT_TRUE(include_lines::is_credit_form(credit)) << credit;
+  const struct {
+    const char* credit;
+    std::string old;
+    std::string before;  // the text before the blocks
+  } rows[] = {
+      {"this build's", include, ""},
+      {"another build's",
+       replaced(include, credit, "; Someone Else  -  se@example.org"), ""},
+      {"another build's, with a ; in it",
+       replaced(include, credit, "; A;B  -  ab@example.org ; c"), ""},
+      {"a person's line of that form elsewhere in the header",
+       replaced(include, "; TI-92+ ROM Entry Points\r\n",
+                "; TI-92+ ROM Entry Points\r\n; ROM 2.09  -  the maker\r\n"),
+       "; ROM 2.09  -  the maker\r\n"},
+      {"a person's line in the credit's place, the credit gone",
+       replaced(include, credit + "\r\n", "; a note of mine\r\n"),
+       "; a note of mine\r\n"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.credit);
+    const std::string parts = described(row.old);
+    EXPECT_NE(parts.find("before: [" + row.before + "]\n"), std::string::npos)
+        << parts;
+  }
+}
+
+TEST(OldFileReader, TextRightAfterTheToolsOwnLinesIsToldApart) {
+  const std::string include = plain(kList);
+  const std::string size_line = "JUMP_TABLE_SIZE\tequ\t100\t\t;64\r\n";
+  const std::string alpha_end = "romfunc::ALPHA \tequ\t_ROM_CALL_1\r\n";
+  const std::string gamma_end = "romfunc::GAMMA \tequ\t_ROM_CALL_3\r\n";
+  const struct {
+    const char* where;
+    std::string old;
+    std::string described;
+  } rows[] = {
+      {"right after the size equate",
+       replaced(include, size_line + "\r\n", size_line + "; mine\r\n"),
+       "before: [; mine\r\n] right after\n"},
+      {"after the header's empty line",
+       replaced(include, size_line + "\r\n", size_line + "\r\n; mine\r\n"),
+       "before: [; mine\r\n]\n"},
+      {"right after the size equate, with a line added to the header",
+       replaced(replaced(include, size_line + "\r\n", size_line + "; mine\r\n"),
+                "; TI-92+ ROM Entry Points\r\n",
+                "; TI-92+ ROM Entry Points\r\n; ROM 2.09\r\n"),
+       "before: [; ROM 2.09\r\n; mine\r\n]\n"},
+      {"right after a block's equates",
+       replaced(include, alpha_end + "\r\n", alpha_end + "A equ 1\r\n"),
+       " after [A equ 1\r\n] right after\n"},
+      {"after a block's empty line",
+       replaced(include, alpha_end + "\r\n", alpha_end + "\r\nA equ 1\r\n"),
+       " after [A equ 1\r\n]\n"},
+      {"right after the last block's equates",
+       replaced(include, gamma_end + "\r\n", gamma_end + "G equ 3\r\n"),
+       "at end: [G equ 3\r\n] right after\n"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.where);
+    const std::string parts = described(row.old);
+    EXPECT_NE(parts.find(row.described), std::string::npos) << parts;
+    EXPECT_EQ(parts, described_line_by_line(row.old));
+  }
 }
 
 TEST(OldFileReader, AHeaderOfSomeoneElsesStopsTheReading) {

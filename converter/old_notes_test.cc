@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "byte_sources.h"
+#include "change_report.h"
 #include "old_files.h"
 #include "run.h"
 
@@ -572,6 +573,92 @@ TEST(KeepNotes, TheKeptSectionHoldsOlderSetsFirstThenNewOnesInFileOrder) {
             plain("JUMP_TABLE_SIZE = 100\nBETA = 4\n") + kKeptHeading +
                 ";@ OMEGA\r\n;|; omega\r\n;@ ALPHA\r\n;|; alpha\r\n"
                 ";@ ZETA\r\n;|; zeta\r\n;@ DELTA\r\n;|; delta\r\n");
+}
+
+TEST(KeepNotes, APersonsLineRightAfterTheToolsLinesStaysRightAfterThem) {
+  const std::string include = plain(kList);
+  const std::string size_line = "JUMP_TABLE_SIZE\tequ\t100\t\t;64\r\n";
+  const std::string alpha_end = "romfunc::ALPHA \tequ\t_ROM_CALL_1\r\n";
+  const std::string gamma_end = "romfunc::GAMMA \tequ\t_ROM_CALL_3\r\n";
+  const std::string alias = "MY_ALIAS equ doorsos::ALPHA\r\n";
+  const struct {
+    const char* where;
+    std::string old;
+  } rows[] = {
+      {"right after the size equate",
+       replaced(include, size_line + "\r\n", size_line + "; ROM 2.09\r\n")},
+      {"right after a block's equates",
+       replaced(include, alpha_end + "\r\n", alpha_end + alias)},
+      {"right after them, and an empty line of the person's after it",
+       replaced(include, alpha_end + "\r\n", alpha_end + alias + "\r\n")},
+      {"after an empty line of the person's",
+       replaced(include, alpha_end + "\r\n", alpha_end + "\r\n\r\n" + alias)},
+      {"right after the last block's equates",
+       replaced(include, gamma_end + "\r\n", gamma_end + "; the end\r\n")},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.where);
+    // With the same list, only the tool's own lines are written anew: the
+    // file comes back as it was.
+    EXPECT_EQ(keep(row.old, kList), row.old);
+  }
+  // With ALPHA moved, its alias follows its new equates, right after them.
+  const std::string moved =
+      "JUMP_TABLE_SIZE = 100\nBETA = 8\nGAMMA = 12\nALPHA = 20\n";
+  const std::string new_alpha_end = "romfunc::ALPHA \tequ\t_ROM_CALL_5\r\n";
+  const std::string once =
+      keep(replaced(include, alpha_end + "\r\n", alpha_end + alias), moved);
+  EXPECT_NE(once.find(new_alpha_end + alias), std::string::npos) << once;
+  EXPECT_EQ(keep(once, moved), once);
+}
+
+TEST(KeepNotes, AnotherBuildsCreditGivesWayToThisBuilds) {
+  const std::string include = plain(kList);
+  const std::size_t start = include.find(";\r\n; ") + 3;
+  const std::string credit =
+      include.substr(start, include.find("\r\n", start) - start);
+  // Two builds with other credits take turns on one file: nothing of the
+  // other's credit stays, and nothing piles up.
+  std::string file = include;
+  for (int turn = 0; turn < 8; ++turn) {
+    SCOPED_TRACE(turn);
+    file = replaced(file, credit, "; Someone Else  -  se@example.org");
+    file = keep(file, kList);
+    EXPECT_EQ(file, include);
+  }
+}
+
+TEST(KeepNotes, TheReportSaysWhatTheNewListChanged) {
+  const std::string old =
+      with_notes(plain("JUMP_TABLE_SIZE = 100\nALPHA = 4\nBETA = 8\nX = 12\n"
+                       "X = 16\nGAMMA = 20\n"),
+                 "BETA", kBetaNotes);
+  const struct {
+    const char* list;
+    std::string report;
+  } rows[] = {
+      {"JUMP_TABLE_SIZE = 100\nALPHA = 4\nBETA = 8\nX = 12\nX = 16\n"
+       "GAMMA = 20\n",
+       "No entry is gone, moved or new.\r\n\r\n"},
+      // BETA gone with its notes, the second X gone without, ALPHA and the
+      // first X moved, DELTA new, a larger table.
+      {"JUMP_TABLE_SIZE = 200\nDELTA = 0\nX = 40\nALPHA = 44\nGAMMA = 20\n",
+       "Gone: BETA (was 2); its notes are kept at the end of romcalls.h.\r\n"
+       "Gone: X (was 4).\r\n"
+       "Moved: X from 3 to A.\r\n"
+       "Moved: ALPHA from 1 to B.\r\n"
+       "New: 1 entry: DELTA.\r\n"
+       "JUMP_TABLE_SIZE is now 200 (was 100).\r\n\r\n"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.list);
+    const std::unique_ptr<OldNotes> notes = OldNotes::read(old);
+    ASSERT_NE(notes, nullptr);
+    ChangeReport report;
+    std::string include;
+    convert_in_memory(row.list, include, notes.get(), &report);
+    EXPECT_EQ(report.text(), row.report);
+  }
 }
 
 }  // namespace

@@ -37,6 +37,13 @@ const ArgumentsCase kArgumentsCases[] = {
     {"no value attached", {"--help=all"}, Command::kUnknownOption, "--help=all"},
     {"double dash is an option too", {"--"}, Command::kUnknownOption, "--"},
     {"combined short options are unknown", {"-hv"}, Command::kUnknownOption, "-hv"},
+    {"keep notes", {"--keep-notes"}, Command::kKeepNotes, ""},
+    {"check", {"--check"}, Command::kCheck, ""},
+    {"check before --keep-notes writes nothing", {"--check", "--keep-notes"}, Command::kCheck, ""},
+    {"check after --keep-notes writes nothing", {"--keep-notes", "--check"}, Command::kCheck, ""},
+    {"help before check", {"--help", "--check"}, Command::kHelp, ""},
+    {"version after check", {"--check", "--version"}, Command::kVersion, ""},
+    {"unknown option beside check", {"--check", "--chek"}, Command::kUnknownOption, "--chek"},
 };
 // clang-format on
 
