@@ -6,10 +6,21 @@
 // what the plain run defines; it loses no line a person may have written,
 // writes the plain bytes from an unedited file, is the same with the old
 // file read a few bytes at a time or whole before the first entry, and is
-// its own fixed point.
+// its own fixed point: with the same list, a second run leaves the file on
+// disk untouched and a check calls it up to date. And with the list that
+// the old file's own blocks make, the file comes back with only the tool's
+// own lines written anew: a person's lines, and the empty lines around
+// them, stand where they stood.
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,9 +30,11 @@
 
 #include "assembler_view.h"
 #include "byte_sources.h"
+#include "change_report.h"
 #include "fuzz_check.h"
 #include "include_format.h"
 #include "old_notes.h"
+#include "replacement_file.h"
 #include "run.h"
 
 namespace {
@@ -113,6 +126,31 @@ const std::vector<std::string>& fixed_lines() {
   return lines;
 }
 
+// True when `text` has the form of a credit line, whichever build wrote it:
+// ";", then words, one of them a "-" with words before and after it.
+bool is_credit_form(std::string_view text) {
+  if (text.size() < 2 || text[0] != ';' || !is_blank(text[1])) return false;
+  std::size_t at = 1;
+  bool before = false;
+  bool dash = false;
+  bool after = false;
+  while (at < text.size()) {
+    while (at < text.size() && is_blank(text[at])) ++at;
+    const std::size_t start = at;
+    while (at < text.size() && !is_blank(text[at])) ++at;
+    if (at == start) break;
+    const std::string_view word = text.substr(start, at - start);
+    if (word == "-" && before && !dash) {
+      dash = true;
+    } else if (dash) {
+      after = true;
+    } else {
+      before = true;
+    }
+  }
+  return dash && after;
+}
+
 // The comment on one of the tool's own lines, which must survive though
 // the line may go; "" when the line has none. False when `line` is none of
 // the tool's own.
@@ -145,8 +183,17 @@ bool is_tools_own(std::string_view line, std::string_view& comment) {
   }
   // A kept set's name: the set may go back to a block.
   if (text.substr(0, 2) == ";@") return true;
-  // A fixed line, or a Function line as the tool writes it.
+  // A fixed line, or a Function line as the tool writes it. A line of the
+  // credit's form that is not this build's credit with a comment is the
+  // credit of another build, whatever follows in it.
   const std::string bare = without_blanks(text);
+  const std::string own_credit =
+      without_blanks(mkromcalls::include_format::kCreditLine);
+  const bool own_credit_with_comment =
+      bare.size() > own_credit.size() &&
+      bare.compare(0, own_credit.size(), own_credit) == 0 &&
+      bare[own_credit.size()] == ';';
+  if (is_credit_form(text) && !own_credit_with_comment) return true;
   for (const std::string& fixed : fixed_lines()) {
     if (bare == fixed) return true;
     if (bare.size() > fixed.size() &&
@@ -213,6 +260,261 @@ void check_no_line_lost(std::string_view old, const std::string& include) {
   }
 }
 
+// The lines of `file` as the reader cuts them, without a byte-order mark at
+// its start or an end-of-file byte closing it.
+std::vector<std::string_view> file_lines(std::string_view file) {
+  std::vector<std::string_view> lines = support::lines_of(file);
+  if (!lines.empty() && lines.front().substr(0, 3) == "\xEF\xBB\xBF") {
+    lines.front().remove_prefix(3);
+  }
+  if (!file.empty() && file.back() == '\x1a' && !lines.empty() &&
+      lines.back().data() + lines.back().size() == file.data() + file.size()) {
+    lines.back().remove_suffix(1);
+    if (lines.back().empty()) lines.pop_back();
+  }
+  return lines;
+}
+
+// True when `line` is a line of the tool's own, or one it makes of a line
+// that defined one of its symbols (";" before it).
+bool is_tool_line(std::string_view line) {
+  std::string_view comment;
+  if (is_tools_own(line, comment)) return true;
+  const std::string_view text = trim(line);
+  return text.size() > 1 && text.front() == ';' &&
+         is_tools_own(text.substr(1), comment) &&
+         support::definitions_in(text.substr(1)).size() == 1;
+}
+
+// A file as a person sees what is theirs in it: a "T" for each run of the
+// tool's own lines, each of their lines, and the empty lines that stand
+// next to one of theirs ("E"); empty lines between the tool's lines alone
+// are its own layout, and go.
+std::vector<std::string> persons_view(std::string_view file) {
+  std::vector<std::string> items;
+  for (const std::string_view line : file_lines(file)) {
+    if (trim(line).empty()) {
+      items.emplace_back("E");
+    } else if (is_tool_line(line)) {
+      if (items.empty() || items.back() != "T") items.emplace_back("T");
+    } else {
+      items.push_back("P " + std::string(line));
+    }
+  }
+  std::vector<std::string> view;
+  for (std::size_t at = 0; at < items.size();) {
+    if (items[at] != "E") {
+      if (items[at] != "T" || view.empty() || view.back() != "T") {
+        view.push_back(items[at]);
+      }
+      ++at;
+      continue;
+    }
+    std::size_t end = at;
+    while (end < items.size() && items[end] == "E") ++end;
+    const bool by_a_line_of_theirs =
+        (at > 0 && items[at - 1][0] == 'P') ||
+        (end < items.size() && items[end][0] == 'P');
+    if (by_a_line_of_theirs) view.insert(view.end(), end - at, "E");
+    at = end;
+  }
+  return view;
+}
+
+// The list that `old`'s own blocks make, in their order, with its
+// jump-table size; nothing where the old file tells no list of the kind
+// the scanner reads back: a block without a call number, a name the
+// scanner would cut, an offset beyond the table.
+std::optional<std::string> list_of_blocks(std::string_view old) {
+  const std::unique_ptr<mkromcalls::OldNotes> notes =
+      mkromcalls::OldNotes::read(old);
+  if (!notes) return std::nullopt;
+  notes->read_to_end();
+  const std::optional<std::int32_t> size = notes->jump_table_size();
+  if (!size) return std::nullopt;
+  const auto limit = static_cast<std::uint32_t>(*size) * 4u;
+  std::string list = "JUMP_TABLE_SIZE = " + std::to_string(*size) + "\n";
+  for (const mkromcalls::OldNotes::BlockLeft& block :
+       notes->blocks_left_over()) {
+    if (!block.call_number || *block.call_number > 0x3FFFFFFFu ||
+        *block.call_number * 4u > limit ||
+        block.name.size() > mkromcalls::kMaxNameLength) {
+      return std::nullopt;
+    }
+    for (const char byte : block.name) {
+      if (byte == '\0' || byte == '\v' || byte == '\f' || byte == '\x1a') {
+        return std::nullopt;
+      }
+    }
+    list += std::string(block.name) + " = " +
+            std::to_string(*block.call_number * 4u) + "\n";
+  }
+  return list;
+}
+
+// The words of `text`, the runs of bytes between white space.
+std::vector<std::string> words_of(std::string_view text) {
+  std::vector<std::string> words;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    while (at < text.size() && is_blank(text[at])) ++at;
+    const std::size_t start = at;
+    while (at < text.size() && !is_blank(text[at])) ++at;
+    if (at > start) words.emplace_back(text.substr(start, at - start));
+  }
+  return words;
+}
+
+// True when `text` is the header's size equate as its assembler reads it:
+// JUMP_TABLE_SIZE, equ in any case and a value, and nothing else but a
+// comment.
+bool is_size_equate(std::string_view text) {
+  std::string_view rest = text.substr(0, text.find(';'));
+  std::vector<std::string_view> words;
+  while (!rest.empty()) {
+    while (!rest.empty() && is_blank(rest.front())) rest.remove_prefix(1);
+    std::size_t end = 0;
+    while (end < rest.size() && !is_blank(rest[end])) ++end;
+    if (end > 0) words.push_back(rest.substr(0, end));
+    rest.remove_prefix(end);
+  }
+  if (words.size() != 3 || words[0] != "JUMP_TABLE_SIZE") return false;
+  std::string equ(words[1]);
+  for (char& letter : equ) letter = static_cast<char>(letter | 0x20);
+  return equ == "equ";
+}
+
+// True when `line`, a size equate, carries a comment other than the size in
+// hexadecimal, as the tool writes it: one of a person's, which moves.
+bool has_size_comment_of_a_persons(std::string_view line) {
+  const std::size_t semicolon = line.find(';');
+  if (semicolon == std::string_view::npos) return false;
+  std::string_view value = trim(line.substr(0, semicolon));
+  value = value.substr(value.find_last_of(" \t") + 1);
+  const bool negative = !value.empty() && value.front() == '-';
+  if (negative) value.remove_prefix(1);
+  if (value.empty() || value.size() > 10) return true;
+  std::uint64_t magnitude = 0;
+  for (const char digit : value) {
+    if (digit < '0' || digit > '9') return true;
+    magnitude = magnitude * 10 + static_cast<std::uint64_t>(digit - '0');
+  }
+  auto size = static_cast<std::uint32_t>(magnitude);
+  if (negative) size = 0u - size;
+  char hexadecimal[16];
+  std::snprintf(hexadecimal, sizeof hexadecimal, ";%x", size);
+  return trim(line.substr(semicolon)) != hexadecimal;
+}
+
+// With the list its own blocks make, a file the tool accepts comes back
+// with only the tool's own lines written anew. Where a person's line
+// stands among the tool's lines it may move (before or in the header, in
+// the kept section, as a comment on one of the tool's lines), and such
+// files are not asked.
+void check_same_list_gives_the_file_back(std::string_view old) {
+  namespace format = mkromcalls::include_format;
+  // The header may hold its own lines only, its title once, with white
+  // space only where they have it.
+  const std::vector<std::string> header_lines[] = {
+      words_of(format::kSeparatorLine),
+      words_of(format::kHeaderLines[0]),
+      words_of(format::kHeaderLines[1]),
+      words_of(format::kHeaderLines[2]),
+  };
+  const std::vector<std::string> title = words_of(format::kTitleLine);
+  bool in_header = true;
+  bool titled = false;
+  for (const std::string_view line : file_lines(old)) {
+    std::string_view comment;
+    const std::string_view text = trim(line);
+    if (is_tools_own(line, comment) && !comment.empty()) return;
+    if (text.rfind(";==============================", 0) == 0) return;
+    if (!in_header || text.empty()) continue;
+    if (is_size_equate(text)) {
+      if (has_size_comment_of_a_persons(text)) return;
+      in_header = false;
+      continue;
+    }
+    const std::vector<std::string> words = words_of(text);
+    if (words == title && !titled) {
+      titled = true;
+    } else if (std::find(std::begin(header_lines), std::end(header_lines),
+                         words) == std::end(header_lines) &&
+               !is_credit_form(text)) {
+      return;
+    }
+  }
+  const std::optional<std::string> list = list_of_blocks(old);
+  if (!list) return;
+  const std::unique_ptr<mkromcalls::OldNotes> notes =
+      mkromcalls::OldNotes::read(old);
+  if (!notes || notes->text_holds_markers()) return;
+  const std::optional<std::string> back = keep(old, *list);
+  FUZZ_CHECK(back.has_value());
+  if (persons_view(old) != persons_view(*back)) {
+    std::fprintf(stderr, "with the list of its own blocks:\n%s\n",
+                 list->c_str());
+    for (const std::string_view file : {old, std::string_view(*back)}) {
+      std::fprintf(stderr, "%s:\n",
+                   file.data() == old.data() ? "before" : "after");
+      for (const std::string& item : persons_view(file)) {
+        std::fprintf(stderr, "  %s\n", item.c_str());
+      }
+    }
+  }
+  FUZZ_CHECK(persons_view(old) == persons_view(*back));
+}
+
+// A fresh folder for the files of one input, removed with them after it.
+class ScratchFolder {
+ public:
+  ScratchFolder()
+      : path_(
+            (std::filesystem::temp_directory_path() / "mkromcalls_fuzz.XXXXXX")
+                .string()) {
+    if (mkdtemp(path_.data()) == nullptr) std::abort();
+  }
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+  ~ScratchFolder() { std::filesystem::remove_all(path_); }
+
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+// With `once` on disk as romcalls.h and the list it was made from again:
+// --keep-notes leaves the file untouched, and --check calls it up to date,
+// exactly when the conversion gives the same bytes (`same`).
+void check_on_disk(const std::string& once, std::string_view list, bool same) {
+  using mkromcalls::ReplacementFile;
+  const ScratchFolder folder;
+  const std::string path = folder.path() + "/romcalls.h";
+  for (const ReplacementFile::Purpose purpose :
+       {ReplacementFile::Purpose::kCompare,
+        ReplacementFile::Purpose::kReplace}) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << once;
+    ReplacementFile file;
+    FUZZ_CHECK(file.open(path.c_str(), purpose) ==
+               ReplacementFile::Found::kFile);
+    const std::unique_ptr<mkromcalls::OldNotes> notes =
+        mkromcalls::OldNotes::read(file.current());
+    FUZZ_CHECK(notes != nullptr && file.start());
+    mkromcalls::MemorySource source(list);
+    mkromcalls::ChangeReport report;
+    const mkromcalls::ConversionResult result =
+        mkromcalls::convert(source, file, nullptr, notes.get(), &report);
+    FUZZ_CHECK(!result.write_failed && !result.read_failed);
+    FUZZ_CHECK(file.up_to_date() == same);
+    if (same) FUZZ_CHECK(!report.any());
+    // Only a file that is the same is committed: a replacement syncs.
+    if (purpose == ReplacementFile::Purpose::kReplace && same) {
+      FUZZ_CHECK(file.commit() == ReplacementFile::Outcome::kUnchanged);
+    }
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
@@ -266,5 +568,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   const std::optional<std::string> twice = keep(*once, list);
   FUZZ_CHECK(twice.has_value());
   if (!read->text_holds_markers()) FUZZ_CHECK(*twice == *once);
+  check_on_disk(*once, list, *twice == *once);
+
+  check_same_list_gives_the_file_back(old);
   return 0;
 }

@@ -15,7 +15,7 @@ set -eu
 cd "$(dirname "$0")/.."
 
 scripts/ensure-packages.sh cmake make g++ clang libclang-rt-14-dev \
-  libgtest-dev time acl e2fsprogs
+  libgtest-dev time acl e2fsprogs ninja-build
 
 echo "== tests (g++)"
 cmake --preset default

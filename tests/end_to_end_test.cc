@@ -985,6 +985,120 @@ TEST_F(EndToEnd, KeepNotesWithNothingToKeepWritesThePlainBytes) {
   }
 }
 
+std::string keep_notes_list() {
+  return read_file(fs::path(MKROMCALLS_TEST_DATA) / "keep_notes.inc");
+}
+
+// How a file stands, to the last nanosecond the system keeps.
+struct Standing {
+  ino_t file = 0;
+  nlink_t links = 0;
+  struct timespec modified = {};
+  struct timespec changed = {};
+  bool operator==(const Standing& other) const {
+    return file == other.file && links == other.links &&
+           modified.tv_sec == other.modified.tv_sec &&
+           modified.tv_nsec == other.modified.tv_nsec &&
+           changed.tv_sec == other.changed.tv_sec &&
+           changed.tv_nsec == other.changed.tv_nsec;
+  }
+};
+
+Standing standing_of(const fs::path& path) {
+  struct stat status = {};
+  EXPECT_EQ(stat(path.c_str(), &status), 0) << path;
+  return {status.st_ino, status.st_nlink, status.st_mtim, status.st_ctim};
+}
+
+TEST_F(EndToEnd, KeepNotesWithNothingToChangeTouchesNothing) {
+  // By a rename and, where the file has a second name, in place.
+  for (const bool second_name : {false, true}) {
+    SCOPED_TRACE(second_name ? "a second hard link" : "one name");
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+    write_file(at("exec.inc"), keep_notes_list());
+    write_file(at("romcalls.h"), expected_include("keep_notes_old.h"));
+    if (second_name) fs::create_hard_link(at("romcalls.h"), at("mine.h"));
+    ASSERT_EQ(run({"--keep-notes"}).status, 0);
+    const std::string kept = read_file(at("romcalls.h"));
+    const Standing file = standing_of(at("romcalls.h"));
+    const Standing folder = standing_of(folder_);
+    const std::vector<std::string> listed = names();
+    const ToolRun again = run({"--keep-notes"});
+    EXPECT_EQ(again.status, 0);
+    EXPECT_EQ(again.out,
+              kProcessing + kKeptOneAndOne + kUpToDate + kNothingChanged);
+    EXPECT_EQ(read_file(at("romcalls.h")), kept);
+    EXPECT_TRUE(standing_of(at("romcalls.h")) == file);
+    // Not even a temporary file was made and removed.
+    EXPECT_TRUE(standing_of(folder_) == folder);
+    EXPECT_EQ(names(), listed);
+  }
+}
+
+TEST_F(EndToEnd, CheckAnswersByItsExitStatusAndWritesNothing) {
+  const std::string old = expected_include("keep_notes_old.h");
+  const std::string kept = expected_include("keep_notes_expected.h");
+  const std::string up_to_date =
+      "romcalls.h is up to date with exec.inc.\r\n\r\n";
+  const std::string would_change =
+      "romcalls.h is not up to date with exec.inc: mkromcalls --keep-notes "
+      "would change it.\r\n\r\n";
+  const struct {
+    const char* behaviour;
+    const char* list;     // written as exec.inc; null: none
+    const char* include;  // romcalls.h: "old", "kept", "theirs"; null: none
+    int status;
+    std::string out;
+  } rows[] = {
+      {"up to date", "fixture", "kept", 0, up_to_date + kNothingChanged},
+      {"it would change", "fixture", "old", 1,
+       would_change + kKeepNotesChanges},
+      {"no romcalls.h", "fixture", nullptr, 1,
+       "There is no romcalls.h: mkromcalls --keep-notes would make it.\r\n"
+       "\r\nNew: 3 entries: DELTA, ALPHA, GAMMA.\r\n\r\n"},
+      {"no exec.inc", nullptr, "kept", 2, kCannotOpenInput},
+      {"no JUMP_TABLE_SIZE", "A = 4\r\n", "kept", 2, kNoKey},
+      {"someone else's romcalls.h", "fixture", "theirs", 2, kForeignInclude},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.behaviour);
+    fs::remove(at("exec.inc"));
+    fs::remove(at("romcalls.h"));
+    if (row.list != nullptr) {
+      write_file(at("exec.inc"),
+                 row.list == "fixture"s ? keep_notes_list() : row.list);
+    }
+    std::string include;
+    if (row.include != nullptr) {
+      include = row.include == "old"s    ? old
+                : row.include == "kept"s ? kept
+                                         : "; my own include file\r\n";
+      write_file(at("romcalls.h"), include);
+    }
+    const Standing folder = standing_of(folder_);
+    const std::vector<std::string> listed = names();
+    const Standing file =
+        row.include != nullptr ? standing_of(at("romcalls.h")) : Standing{};
+    const ToolRun result = run({"--check"});
+    EXPECT_EQ(result.status, row.status);
+    EXPECT_EQ(result.out, row.out);
+    EXPECT_EQ(result.err, "");
+    EXPECT_TRUE(standing_of(folder_) == folder);
+    EXPECT_EQ(names(), listed);
+    if (row.include != nullptr) {
+      EXPECT_EQ(read_file(at("romcalls.h")), include);
+      EXPECT_TRUE(standing_of(at("romcalls.h")) == file);
+    }
+  }
+  // After --keep-notes, the check finds the file up to date.
+  write_file(at("exec.inc"), keep_notes_list());
+  write_file(at("romcalls.h"), old);
+  EXPECT_EQ(run({"--check"}).status, 1);
+  EXPECT_EQ(run({"--keep-notes"}).status, 0);
+  EXPECT_EQ(run({"--check"}).status, 0);
+}
+
 TEST_F(EndToEnd, KeepNotesRefusesAFileTheToolDidNotWrite) {
   fs::copy_file(fs::path(MKROMCALLS_TEST_DATA) / "worked_example.inc",
                 at("exec.inc"));
@@ -1102,10 +1216,6 @@ const std::string kChanged =
 const std::string kNotDurable =
     "\r\nERROR : romcalls.h was replaced, but its folder could not be synced: "
     "the change may not survive a power cut.\r\n\r\n";
-
-std::string keep_notes_list() {
-  return read_file(fs::path(MKROMCALLS_TEST_DATA) / "keep_notes.inc");
-}
 
 // The list of the keep_notes fixtures and 4,000 more entries, for a held
 // run: the list is read in blocks of 64 KiB, each whole before it is
