@@ -56,7 +56,8 @@ ReplacementFile::Found ReplacementFile::note_stamp() {
 namespace {
 
 // Bytes of the version on disk compared at a time.
-constexpr std::size_t kCompareBlock = std::size_t{16} * 1024;
+// As large as the blocks the writer hands over while they are small.
+constexpr std::size_t kCompareBlock = std::size_t{32} * 1024;
 
 }  // namespace
 
@@ -104,11 +105,16 @@ bool ReplacementFile::begin_to_differ() {
     creation_failed_ = true;
     return false;
   }
-  if (compared_ == nullptr) compared_.reset(new char[kCompareBlock]);
   // The bytes so far were the version on disk's: they are copied from it.
-  for (std::uint64_t at = 0; at < written_;) {
+  return copy_current_into_temporary(written_);
+}
+
+bool ReplacementFile::copy_through_memory(std::uint64_t from,
+                                          std::uint64_t size) {
+  if (compared_ == nullptr) compared_.reset(new char[kCompareBlock]);
+  for (std::uint64_t at = from; at < size;) {
     const std::size_t wanted = static_cast<std::size_t>(
-        std::min<std::uint64_t>(written_ - at, kCompareBlock));
+        std::min<std::uint64_t>(size - at, kCompareBlock));
     const std::ptrdiff_t got = read_current_at(at, compared_.get(), wanted);
     if (got <= 0 ||
         !write_to_temporary(compared_.get(), static_cast<std::size_t>(got))) {

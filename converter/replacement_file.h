@@ -170,6 +170,12 @@ class ReplacementFile : public ByteSink {
                                  std::size_t size);
   // Writes all `size` bytes into the temporary file; false when that fails.
   bool write_to_temporary(const char* data, std::size_t size);
+  // Copies the first `size` bytes of the version on disk into the temporary
+  // file, which holds none yet; false when that fails.
+  bool copy_current_into_temporary(std::uint64_t size);
+  // The same through memory, from byte `from` on, where the system has no
+  // copy of its own.
+  bool copy_through_memory(std::uint64_t from, std::uint64_t size);
   // Forgets the last target, and notes its folder and name for `target`,
   // a path whose folders end in one of `separators`.
   void start_over(std::string target, std::string_view separators);

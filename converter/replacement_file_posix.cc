@@ -411,6 +411,23 @@ bool ReplacementFile::write_to_temporary(const char* data, std::size_t size) {
   return write_all(static_cast<int>(handle_), data, size);
 }
 
+bool ReplacementFile::copy_current_into_temporary(std::uint64_t size) {
+  std::uint64_t copied = 0;
+#ifdef __linux__
+  // Within the kernel: no byte passes through this process.
+  while (copied < size) {
+    off_t from = static_cast<off_t>(copied);
+    const ssize_t moved = copy_file_range(
+        static_cast<int>(current_.handle), &from, static_cast<int>(handle_),
+        nullptr, static_cast<std::size_t>(size - copied), 0);
+    if (moved < 0 && errno == EINTR) continue;
+    if (moved <= 0) break;  // not between these files: by memory instead
+    copied += static_cast<std::uint64_t>(moved);
+  }
+#endif
+  return copied == size || copy_through_memory(copied, size);
+}
+
 std::ptrdiff_t ReplacementFile::read_current_at(std::uint64_t offset,
                                                 char* buffer,
                                                 std::size_t size) {

@@ -326,6 +326,10 @@ bool ReplacementFile::write_to_temporary(const char* data, std::size_t size) {
   return write_all(as_handle(handle_), data, size);
 }
 
+bool ReplacementFile::copy_current_into_temporary(std::uint64_t size) {
+  return copy_through_memory(0, size);
+}
+
 std::ptrdiff_t ReplacementFile::read_current_at(std::uint64_t offset,
                                                 char* buffer,
                                                 std::size_t size) {
