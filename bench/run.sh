@@ -6,8 +6,8 @@
 # the page faults of one run. Then a list of a million records against the
 # same floor, the time per record at three sizes, the peak memory, and the
 # scanner and writer micro-benchmarks. Between them, --keep-notes at 1,500
-# records with notes in every block against the floor of a safe
-# replacement.
+# records with notes in every block: with the same list against the plain
+# run, and with one entry fewer against the floor of a safe replacement.
 #   bench/run.sh   (MKROMCALLS_BENCH_RUNS=N for N timed runs of the large
 #                   lists, default 7; MKROMCALLS_BENCH_BATCHES=N for N batches
 #                   of 100 runs at 1,500 records, default 9)
@@ -99,75 +99,110 @@ awk -v t="$tool_median_us" -v c="$cat_median_us" -v r="$ratio_median" -v n="$run
 echo "  batch ratios: ${ratios[*]}"
 
 # Keeping notes at the same size: an old romcalls.h with notes in every
-# block, against the floor of a safe replacement (bench/replace_floor.cc:
-# read the old file, write as many bytes to a new one, sync it, rename it,
-# sync the folder), alternating batches in two folders; the plain run,
-# which syncs nothing, for scale.
+# block. First with the same list, where --keep-notes finds nothing to
+# change and touches nothing: against the plain run, which writes its
+# file anew each time. Then with a list of one entry fewer (the last, so
+# that the files differ only at their end), where it must write: against
+# the floor of a safe replacement (bench/replace_floor.cc: read the old
+# file, write as many bytes to a new one, sync it, rename it, sync the
+# folder). Before each run of those two the old file is put back, synced,
+# outside the timed span.
 notes=$work/1500-notes
+fewer=$work/1499-notes
 floor_folder=$work/1500-floor
-mkdir -p "$notes" "$floor_folder"
+mkdir -p "$notes" "$fewer" "$floor_folder"
 cp "$real/exec.inc" "$notes/exec.inc"
 (cd "$notes" && "$tool" >/dev/null)
 sed -i -e 's/^; Use : \r$/; Use : filled in by hand\r/' \
        -e 's/^;Input> \r$/;Input> d0.w: the value\r/' "$notes/romcalls.h"
 (cd "$notes" && "$tool" --keep-notes >/dev/null)
-cp "$notes/romcalls.h" "$floor_folder/romcalls.h"
-new_bytes=$(stat -c %s "$notes/romcalls.h")
-keep_batches=()
-floor_batches=()
+head -n -1 "$real/exec.inc" > "$fewer/exec.inc"
+cp "$notes/romcalls.h" "$fewer/old.h"
+cp "$notes/romcalls.h" "$fewer/romcalls.h"
+(cd "$fewer" && "$tool" --keep-notes >/dev/null)
+new_bytes=$(stat -c %s "$fewer/romcalls.h")
+cp "$notes/romcalls.h" "$floor_folder/old.h"
+same_once() { (cd "$notes" && "$repeat" "$1" /dev/null "$tool" --keep-notes); }
+plain_once() { (cd "$real" && "$repeat" "$1" /dev/null "$tool"); }
+write_once() {
+  (cd "$fewer" &&
+   "$repeat" "$1" /dev/null --restore old.h romcalls.h "$tool" --keep-notes)
+}
+floor_once() {
+  (cd "$floor_folder" &&
+   "$repeat" "$1" /dev/null --restore old.h romcalls.h \
+     "$replace_floor" romcalls.h "$new_bytes")
+}
+same_batches=()
 plain_batches=()
-keep_ratios=()
-keep_once() { (cd "$notes" && "$repeat" "$1" /dev/null "$tool" --keep-notes); }
-floor_once() { (cd "$floor_folder" && "$repeat" "$1" /dev/null "$replace_floor" romcalls.h "$new_bytes"); }
+same_ratios=()
+write_batches=()
+floor_batches=()
+write_ratios=()
 for (( i = 0; i < batches; i++ )); do
   # Each first in turn: a run's syncs leave work for the next one's.
   if (( i % 2 == 0 )); then
-    k=$(keep_once "$runs_per_batch"); f=$(floor_once "$runs_per_batch")
+    s=$(same_once "$runs_per_batch"); p=$(plain_once "$runs_per_batch")
+    w=$(write_once "$runs_per_batch"); f=$(floor_once "$runs_per_batch")
   else
-    f=$(floor_once "$runs_per_batch"); k=$(keep_once "$runs_per_batch")
+    p=$(plain_once "$runs_per_batch"); s=$(same_once "$runs_per_batch")
+    f=$(floor_once "$runs_per_batch"); w=$(write_once "$runs_per_batch")
   fi
-  p=$(cd "$real" && "$repeat" "$runs_per_batch" /dev/null "$tool")
-  keep_batches+=("$k")
-  floor_batches+=("$f")
+  same_batches+=("$s")
   plain_batches+=("$p")
-  keep_ratios+=("$(awk -v k="$k" -v f="$f" 'BEGIN { printf "%.4f", k / f }')")
+  same_ratios+=("$(awk -v a="$s" -v b="$p" 'BEGIN { printf "%.4f", a / b }')")
+  write_batches+=("$w")
+  floor_batches+=("$f")
+  write_ratios+=("$(awk -v a="$w" -v b="$f" 'BEGIN { printf "%.4f", a / b }')")
 done
 # As in a build: one run at a time, with a pause between, alternating.
 single_ratios=()
-single_keep=()
+single_write=()
 single_floor=()
 for (( i = 0; i < 4 * batches; i++ )); do
   if (( i % 2 == 0 )); then
-    k=$(keep_once 1); sleep 0.05; f=$(floor_once 1)
+    w=$(write_once 1); sleep 0.05; f=$(floor_once 1)
   else
-    f=$(floor_once 1); sleep 0.05; k=$(keep_once 1)
+    f=$(floor_once 1); sleep 0.05; w=$(write_once 1)
   fi
   sleep 0.05
-  single_keep+=("$k")
+  single_write+=("$w")
   single_floor+=("$f")
-  single_ratios+=("$(awk -v k="$k" -v f="$f" 'BEGIN { printf "%.4f", k / f }')")
+  single_ratios+=("$(awk -v a="$w" -v b="$f" 'BEGIN { printf "%.4f", a / b }')")
 done
 kept=$(grep -c 'filled in by hand' "$notes/romcalls.h")
-keep_usage=$(cd "$notes" && /usr/bin/time -f "%M %R" "$tool" --keep-notes 2>&1 >/dev/null | tail -n 1)
+same_usage=$(cd "$notes" && /usr/bin/time -f "%M %R" "$tool" --keep-notes 2>&1 >/dev/null | tail -n 1)
+cp "$fewer/old.h" "$fewer/romcalls.h"
+write_usage=$(cd "$fewer" && /usr/bin/time -f "%M %R" "$tool" --keep-notes 2>&1 >/dev/null | tail -n 1)
 echo
-echo "--keep-notes, 1,500 entries with notes in every block ($kept kept, $new_bytes bytes):"
-awk -v k="$(printf '%s\n' "${keep_batches[@]}" | median)" \
-    -v f="$(printf '%s\n' "${floor_batches[@]}" | median)" \
+echo "--keep-notes, 1,500 entries with notes in every block ($kept kept):"
+awk -v s="$(printf '%s\n' "${same_batches[@]}" | median)" \
     -v p="$(printf '%s\n' "${plain_batches[@]}" | median)" \
-    -v r="$(printf '%s\n' "${keep_ratios[@]}" | median)" -v n="$runs_per_batch" \
-    -v ku="$keep_usage" 'BEGIN {
-  split(ku, usage, " ")
-  printf "  mkromcalls --keep-notes   %6.2f ms  %5d KiB  %5d\n", k / n / 1000, usage[1], usage[2]
-  printf "  replace_floor             %6.2f ms\n", f / n / 1000
-  printf "  mkromcalls (no sync)      %6.2f ms\n", p / n / 1000
-  printf "  ratio to the floor, median of the batches: %.2f  (target at most 1.5)\n", r
+    -v r="$(printf '%s\n' "${same_ratios[@]}" | median)" -v n="$runs_per_batch" \
+    -v su="$same_usage" 'BEGIN {
+  split(su, usage, " ")
+  printf "  the same list, nothing to change (romcalls.h untouched):\n"
+  printf "    mkromcalls --keep-notes %6.2f ms  %5d KiB  %5d\n", s / n / 1000, usage[1], usage[2]
+  printf "    mkromcalls (plain run)  %6.2f ms\n", p / n / 1000
+  printf "    ratio to the plain run, median of the batches: %.2f  (target at most 1.2)\n", r
 }'
-echo "  batch ratios: ${keep_ratios[*]}"
-awk -v k="$(printf '%s\n' "${single_keep[@]}" | median)" \
+echo "    batch ratios: ${same_ratios[*]}"
+awk -v w="$(printf '%s\n' "${write_batches[@]}" | median)" \
+    -v f="$(printf '%s\n' "${floor_batches[@]}" | median)" \
+    -v r="$(printf '%s\n' "${write_ratios[@]}" | median)" -v n="$runs_per_batch" \
+    -v wu="$write_usage" -v bytes="$new_bytes" 'BEGIN {
+  split(wu, usage, " ")
+  printf "  one entry fewer, the files differing at their end (%d bytes written):\n", bytes
+  printf "    mkromcalls --keep-notes %6.2f ms  %5d KiB  %5d\n", w / n / 1000, usage[1], usage[2]
+  printf "    replace_floor           %6.2f ms\n", f / n / 1000
+  printf "    ratio to the floor, median of the batches: %.2f  (target at most 1.5)\n", r
+}'
+echo "    batch ratios: ${write_ratios[*]}"
+awk -v w="$(printf '%s\n' "${single_write[@]}" | median)" \
     -v f="$(printf '%s\n' "${single_floor[@]}" | median)" \
     -v r="$(printf '%s\n' "${single_ratios[@]}" | median)" -v n="${#single_ratios[@]}" 'BEGIN {
-  printf "  one run at a time, %d of each, alternating, 50 ms apart:\n", n
-  printf "    mkromcalls --keep-notes %6.2f ms, replace_floor %6.2f ms, median ratio %.2f\n", k / 1000, f / 1000, r
+  printf "    one run at a time, %d of each, alternating, 50 ms apart:\n", n
+  printf "      mkromcalls --keep-notes %6.2f ms, replace_floor %6.2f ms, median ratio %.2f\n", w / 1000, f / 1000, r
 }'
 
 for records in 1000 100000 1000000; do
