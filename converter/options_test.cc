@@ -75,8 +75,9 @@ TEST(Options, HelpNamesTheFilesTheOptionsAndTheManual) {
   const std::string help(help_text());
   expect_crlf_lines(help);
   EXPECT_EQ(help.rfind("Usage: mkromcalls [OPTION]...\r\n", 0), 0u);
-  for (const char* part : {"exec.inc", "romcalls.h", "current", "--help", "-h,",
-                           "--version", "man mkromcalls"}) {
+  for (const char* part :
+       {"exec.inc", "romcalls.h", "current", "--help", "-h,", "--version",
+        "--keep-notes", "--check", "Exit status", "man mkromcalls"}) {
     EXPECT_NE(help.find(part), std::string::npos) << part;
   }
 }
