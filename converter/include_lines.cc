@@ -337,6 +337,8 @@ bool is_credit_form(std::string_view line) {
 }
 
 bool defines_tool_symbol(std::string_view line) {
+  // Most lines asked about are comments, told at their first byte.
+  if (line.empty() || line.front() == ';') return false;
   std::string_view rest = line.substr(0, line.find(';'));
   const std::string_view symbol = next_word(rest);
   if (!is_equ(next_word(rest)) || next_word(rest).empty() ||

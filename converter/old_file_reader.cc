@@ -19,15 +19,6 @@ namespace lines = include_lines;
 
 constexpr std::size_t kLineEndSize = 2;  // CR LF
 
-// True when `line` defines one of the tool's symbols; most lines are
-// comments, and are told at their first byte.
-bool defines_tool_symbol(std::string_view line) {
-  if (line.empty() || line.front() == ';') return false;
-  const std::string_view text = lines::trimmed(line);
-  return !text.empty() && text.front() != ';' &&
-         lines::defines_tool_symbol(text);
-}
-
 }  // namespace
 
 // Takes the old file a line at a time and sorts each into the header (left
@@ -140,7 +131,6 @@ class OldFileReader::LineSorter {
         close_section_piece();
         break;
     }
-    keep_comments_with_notes();
     // What follows the last block closes the file: it stays at the end,
     // not with the entry that takes that block's place.
     if (!parts_.blocks.empty() &&
@@ -175,7 +165,7 @@ class OldFileReader::LineSorter {
   // Appends `line`, made a comment when it defines one of the tool's
   // symbols: what the old file carries over never defines them again.
   void append_kept_line(std::string_view line) {
-    if (defines_tool_symbol(line)) {
+    if (lines::defines_tool_symbol(line)) {
       arena_.append_marked_line(format::kRetiredLine, line);
     } else {
       arena_.append_line(line);
@@ -492,34 +482,8 @@ class OldFileReader::LineSorter {
             static_cast<OldFileParts::Index>(parts_.comments.size());
         parts_.comments.emplace_back();
       }
-      parts_.comments[block.comments].comments[form] =
+      parts_.comments[block.comments][form] =
           arena_.keep(comments_[form]);
-    }
-  }
-
-  // For each block with comments on its equates: its notes (or the fresh
-  // template) and the comments as lines of their own, to be kept should its
-  // entry have gone.
-  void keep_comments_with_notes() {
-    for (const Block& block : parts_.blocks) {
-      // A block taken is written; its notes may have gone.
-      if (block.comments == OldFileParts::kNone || block.taken) continue;
-      OldFileParts::Commented& commented = parts_.comments[block.comments];
-      arena_.open();
-      if (block.has_notes) {
-        arena_.append_text(block.notes);
-      } else {
-        arena_.append_line(std::string(format::kFunctionStart) +
-                           std::string(block.name) +
-                           std::string(format::kFunctionEnd));
-        for (const std::string_view line : format::kNoteTemplateTail) {
-          arena_.append_line(line);
-        }
-      }
-      for (const std::string_view comment : commented.comments) {
-        if (!comment.empty()) arena_.append_line(comment);
-      }
-      commented.kept = arena_.close();
     }
   }
 

@@ -47,12 +47,6 @@ struct OldFileParts {
     bool text_right_after = false;
     bool taken = false;  ///< an entry has taken its place
   };
-  /// A block's comments, and its notes with them as lines of their own,
-  /// for the kept section should its entry have gone.
-  struct Commented {
-    EquateComments comments;
-    std::string_view kept;
-  };
   /// One set of notes in the kept section.
   struct KeptSet {
     std::string_view name;
@@ -93,7 +87,7 @@ struct OldFileParts {
   std::deque<Block> blocks;
   BlockPlace first_block = 0;
   BlockPlace blocks_read = 0;
-  std::deque<Commented> comments;
+  std::deque<EquateComments> comments;  ///< of the blocks that have any
   std::deque<TextPieces> texts;
   /// What followed the last block: it closes the file.
   TextPieces text_at_end;

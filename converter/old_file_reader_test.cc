@@ -50,7 +50,7 @@ std::string described(ByteSource& source) {
                             : " fresh";
     if (block.comments != OldFileParts::kNone) {
       for (const std::string_view comment :
-           parts.comments[block.comments].comments) {
+           parts.comments[block.comments]) {
         text += " comment [" + std::string(comment) + "]";
       }
     }

@@ -1,6 +1,7 @@
 #include "old_notes.h"
 
 #include <algorithm>
+#include <string>
 #include <utility>
 
 #include "include_format.h"
@@ -213,7 +214,7 @@ OldNotes::ForEntry OldNotes::take(std::string_view name) {
     }
     if (block->has_notes) result.notes.lines = block->notes;
     if (block->comments != OldFileParts::kNone) {
-      result.notes.comments = parts_.comments[block->comments].comments;
+      result.notes.comments = parts_.comments[block->comments];
     }
   }
   if (result.notes.lines) ++entries_given_notes_;
@@ -265,6 +266,24 @@ bool OldNotes::text_holds_markers() {
                      [](const TextPieces& text) { return holds_marker(text); });
 }
 
+std::string_view OldNotes::notes_with_comments(const Block& block) {
+  arena_.open();
+  if (block.has_notes) {
+    arena_.append_text(block.notes);
+  } else {
+    arena_.append_line(std::string(format::kFunctionStart) +
+                       std::string(block.name) +
+                       std::string(format::kFunctionEnd));
+    for (const std::string_view line : format::kNoteTemplateTail) {
+      arena_.append_line(line);
+    }
+  }
+  for (const std::string_view comment : parts_.comments[block.comments]) {
+    if (!comment.empty()) arena_.append_line(comment);
+  }
+  return arena_.close();
+}
+
 std::vector<KeptNotes> OldNotes::notes_left_over() {
   read_to_end();
   std::vector<KeptNotes> left;
@@ -274,7 +293,7 @@ std::vector<KeptNotes> OldNotes::notes_left_over() {
   for (const Block& block : parts_.blocks) {
     if (block.taken) continue;
     if (block.comments != OldFileParts::kNone) {
-      left.push_back({block.name, parts_.comments[block.comments].kept});
+      left.push_back({block.name, notes_with_comments(block)});
     } else if (block.has_notes) {
       left.push_back({block.name, block.notes});
     }

@@ -179,6 +179,11 @@ class OldNotes {
   // Chains the blocks not yet passed in order, and the kept sets, by name.
   void index_by_name();
 
+  // The notes of `block`, which has comments on its equates, or the fresh
+  // template where it has none, then the comments as lines of their own:
+  // what the kept section keeps of it.
+  std::string_view notes_with_comments(const Block& block);
+
   // Declared first: the parts see the arena's bytes, and the reader both.
   NotesArena arena_;
   OldFileParts parts_;

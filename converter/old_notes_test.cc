@@ -497,26 +497,35 @@ TEST(KeepNotes, ALineAddedAfterTheTemplatesLastLineIsANote) {
 }
 
 TEST(KeepNotes, CommentsOnTheEquatesOfAGoneEntryAreKeptWithItsNotes) {
-  std::string old = plain(kList);
   const std::string line = "tios::BETA    \tequ\t_ROM_CALL_2\r\n";
+  const std::string without = "JUMP_TABLE_SIZE = 100\nALPHA = 4\nGAMMA = 12\n";
+  // The notes kept with the comment: the fresh template where the block
+  // had no notes of its own.
+  for (const std::string& notes :
+       {fresh("BETA"), fresh("BETA") + "; needs the screen unlocked\r\n"}) {
+    SCOPED_TRACE(notes);
+    std::string old = with_notes(plain(kList), "BETA", notes);
+    old.replace(old.find(line), line.size(),
+                "tios::BETA    \tequ\t_ROM_CALL_2 ; only in the demo\r\n");
+    const std::string kept = keep(old, without);
+    std::string section = kKeptHeading + ";@ BETA\r\n";
+    const std::string kept_lines = notes + "; only in the demo\r\n";
+    for (std::string_view lines = kept_lines; !lines.empty();) {
+      const std::size_t end = lines.find('\n') + 1;
+      section += ";|" + std::string(lines.substr(0, end));
+      lines.remove_prefix(end);
+    }
+    EXPECT_EQ(kept, plain(without) + section);
+    // Back with its entry, the comment is a line of the block's notes.
+    EXPECT_EQ(keep(kept, kList),
+              with_notes(plain(kList), "BETA", kept_lines));
+  }
+  std::string old = plain(kList);
   old.replace(old.find(line), line.size(),
               "tios::BETA    \tequ\t_ROM_CALL_2 ; only in the demo\r\n");
-  const std::string without = "JUMP_TABLE_SIZE = 100\nALPHA = 4\nGAMMA = 12\n";
   std::size_t given = 0;
-  const std::string kept = keep(old, without, &given);
+  keep(old, without, &given);
   EXPECT_EQ(given, 0u);  // a comment is no note
-  std::string section = kKeptHeading + ";@ BETA\r\n";
-  const std::string kept_lines = fresh("BETA") + "; only in the demo\r\n";
-  for (std::string_view lines = kept_lines; !lines.empty();) {
-    const std::size_t end = lines.find('\n') + 1;
-    section += ";|" + std::string(lines.substr(0, end));
-    lines.remove_prefix(end);
-  }
-  EXPECT_EQ(kept, plain(without) + section);
-  // Back with its entry, the comment is a line of the block's notes.
-  EXPECT_EQ(keep(kept, kList),
-            with_notes(plain(kList), "BETA",
-                       fresh("BETA") + "; only in the demo\r\n"));
 }
 
 TEST(KeepNotes, LinesBeforeTheHeaderStayAfterTheNewOne) {
