@@ -1,5 +1,6 @@
 // The parts of replacing a file that are the same on every platform: the
-// names of the files made beside it.
+// names of the files made beside it, and the comparison of the new version
+// with the one on disk.
 #include <algorithm>
 #include <cstring>
 #include <utility>
@@ -107,6 +108,20 @@ bool ReplacementFile::begin_to_differ() {
   }
   // The bytes so far were the version on disk's: they are copied from it.
   return copy_current_into_temporary(written_);
+}
+
+std::optional<ReplacementFile::Outcome> ReplacementFile::settle_while_same() {
+  if (failed_ || differs_) return std::nullopt;
+  // The bytes written are the file's: the same file, if no more follows.
+  if (written_ == stamp_.size) {
+    return unchanged() ? Outcome::kUnchanged : Outcome::kChanged;
+  }
+  // The new version is shorter: it differs from here.
+  if (!begin_to_differ()) {
+    discard();
+    return Outcome::kWriteFailed;
+  }
+  return std::nullopt;
 }
 
 bool ReplacementFile::copy_through_memory(std::uint64_t from,

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -161,6 +162,10 @@ class ReplacementFile : public ByteSink {
   // temporary file, and copies into it the bytes so far, which were the
   // same. False when that fails.
   bool begin_to_differ();
+  // At commit, while no byte has differed: kUnchanged or kChanged when the
+  // new version is the whole file, kWriteFailed when the temporary file
+  // for a file longer than it cannot be made; none when the commit goes on.
+  std::optional<Outcome> settle_while_same();
   // How many of the `size` bytes at `data` are the version on disk's at the
   // place where the new version stands.
   std::size_t same_bytes(const char* data, std::size_t size);

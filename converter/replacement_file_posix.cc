@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -441,15 +442,8 @@ std::ptrdiff_t ReplacementFile::read_current_at(std::uint64_t offset,
 }
 
 ReplacementFile::Outcome ReplacementFile::commit() {
-  if (!failed_ && !differs_) {
-    // The bytes written are the file's: the same file, if no more follows.
-    if (written_ == stamp_.size) {
-      return unchanged() ? Outcome::kUnchanged : Outcome::kChanged;
-    }
-    if (!begin_to_differ()) {
-      discard();
-      return Outcome::kWriteFailed;
-    }
+  if (const std::optional<Outcome> settled = settle_while_same()) {
+    return *settled;
   }
   if (handle_ < 0) return Outcome::kWriteFailed;
   const int descriptor = static_cast<int>(handle_);

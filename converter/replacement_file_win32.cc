@@ -3,6 +3,7 @@
 #include <aclapi.h>
 
 #include <cstring>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -358,15 +359,8 @@ std::ptrdiff_t ReplacementFile::read_current_at(std::uint64_t offset,
 }
 
 ReplacementFile::Outcome ReplacementFile::commit() {
-  if (!failed_ && !differs_) {
-    // The bytes written are the file's: the same file, if no more follows.
-    if (written_ == stamp_.size) {
-      return unchanged() ? Outcome::kUnchanged : Outcome::kChanged;
-    }
-    if (!begin_to_differ()) {
-      discard();
-      return Outcome::kWriteFailed;
-    }
+  if (const std::optional<Outcome> settled = settle_while_same()) {
+    return *settled;
   }
   if (handle_ == -1) return Outcome::kWriteFailed;
   const HANDLE file = as_handle(handle_);
