@@ -1,0 +1,265 @@
+#include "end_to_end.h"
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <random>
+
+#include "end_to_end_config.h"
+
+namespace end_to_end {
+
+namespace {
+
+// Loads the fault library into the program about to be started (in the
+// child, before exec), to make `fault`.
+void make_fault(const char* fault) {
+#ifdef MKROMCALLS_FAULTS_LIBRARY
+  setenv("LD_PRELOAD", MKROMCALLS_FAULTS_LIBRARY, 1);
+  setenv("MKROMCALLS_FAULT", fault, 1);
+  // A sanitizer's runtime wants to come first; here it need not.
+  setenv("ASAN_OPTIONS", "verify_asan_link_order=0", 1);
+#else
+  (void)fault;
+#endif
+}
+
+}  // namespace
+
+std::string read_file(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void write_file(const fs::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string environment_or(const char* name, const char* fallback) {
+  const char* value = std::getenv(name);
+  return value != nullptr && *value != '\0' ? value : fallback;
+}
+
+std::string expected_include(const char* fixture) {
+  std::string bytes = read_file(fs::path(MKROMCALLS_TEST_DATA) / fixture);
+  const std::string fixture_credit = MKROMCALLS_FIXTURE_CREDIT "\r\n";
+  const std::size_t at = bytes.find(fixture_credit);
+  if (at != std::string::npos) {
+    bytes.replace(at, fixture_credit.size(), MKROMCALLS_BUILT_CREDIT "\r\n");
+  }
+  return bytes;
+}
+
+const char* why_file_size_limits_cannot_be_tried() {
+  // The limit is the host's: under an emulator it ends the emulator by the
+  // signal, before the program can see a failed write.
+  if (!environment_or("MKROMCALLS_RUNNER", "").empty()) {
+    return "a file-size limit cannot reach a launched program";
+  }
+  // ThreadSanitizer's runtime writes a file of its own before main.
+  if (MKROMCALLS_THREAD_SANITIZED) {
+    return "the thread sanitizer's runtime dies of the limit first";
+  }
+  return nullptr;
+}
+
+std::string keep_notes_list() {
+  return read_file(fs::path(MKROMCALLS_TEST_DATA) / "keep_notes.inc");
+}
+
+const char* why_faults_cannot_be_made() {
+  if (!environment_or("MKROMCALLS_RUNNER", "").empty()) {
+    return "the fault library would be loaded into the launcher";
+  }
+#ifndef MKROMCALLS_FAULTS_LIBRARY
+  return "no fault library on this system";
+#else
+  return nullptr;
+#endif
+}
+
+void EndToEnd::SetUp() {
+  const auto* test = testing::UnitTest::GetInstance()->current_test_info();
+  root_ = fs::temp_directory_path() /
+          ("mkromcalls_e2e_" + std::string(test->name()) + "_" +
+           std::to_string(std::random_device{}()));
+  folder_ = root_ / "work";
+  fs::create_directories(folder_);
+}
+
+void EndToEnd::TearDown() { fs::remove_all(root_); }
+
+std::vector<std::string> EndToEnd::names_in(const fs::path& folder) {
+  std::vector<std::string> list;
+  for (const auto& item : fs::directory_iterator(folder)) {
+    list.push_back(item.path().filename().string());
+  }
+  std::sort(list.begin(), list.end());
+  return list;
+}
+
+ToolRun EndToEnd::run_held(const std::string& list,
+                           const std::function<bool(pid_t)>& meanwhile,
+                           const fs::path& temporary_folder,
+                           int ignored_signal) const {
+  const fs::path watched =
+      temporary_folder.empty() ? folder_ : temporary_folder;
+  // A run that ends early must not end the test with a write to a FIFO
+  // nobody reads.
+  std::signal(SIGPIPE, SIG_IGN);
+  fs::remove(at("exec.inc"));
+  if (mkfifo(at("exec.inc").c_str(), 0644) != 0) {
+    ADD_FAILURE() << "no FIFO";
+    return {};
+  }
+  const std::string binary =
+      environment_or("MKROMCALLS_BINARY", MKROMCALLS_BINARY);
+  // Its own, so that runs started meanwhile do not take them.
+  const fs::path out_path = root_ / "held_stdout";
+  const fs::path err_path = root_ / "held_stderr";
+  const pid_t child = fork();
+  if (child == 0) {
+    const int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const rlimit no_core = {0, 0};  // SIGQUIT would leave one
+    if (out < 0 || err < 0 || chdir(folder_.c_str()) != 0 || dup2(out, 1) < 0 ||
+        dup2(err, 2) < 0 || setrlimit(RLIMIT_CORE, &no_core) != 0) {
+      _exit(126);
+    }
+    if (ignored_signal != 0) std::signal(ignored_signal, SIG_IGN);
+    const std::string runner = environment_or("MKROMCALLS_RUNNER", "");
+    if (runner.empty()) {
+      execl(binary.c_str(), binary.c_str(), "--keep-notes", nullptr);
+    } else {
+      execlp(runner.c_str(), runner.c_str(), binary.c_str(), "--keep-notes",
+             nullptr);
+    }
+    _exit(127);
+  }
+  // Returns once the run has opened the list.
+  const int list_end = open(at("exec.inc").c_str(), O_WRONLY);
+  const std::size_t last_line = list.rfind('\n', list.size() - 2) + 1;
+  EXPECT_EQ(write(list_end, list.data(), last_line),
+            static_cast<ssize_t>(last_line));
+  bool made = false;
+  for (int tries = 0; tries < 1000 && !made; ++tries) {
+    for (const std::string& name : names_in(watched)) {
+      if (name.rfind("romcalls.h.new-", 0) == 0) made = true;
+    }
+    if (!made) usleep(5000);
+  }
+  EXPECT_TRUE(made) << "no temporary file appeared";
+  if (meanwhile(child)) {
+    EXPECT_EQ(write(list_end, list.data() + last_line, list.size() - last_line),
+              static_cast<ssize_t>(list.size() - last_line));
+  }
+  close(list_end);
+  ToolRun result;
+  int status = 0;
+  if (waitpid(child, &status, 0) == child) {
+    if (WIFEXITED(status)) result.status = WEXITSTATUS(status);
+    if (WIFSIGNALED(status)) result.status = 128 + WTERMSIG(status);
+  }
+  result.out = read_file(out_path);
+  result.err = read_file(err_path);
+  return result;
+}
+
+ToolRun EndToEnd::run_with(const ChildSetup& setup,
+                           const std::vector<std::string>& arguments) const {
+  const std::string binary =
+      environment_or("MKROMCALLS_BINARY", MKROMCALLS_BINARY);
+  const std::string runner = environment_or("MKROMCALLS_RUNNER", "");
+  std::vector<std::string> command = setup.launcher;
+  if (!runner.empty()) command.push_back(runner);
+  command.push_back(binary);
+  command.insert(command.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  argv.reserve(command.size() + 1);
+  for (std::string& word : command) argv.push_back(word.data());
+  argv.push_back(nullptr);
+
+  const fs::path out_path = root_ / "stdout";
+  const fs::path err_path = root_ / "stderr";
+  fs::remove(out_path);
+  // The read end is closed before the child exists: no write of the
+  // child's ever finds a reader.
+  int pipe_ends[2] = {-1, -1};
+  if (setup.output == Output::kBrokenPipe || setup.output == Output::kPipe) {
+    if (pipe(pipe_ends) != 0) {
+      ADD_FAILURE() << "no pipe";
+      return {};
+    }
+    if (setup.output == Output::kBrokenPipe) close(pipe_ends[0]);
+  }
+  const pid_t child = fork();
+  if (child == 0) {
+    int out = -1;
+    switch (setup.output) {
+      case Output::kFile:
+        out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        break;
+      case Output::kPipe:
+        close(pipe_ends[0]);
+        out = pipe_ends[1];
+        break;
+      case Output::kBrokenPipe:
+        out = pipe_ends[1];
+        break;
+      case Output::kClosed:
+        out = open("/dev/null", O_WRONLY);  // a stand-in, closed below
+        break;
+      case Output::kFull:
+        out = open("/dev/full", O_WRONLY);
+        break;
+    }
+    const int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const fs::path& where = setup.folder.empty() ? folder_ : setup.folder;
+    if (out < 0 || err < 0 || chdir(where.c_str()) != 0 || dup2(out, 1) < 0 ||
+        dup2(err, 2) < 0) {
+      _exit(126);
+    }
+    close(out);
+    close(err);
+    if (setup.output == Output::kClosed) close(1);
+    if (setup.input_closed) close(0);
+    if (setup.fault != nullptr) make_fault(setup.fault);
+    if (setup.file_size_limit >= 0) {
+      const auto limit = static_cast<rlim_t>(setup.file_size_limit);
+      const rlimit file_size = {limit, limit};
+      if (setrlimit(RLIMIT_FSIZE, &file_size) != 0) _exit(126);
+    }
+    execvp(argv[0], argv.data());
+    _exit(127);
+  }
+  if (pipe_ends[1] != -1) close(pipe_ends[1]);
+  ToolRun result;
+  int status = 0;
+  if (child > 0 && waitpid(child, &status, 0) == child) {
+    if (WIFEXITED(status)) result.status = WEXITSTATUS(status);
+    if (WIFSIGNALED(status)) result.status = 128 + WTERMSIG(status);
+  }
+  if (fs::exists(out_path)) result.out = read_file(out_path);
+  if (setup.output == Output::kPipe) {
+    // The messages are far smaller than a pipe's buffer: the child never
+    // waited for this read.
+    char buffer[4096];
+    for (ssize_t size;
+         (size = read(pipe_ends[0], buffer, sizeof buffer)) > 0;) {
+      result.out.append(buffer, static_cast<std::size_t>(size));
+    }
+    close(pipe_ends[0]);
+  }
+  result.err = read_file(err_path);
+  return result;
+}
+
+}  // namespace end_to_end

@@ -1,0 +1,161 @@
+// What the end-to-end tests share: the messages the program prints, the
+// fixtures, and a fixture that runs the real program in a fresh folder and
+// gives back its standard output, standard error and exit status.
+//
+// MKROMCALLS_BINARY in the environment names another program to test, and
+// MKROMCALLS_RUNNER a command to start it with (an emulator, say).
+#ifndef MKROMCALLS_TESTS_END_TO_END_H_
+#define MKROMCALLS_TESTS_END_TO_END_H_
+
+#include <sys/types.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace end_to_end {
+
+namespace fs = std::filesystem;
+
+// What the program prints.
+inline const std::string kProcessing = "\r\nProcessing...\r\n\r\n";
+inline const std::string kCannotOpenInput =
+    "\r\nERROR : Could not open exec.inc.\r\n\r\n";
+inline const std::string kCannotOpenOutput =
+    "ERROR : Could not open output file romcalls.h for writing.\r\n\r\n";
+inline const std::string kNoKey =
+    "\r\nERROR : No JUMP_TABLE_SIZE record in exec.inc.\r\n\r\n";
+inline const std::string kNoSizeValue =
+    "\r\nERROR : JUMP_TABLE_SIZE has no value in exec.inc.\r\n\r\n";
+inline const std::string kCannotWrite =
+    "\r\nERROR : Could not write romcalls.h.\r\n\r\n";
+inline const std::string kCannotRead =
+    "\r\nERROR : Could not read exec.inc.\r\n\r\n";
+inline const std::string kOutOfMemory =
+    "\r\nERROR : Not enough memory to convert exec.inc.\r\n\r\n";
+inline const std::string kForeignInclude =
+    "\r\nERROR : romcalls.h was not written by mkromcalls; --keep-notes "
+    "leaves it alone.\r\n\r\n";
+inline const std::string kLeftAsItWas =
+    "romcalls.h was left as it was.\r\n\r\n";
+inline const std::string kNotCreated = "romcalls.h was not created.\r\n\r\n";
+inline const std::string kKeptNone =
+    "Kept the notes of 0 entries; 0 sets of notes of entries no longer in "
+    "exec.inc at the end of romcalls.h.\r\n\r\n";
+inline const std::string kKeptOneAndOne =
+    "Kept the notes of 1 entry; 1 set of notes of entries no longer in "
+    "exec.inc at the end of romcalls.h.\r\n\r\n";
+inline const std::string kUpToDate =
+    "romcalls.h was up to date already: nothing was written.\r\n\r\n";
+inline const std::string kNothingChanged =
+    "No entry is gone, moved or new.\r\n\r\n";
+// What the new list of the keep_notes fixtures changed.
+inline const std::string kKeepNotesChanges =
+    "Gone: BETA (was 0); its notes are kept at the end of romcalls.h.\r\n"
+    "Moved: ALPHA from 2AF to 3E8.\r\n"
+    "New: 1 entry: DELTA.\r\n"
+    "JUMP_TABLE_SIZE is now 2000 (was 1500).\r\n\r\n";
+inline const std::string kSameFile =
+    "\r\nERROR : romcalls.h and exec.inc are the same file.\r\n\r\n";
+
+// A work folder after a run that left nothing behind.
+inline const std::vector<std::string> kListAndInclude = {"exec.inc",
+                                                         "romcalls.h"};
+
+/// The bytes of the file at `path`; "" when it cannot be read.
+std::string read_file(const fs::path& path);
+/// Makes the file at `path` hold `bytes`.
+void write_file(const fs::path& path, const std::string& bytes);
+/// The environment's value of `name`, or `fallback` when it is unset or
+/// empty.
+std::string environment_or(const char* name, const char* fallback);
+/// An expected include file from data/, with the credit line this build was
+/// configured with.
+std::string expected_include(const char* fixture);
+/// The list of the keep_notes fixtures.
+std::string keep_notes_list();
+
+/// Why a file-size limit cannot be tried on the program here, or null.
+const char* why_file_size_limits_cannot_be_tried();
+/// Why faults cannot be made in the program here, or null.
+const char* why_faults_cannot_be_made();
+
+struct ToolRun {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+// Where the program's standard output goes.
+enum class Output {
+  kFile,        // a file, read back as ToolRun::out
+  kPipe,        // a pipe, read back as ToolRun::out (for small outputs)
+  kBrokenPipe,  // a pipe whose read end was closed before the start
+  kClosed,      // no descriptor 1 at all
+  kFull,        // /dev/full: every write fails
+};
+
+// How the child is started besides its arguments.
+struct ChildSetup {
+  std::vector<std::string> launcher;  // a command that starts the program
+  Output output = Output::kFile;
+  bool input_closed = false;    // no descriptor 0 either
+  long file_size_limit = -1;    // RLIMIT_FSIZE in bytes, or none
+  const char* fault = nullptr;  // a fault of the fault library's, or none
+  fs::path folder;              // where it runs; the test's folder if empty
+};
+
+/// Each test in a folder of its own under the system's temporary folder,
+/// `folder_`, made before it and removed after it with all it holds.
+class EndToEnd : public testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  fs::path at(const char* name) const { return folder_ / name; }
+
+  // The names in the work folder, sorted: a stray temporary file shows.
+  std::vector<std::string> names() const { return names_in(folder_); }
+  // The names in `folder`, sorted.
+  static std::vector<std::string> names_in(const fs::path& folder);
+
+  // Runs `--keep-notes` in the folder with exec.inc a FIFO that is given
+  // all of `list` but its last line, and that line only once `meanwhile`
+  // has returned true. By then the run has opened the list, read the old
+  // romcalls.h, converted what it was given, made its temporary file in
+  // `temporary_folder` (the folder of the file it replaces; the test's
+  // folder if empty), which it makes once the new file is seen to differ
+  // from the old, and waits for the rest. So what it was given must fill
+  // more than a block of the new file, and differ from the old one there
+  // (see held_list). A `meanwhile` that returns false (it killed the run,
+  // say) has no more written. The run starts with `ignored_signal`, if any,
+  // ignored, as under nohup. `meanwhile` is given the process started,
+  // which is the launcher's where there is one.
+  ToolRun run_held(const std::string& list,
+                   const std::function<bool(pid_t)>& meanwhile,
+                   const fs::path& temporary_folder = {},
+                   int ignored_signal = 0) const;
+
+  // Runs the program in the folder, with the given arguments, started by
+  // `launcher` when one is given.
+  ToolRun run(const std::vector<std::string>& arguments = {},
+              const std::vector<std::string>& launcher = {}) const {
+    ChildSetup setup;
+    setup.launcher = launcher;
+    return run_with(setup, arguments);
+  }
+
+  // The same, started as `setup` says.
+  ToolRun run_with(const ChildSetup& setup,
+                   const std::vector<std::string>& arguments = {}) const;
+
+  fs::path root_;
+  fs::path folder_;
+};
+
+}  // namespace end_to_end
+
+#endif  // MKROMCALLS_TESTS_END_TO_END_H_

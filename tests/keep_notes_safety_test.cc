@@ -1,0 +1,476 @@
+// --keep-notes, end to end, when something happens during the run: a
+// signal, a kill, a second run, a save by an editor, a failed write or
+// sync, a file whose kind a rename would change.
+
+#include "end_to_end.h"
+
+#include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "change_report.h"
+#include "end_to_end_config.h"
+#include "old_notes.h"
+#include "run.h"
+
+namespace end_to_end {
+namespace {
+
+using namespace std::string_literals;
+
+const std::string kChanged =
+    "\r\nERROR : romcalls.h changed during the run, so it was not replaced. "
+    "Run mkromcalls --keep-notes again.\r\n\r\n";
+const std::string kNotDurable =
+    "\r\nERROR : romcalls.h was replaced, but its folder could not be synced: "
+    "the change may not survive a power cut.\r\n\r\n";
+
+// The list of the keep_notes fixtures and 4,000 more entries, for a held
+// run: the list is read in blocks of 64 KiB, each whole before it is
+// scanned, and all but its last line must hold one, which fills more than
+// a block of the new file.
+std::string held_list() {
+  std::string list = keep_notes_list();
+  for (int entry = 0; entry < 4000; ++entry) {
+    list += "FILLER_" + std::to_string(entry) + " = " +
+            std::to_string(4 * (entry % 2000)) + "\r\n";
+  }
+  return list;
+}
+
+// What --keep-notes makes of `old` with `list`, and what it says it changed.
+std::string kept_conversion(const std::string& old, const std::string& list,
+                            std::string& changes) {
+  const std::unique_ptr<mkromcalls::OldNotes> notes =
+      mkromcalls::OldNotes::read(old);
+  EXPECT_TRUE(notes != nullptr);
+  if (!notes) return "";
+  mkromcalls::ChangeReport report;
+  std::string include;
+  mkromcalls::convert_in_memory(list, include, notes.get(), &report);
+  changes = report.text();
+  return include;
+}
+
+// Why a held run cannot be stopped by a signal here, or null.
+const char* why_runs_cannot_be_signalled() {
+  if (!environment_or("MKROMCALLS_RUNNER", "").empty()) {
+    return "the signal would reach the launcher, not the program";
+  }
+  return nullptr;
+}
+
+TEST_F(EndToEnd, KeepNotesStoppedFromOutsideLeavesNoTemporaryFile) {
+  if (const char* why = why_runs_cannot_be_signalled()) GTEST_SKIP() << why;
+  const std::string old = expected_include("keep_notes_old.h");
+  for (const int signal_number : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) {
+    SCOPED_TRACE(strsignal(signal_number));
+    write_file(at("romcalls.h"), old);
+    const ToolRun result = run_held(held_list(), [&](pid_t run) {
+      kill(run, signal_number);
+      return false;
+    });
+    EXPECT_EQ(result.status, 128 + signal_number);
+    EXPECT_EQ(read_file(at("romcalls.h")), old);
+    EXPECT_EQ(names(), kListAndInclude);
+  }
+}
+
+TEST_F(EndToEnd, KeepNotesStartedWithASignalIgnoredKeepsItIgnored) {
+  // Under nohup, or from a build tool that ignores SIGHUP, a hang-up must
+  // not end the run.
+  if (const char* why = why_runs_cannot_be_signalled()) GTEST_SKIP() << why;
+  write_file(at("romcalls.h"), expected_include("keep_notes_old.h"));
+  const std::string old = expected_include("keep_notes_old.h");
+  const ToolRun result = run_held(
+      held_list(),
+      [](pid_t run) {
+        kill(run, SIGHUP);
+        return true;
+      },
+      {}, SIGHUP);
+  std::string changes;
+  const std::string expected = kept_conversion(old, held_list(), changes);
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out, kProcessing + kKeptOneAndOne + changes);
+  EXPECT_EQ(read_file(at("romcalls.h")), expected);
+  EXPECT_EQ(names(), kListAndInclude);
+}
+
+TEST_F(EndToEnd, KeepNotesRunKilledOutrightIsCleanedUpByTheNextRun) {
+  if (const char* why = why_runs_cannot_be_signalled()) GTEST_SKIP() << why;
+  const std::string old = expected_include("keep_notes_old.h");
+  write_file(at("romcalls.h"), old);
+  const ToolRun killed = run_held(held_list(), [](pid_t run) {
+    kill(run, SIGKILL);
+    return false;
+  });
+  EXPECT_EQ(killed.status, 128 + SIGKILL);
+  EXPECT_EQ(read_file(at("romcalls.h")), old);
+  ASSERT_EQ(names().size(), 3u) << "no file left by the killed run";
+
+  fs::remove(at("exec.inc"));
+  write_file(at("exec.inc"), keep_notes_list());
+  const ToolRun next = run({"--keep-notes"});
+  EXPECT_EQ(next.out, kProcessing + kKeptOneAndOne + kKeepNotesChanges);
+  EXPECT_EQ(read_file(at("romcalls.h")),
+            expected_include("keep_notes_expected.h"));
+  EXPECT_EQ(names(), kListAndInclude);
+}
+
+TEST_F(EndToEnd, KeepNotesRunsSideBySideNeverOverwriteEachOther) {
+  // Two folders whose romcalls.h lead to one file: while a run in the
+  // first waits for its list, a whole run in the second replaces the file.
+  const fs::path shared = root_ / "shared";
+  const fs::path second = root_ / "second";
+  fs::create_directories(shared);
+  fs::create_directories(second);
+  write_file(shared / "romcalls.h", expected_include("keep_notes_old.h"));
+  fs::create_symlink("../shared/romcalls.h", at("romcalls.h"));
+  fs::create_symlink("../shared/romcalls.h", second / "romcalls.h");
+  write_file(second / "exec.inc", keep_notes_list());
+  ToolRun second_run;
+  const ToolRun held = run_held(
+      held_list(),
+      [&](pid_t) {
+        ChildSetup setup;
+        setup.folder = second;
+        second_run = run_with(setup, {"--keep-notes"});
+        // The held run's temporary file is a live run's: it stays.
+        EXPECT_EQ(names_in(shared).size(), 2u);
+        return true;
+      },
+      shared);
+  EXPECT_EQ(second_run.out, kProcessing + kKeptOneAndOne + kKeepNotesChanges);
+  EXPECT_EQ(held.status, 1);
+  EXPECT_EQ(held.out, kProcessing + kChanged);
+  EXPECT_EQ(read_file(shared / "romcalls.h"),
+            expected_include("keep_notes_expected.h"));
+  EXPECT_EQ(names_in(shared), std::vector<std::string>{"romcalls.h"});
+}
+
+struct SaveCase {
+  const char* behaviour;
+  const char* before;  // romcalls.h when the run starts: "old", "" or null
+  std::function<void(const fs::path& file, const std::string& old)> save;
+  const char* after;  // what the person's save left: "old+", "old", "" or
+                      // null for no file
+};
+
+TEST_F(EndToEnd, KeepNotesNeverOverwritesASaveMadeDuringTheRun) {
+  const std::string note = "; a note saved meanwhile\r\n";
+  const SaveCase cases[] = {
+      {"saved in place", "old",
+       [&](const fs::path& file, const std::string& old) {
+         write_file(file, old + note);
+       },
+       "old+"},
+      {"saved by a rename", "old",
+       [&](const fs::path& file, const std::string& old) {
+         write_file(file.string() + "~", old + note);
+         fs::rename(file.string() + "~", file);
+       },
+       "old+"},
+      {"found empty while an editor saved it", "",
+       [](const fs::path& file, const std::string& old) {
+         write_file(file, old);
+       },
+       "old"},
+      {"emptied during the run", "old",
+       [](const fs::path& file, const std::string&) { write_file(file, ""); },
+       ""},
+      {"removed during the run", "old",
+       [](const fs::path& file, const std::string&) { fs::remove(file); },
+       nullptr},
+      {"made during the run", nullptr,
+       [](const fs::path& file, const std::string& old) {
+         write_file(file, old);
+       },
+       "old"},
+  };
+  const std::string old = expected_include("keep_notes_old.h");
+  for (const SaveCase& row : cases) {
+    SCOPED_TRACE(row.behaviour);
+    fs::remove(at("romcalls.h"));
+    if (row.before != nullptr) {
+      write_file(at("romcalls.h"), row.before == "old"s ? old : "");
+    }
+    const ToolRun result = run_held(held_list(), [&](pid_t) {
+      row.save(at("romcalls.h"), old);
+      return true;
+    });
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, kProcessing + kChanged);
+    if (row.after == nullptr) {
+      EXPECT_FALSE(fs::exists(at("romcalls.h")));
+      EXPECT_EQ(names(), std::vector<std::string>{"exec.inc"});
+      continue;
+    }
+    const std::string after = row.after == "old+"s  ? old + note
+                              : row.after == "old"s ? old
+                                                    : "";
+    EXPECT_EQ(read_file(at("romcalls.h")), after);
+    EXPECT_EQ(names(), kListAndInclude);
+  }
+}
+
+// The copy that a failed write in place left in the folder, or "".
+std::string copy_left_in(const std::vector<std::string>& names) {
+  for (const std::string& name : names) {
+    if (name.rfind("romcalls.h.saved-", 0) == 0) return name;
+  }
+  return "";
+}
+
+TEST_F(EndToEnd, KeepNotesReportsFailedSyncsAndWrites) {
+  if (const char* why = why_faults_cannot_be_made()) GTEST_SKIP() << why;
+  const std::string old = expected_include("keep_notes_old.h");
+  const std::string expected = expected_include("keep_notes_expected.h");
+  write_file(at("exec.inc"), keep_notes_list());
+
+  // The new file never reaches the disk: the old one stays.
+  write_file(at("romcalls.h"), old);
+  ChildSetup setup;
+  setup.fault = "fsync-file";
+  ToolRun result = run_with(setup, {"--keep-notes"});
+  EXPECT_EQ(result.out, kProcessing + kCannotWrite + kLeftAsItWas);
+  EXPECT_EQ(read_file(at("romcalls.h")), old);
+  EXPECT_EQ(names(), kListAndInclude);
+
+  // The rename may not reach it: the run says so.
+  setup.fault = "fsync-folder";
+  result = run_with(setup, {"--keep-notes"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.out,
+            kProcessing + kKeptOneAndOne + kKeepNotesChanges + kNotDurable);
+  EXPECT_EQ(read_file(at("romcalls.h")), expected);
+  EXPECT_EQ(names(), kListAndInclude);
+
+  // Written in place, the file is touched only once the complete copy
+  // beside it is known to be on the disk.
+  write_file(at("romcalls.h"), old);
+  fs::create_hard_link(at("romcalls.h"), at("mine.h"));
+  result = run_with(setup, {"--keep-notes"});
+  EXPECT_EQ(result.out, kProcessing + kCannotWrite + kLeftAsItWas);
+  EXPECT_EQ(read_file(at("romcalls.h")), old);
+  EXPECT_EQ(names(),
+            (std::vector<std::string>{"exec.inc", "mine.h", "romcalls.h"}));
+  fs::remove(at("mine.h"));
+
+  // Written in place (the file has a second name), and that fails: the
+  // complete new version stays beside it, and the next run stops there.
+  write_file(at("romcalls.h"), old);
+  fs::create_hard_link(at("romcalls.h"), at("mine.h"));
+  setup.fault = "ftruncate";
+  result = run_with(setup, {"--keep-notes"});
+  const std::string copy = copy_left_in(names());
+  ASSERT_NE(copy, "") << "no copy left";
+  EXPECT_EQ(result.out, kProcessing +
+                            "\r\nERROR : Could not write romcalls.h; its "
+                            "complete new version is in " +
+                            copy + ".\r\n\r\n");
+  EXPECT_EQ(read_file(at(copy.c_str())), expected);
+  const std::string half_written = read_file(at("romcalls.h"));
+  result = run({"--keep-notes"});
+  EXPECT_EQ(result.out,
+            "\r\nERROR : " + copy +
+                " holds a complete new romcalls.h from a run that did not "
+                "finish writing romcalls.h. Compare the two, keep what is "
+                "right, and remove the copy.\r\n\r\n" +
+                kLeftAsItWas);
+  EXPECT_EQ(read_file(at("romcalls.h")), half_written);
+  EXPECT_EQ(read_file(at(copy.c_str())), expected);
+}
+
+TEST_F(EndToEnd, KeepNotesReportsAFailedReadOfTheOldFile) {
+  if (const char* why = why_faults_cannot_be_made()) GTEST_SKIP() << why;
+  const std::string old = expected_include("keep_notes_old.h");
+  write_file(at("exec.inc"), keep_notes_list());
+  write_file(at("romcalls.h"), old);
+  const std::string cannot_read =
+      "\r\nERROR : Could not read romcalls.h.\r\n\r\n";
+  // Its header read, the rest is read while the new file is made.
+  ChildSetup setup;
+  setup.fault = "read-include";
+  ToolRun result = run_with(setup, {"--keep-notes"});
+  EXPECT_EQ(result.out, kProcessing + cannot_read + kLeftAsItWas);
+  EXPECT_EQ(read_file(at("romcalls.h")), old);
+  EXPECT_EQ(names(), kListAndInclude);
+
+  // Not even its header: the file is not taken for someone else's.
+  setup.fault = "read-include-at-once";
+  result = run_with(setup, {"--keep-notes"});
+  EXPECT_EQ(result.out, cannot_read);
+  EXPECT_EQ(read_file(at("romcalls.h")), old);
+  EXPECT_EQ(names(), kListAndInclude);
+}
+
+TEST_F(EndToEnd, KeepNotesSignalRightAfterTheTemporaryFileIsMadeLeavesNothing) {
+  if (const char* why = why_faults_cannot_be_made()) GTEST_SKIP() << why;
+  const std::string old = expected_include("keep_notes_old.h");
+  write_file(at("exec.inc"), keep_notes_list());
+  write_file(at("romcalls.h"), old);
+  ChildSetup setup;
+  setup.fault = "term-on-create";
+  const ToolRun result = run_with(setup, {"--keep-notes"});
+  EXPECT_EQ(result.status, 128 + SIGTERM);
+  // The temporary file is made once the new file differs from the old.
+  EXPECT_EQ(result.out, kProcessing);
+  EXPECT_EQ(read_file(at("romcalls.h")), old);
+  EXPECT_EQ(names(), kListAndInclude);
+}
+
+struct IdentityCase {
+  const char* behaviour;
+  bool linux_only;
+  // Gives the file what a rename would lose; false when it cannot here.
+  std::function<bool(const fs::path& file)> make;
+};
+
+// The value of an extended attribute, or "" when there is none.
+std::string attribute_of(const fs::path& file, const char* name) {
+  char value[512];
+  const ssize_t size = getxattr(file.c_str(), name, value, sizeof value);
+  return size < 0 ? "" : std::string(value, static_cast<std::size_t>(size));
+}
+
+// The line that the fault library's saves add to romcalls.h.
+const std::string kSavedLine = "; saved by an editor meanwhile\r\n";
+
+TEST_F(EndToEnd, KeepNotesSeesASaveMadeBetweenItsReadsAndItsWrite) {
+  if (const char* why = why_faults_cannot_be_made()) GTEST_SKIP() << why;
+  const std::string old = expected_include("keep_notes_old.h");
+  write_file(at("exec.inc"), keep_notes_list());
+  const struct {
+    const char* moment;
+    const char* fault;
+    bool in_place;
+    std::string out;
+  } rows[] = {
+      // Nothing is made from a file read half before, half after a save.
+      {"right after the first read", "change-include-after-read", false,
+       kChanged},
+      {"right before it is written in place", "change-include-on-copy", true,
+       kProcessing + kChanged},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.moment);
+    fs::remove(at("mine.h"));
+    write_file(at("romcalls.h"), old);
+    if (row.in_place) fs::create_hard_link(at("romcalls.h"), at("mine.h"));
+    ChildSetup setup;
+    setup.fault = row.fault;
+    const ToolRun result = run_with(setup, {"--keep-notes"});
+    EXPECT_EQ(result.out, row.out);
+    EXPECT_EQ(read_file(at("romcalls.h")), old + kSavedLine);
+    EXPECT_EQ(copy_left_in(names()), "");
+    EXPECT_EQ(names().size(), row.in_place ? 3u : 2u);
+  }
+}
+
+TEST_F(EndToEnd, KeepNotesSignalDuringTheReplacementLetsItFinish) {
+  if (const char* why = why_faults_cannot_be_made()) GTEST_SKIP() << why;
+  const std::string expected = expected_include("keep_notes_expected.h");
+  write_file(at("exec.inc"), keep_notes_list());
+  const fs::path log = root_ / "log";
+  for (const bool in_place : {false, true}) {
+    SCOPED_TRACE(in_place ? "written in place" : "renamed");
+    fs::remove(at("mine.h"));
+    fs::remove(log);
+    write_file(at("romcalls.h"), expected_include("keep_notes_old.h"));
+    if (in_place) fs::create_hard_link(at("romcalls.h"), at("mine.h"));
+    ChildSetup setup;
+    setup.fault = "term-on-rename";
+    setenv("MKROMCALLS_FAULT_LOG", log.c_str(), 1);
+    const ToolRun result = run_with(setup, {"--keep-notes"});
+    unsetenv("MKROMCALLS_FAULT_LOG");
+    // The signal came with the first rename; the run ended by it, but only
+    // once the new file was whole in place and its folder synced.
+    EXPECT_EQ(result.status, 128 + SIGTERM);
+    EXPECT_EQ(result.out, kProcessing);
+    EXPECT_EQ(read_file(at("romcalls.h")), expected);
+    if (in_place) {
+      EXPECT_EQ(read_file(at("mine.h")), expected);
+    }
+    EXPECT_EQ(names().size(), in_place ? 3u : 2u);
+    const std::string steps = read_file(log);
+    EXPECT_EQ(steps.substr(steps.rfind("rename\n")),
+              in_place ? "rename\nfsync folder\nfsync folder\n"
+                       : "rename\nfsync folder\n");
+  }
+}
+
+TEST_F(EndToEnd, KeepNotesKeepsWhatTheFileIs) {
+  const bool launched = !environment_or("MKROMCALLS_RUNNER", "").empty();
+  const IdentityCase cases[] = {
+      {"a second hard link", false,
+       [](const fs::path& file) {
+         fs::create_hard_link(file, file.parent_path() / "mine.h");
+         return true;
+       }},
+      {"an extended attribute", true,
+       [](const fs::path& file) {
+         return setxattr(file.c_str(), "user.origin", "ROM 2.09", 8, 0) == 0;
+       }},
+      {"an access list", true,
+       [](const fs::path& file) {
+         const std::string command =
+             "setfacl -m u:65534:r " + file.string() + " 2>/dev/null";
+         return fs::exists("/usr/bin/setfacl") &&
+                std::system(command.c_str()) == 0;
+       }},
+  };
+  const std::string expected = expected_include("keep_notes_expected.h");
+  for (const IdentityCase& row : cases) {
+    SCOPED_TRACE(row.behaviour);
+    if (row.linux_only && launched) {
+      std::printf("skipped under the launcher: %s\n", row.behaviour);
+      continue;
+    }
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+    write_file(at("exec.inc"), keep_notes_list());
+    write_file(at("romcalls.h"), expected_include("keep_notes_old.h"));
+    if (!row.make(at("romcalls.h"))) {
+      std::printf("not tried, this system cannot: %s\n", row.behaviour);
+      continue;
+    }
+    struct stat before;
+    ASSERT_EQ(stat(at("romcalls.h").c_str(), &before), 0);
+    const std::string origin = attribute_of(at("romcalls.h"), "user.origin");
+    const std::string access =
+        attribute_of(at("romcalls.h"), "system.posix_acl_access");
+    const ToolRun result = run({"--keep-notes"});
+    EXPECT_EQ(result.out, kProcessing + kKeptOneAndOne + kKeepNotesChanges);
+    EXPECT_EQ(read_file(at("romcalls.h")), expected);
+    struct stat after;
+    ASSERT_EQ(stat(at("romcalls.h").c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_nlink, before.st_nlink);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    if (fs::exists(at("mine.h"))) {
+      EXPECT_EQ(read_file(at("mine.h")), expected);
+    }
+    if (!launched) {
+      EXPECT_EQ(attribute_of(at("romcalls.h"), "user.origin"), origin);
+      EXPECT_EQ(attribute_of(at("romcalls.h"), "system.posix_acl_access"),
+                access);
+    }
+    EXPECT_EQ(copy_left_in(names()), "");
+  }
+}
+
+// Why the program cannot be run as other users here, or null.
+
+}  // namespace
+}  // namespace end_to_end

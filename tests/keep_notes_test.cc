@@ -1,0 +1,414 @@
+// --keep-notes and --check, end to end: what they write, what they leave
+// alone and what they say, and the owner, group and rights of the file
+// they replace.
+
+#include "end_to_end.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "end_to_end_config.h"
+
+namespace end_to_end {
+namespace {
+
+using namespace std::string_literals;
+
+TEST_F(EndToEnd, KeepNotesCarriesNotesIntoTheNewList) {
+  // The old file as an editor left it: CR LF lines, or LF lines.
+  const std::string old = expected_include("keep_notes_old.h");
+  std::string lf_only;
+  for (const char byte : old) {
+    if (byte != '\r') lf_only += byte;
+  }
+  for (const std::string& old_file : {old, lf_only}) {
+    SCOPED_TRACE(&old_file == &old ? "CR LF" : "LF");
+    fs::copy_file(fs::path(MKROMCALLS_TEST_DATA) / "keep_notes.inc",
+                  at("exec.inc"), fs::copy_options::overwrite_existing);
+    write_file(at("romcalls.h"), old_file);
+    const ToolRun result = run({"--keep-notes"});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, kProcessing + kKeptOneAndOne + kKeepNotesChanges);
+    EXPECT_EQ(result.err, "");
+    const std::string kept = read_file(at("romcalls.h"));
+    EXPECT_EQ(kept, expected_include("keep_notes_expected.h"));
+    EXPECT_EQ(names(), kListAndInclude);
+
+    // A second run finds nothing to change.
+    const ToolRun again = run({"--keep-notes"});
+    EXPECT_EQ(again.status, 0);
+    EXPECT_EQ(again.out,
+              kProcessing + kKeptOneAndOne + kUpToDate + kNothingChanged);
+    EXPECT_EQ(read_file(at("romcalls.h")), kept);
+  }
+}
+
+TEST_F(EndToEnd, KeepNotesWithNothingToKeepWritesThePlainBytes) {
+  // No old file, an empty one (as a failed plain run leaves), and one the
+  // tool wrote that nobody edited.
+  const std::string plain = expected_include("worked_example.h");
+  for (const char* old : {"", "empty", "unedited"}) {
+    SCOPED_TRACE(*old == '\0' ? "no old file" : old);
+    fs::copy_file(fs::path(MKROMCALLS_TEST_DATA) / "worked_example.inc",
+                  at("exec.inc"), fs::copy_options::overwrite_existing);
+    fs::remove(at("romcalls.h"));
+    if (std::string(old) == "empty") write_file(at("romcalls.h"), "");
+    if (std::string(old) == "unedited") write_file(at("romcalls.h"), plain);
+    const ToolRun result = run({"--keep-notes"});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, kProcessing + kKeptNone +
+                              (std::string(old) == "unedited"
+                                   ? kUpToDate + kNothingChanged
+                                   : "New: 2 entries: ALPHA, BETA.\r\n\r\n"));
+    EXPECT_EQ(read_file(at("romcalls.h")), plain);
+    EXPECT_EQ(names(), kListAndInclude);
+  }
+}
+
+std::string keep_notes_list() {
+  return read_file(fs::path(MKROMCALLS_TEST_DATA) / "keep_notes.inc");
+}
+
+// How a file stands, to the last nanosecond the system keeps.
+struct Standing {
+  ino_t file = 0;
+  nlink_t links = 0;
+  struct timespec modified = {};
+  struct timespec changed = {};
+  bool operator==(const Standing& other) const {
+    return file == other.file && links == other.links &&
+           modified.tv_sec == other.modified.tv_sec &&
+           modified.tv_nsec == other.modified.tv_nsec &&
+           changed.tv_sec == other.changed.tv_sec &&
+           changed.tv_nsec == other.changed.tv_nsec;
+  }
+};
+
+Standing standing_of(const fs::path& path) {
+  struct stat status = {};
+  EXPECT_EQ(stat(path.c_str(), &status), 0) << path;
+  return {status.st_ino, status.st_nlink, status.st_mtim, status.st_ctim};
+}
+
+TEST_F(EndToEnd, KeepNotesWithNothingToChangeTouchesNothing) {
+  // By a rename and, where the file has a second name, in place.
+  for (const bool second_name : {false, true}) {
+    SCOPED_TRACE(second_name ? "a second hard link" : "one name");
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+    write_file(at("exec.inc"), keep_notes_list());
+    write_file(at("romcalls.h"), expected_include("keep_notes_old.h"));
+    if (second_name) fs::create_hard_link(at("romcalls.h"), at("mine.h"));
+    ASSERT_EQ(run({"--keep-notes"}).status, 0);
+    const std::string kept = read_file(at("romcalls.h"));
+    const Standing file = standing_of(at("romcalls.h"));
+    const Standing folder = standing_of(folder_);
+    const std::vector<std::string> listed = names();
+    const ToolRun again = run({"--keep-notes"});
+    EXPECT_EQ(again.status, 0);
+    EXPECT_EQ(again.out,
+              kProcessing + kKeptOneAndOne + kUpToDate + kNothingChanged);
+    EXPECT_EQ(read_file(at("romcalls.h")), kept);
+    EXPECT_TRUE(standing_of(at("romcalls.h")) == file);
+    // Not even a temporary file was made and removed.
+    EXPECT_TRUE(standing_of(folder_) == folder);
+    EXPECT_EQ(names(), listed);
+  }
+}
+
+TEST_F(EndToEnd, CheckAnswersByItsExitStatusAndWritesNothing) {
+  const std::string old = expected_include("keep_notes_old.h");
+  const std::string kept = expected_include("keep_notes_expected.h");
+  const std::string up_to_date =
+      "romcalls.h is up to date with exec.inc.\r\n\r\n";
+  const std::string would_change =
+      "romcalls.h is not up to date with exec.inc: mkromcalls --keep-notes "
+      "would change it.\r\n\r\n";
+  const struct {
+    const char* behaviour;
+    const char* list;     // written as exec.inc; null: none
+    const char* include;  // romcalls.h: "old", "kept", "theirs"; null: none
+    int status;
+    std::string out;
+  } rows[] = {
+      {"up to date", "fixture", "kept", 0, up_to_date + kNothingChanged},
+      {"it would change", "fixture", "old", 1,
+       would_change + kKeepNotesChanges},
+      {"no romcalls.h", "fixture", nullptr, 1,
+       "There is no romcalls.h: mkromcalls --keep-notes would make it.\r\n"
+       "\r\nNew: 3 entries: DELTA, ALPHA, GAMMA.\r\n\r\n"},
+      {"no exec.inc", nullptr, "kept", 2, kCannotOpenInput},
+      {"no JUMP_TABLE_SIZE", "A = 4\r\n", "kept", 2, kNoKey},
+      {"someone else's romcalls.h", "fixture", "theirs", 2, kForeignInclude},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.behaviour);
+    fs::remove(at("exec.inc"));
+    fs::remove(at("romcalls.h"));
+    if (row.list != nullptr) {
+      write_file(at("exec.inc"),
+                 row.list == "fixture"s ? keep_notes_list() : row.list);
+    }
+    std::string include;
+    if (row.include != nullptr) {
+      include = row.include == "old"s    ? old
+                : row.include == "kept"s ? kept
+                                         : "; my own include file\r\n";
+      write_file(at("romcalls.h"), include);
+    }
+    const Standing folder = standing_of(folder_);
+    const std::vector<std::string> listed = names();
+    const Standing file =
+        row.include != nullptr ? standing_of(at("romcalls.h")) : Standing{};
+    const ToolRun result = run({"--check"});
+    EXPECT_EQ(result.status, row.status);
+    EXPECT_EQ(result.out, row.out);
+    EXPECT_EQ(result.err, "");
+    EXPECT_TRUE(standing_of(folder_) == folder);
+    EXPECT_EQ(names(), listed);
+    if (row.include != nullptr) {
+      EXPECT_EQ(read_file(at("romcalls.h")), include);
+      EXPECT_TRUE(standing_of(at("romcalls.h")) == file);
+    }
+  }
+  // After --keep-notes, the check finds the file up to date.
+  write_file(at("exec.inc"), keep_notes_list());
+  write_file(at("romcalls.h"), old);
+  EXPECT_EQ(run({"--check"}).status, 1);
+  EXPECT_EQ(run({"--keep-notes"}).status, 0);
+  EXPECT_EQ(run({"--check"}).status, 0);
+}
+
+TEST_F(EndToEnd, KeepNotesRefusesAFileTheToolDidNotWrite) {
+  fs::copy_file(fs::path(MKROMCALLS_TEST_DATA) / "worked_example.inc",
+                at("exec.inc"));
+  const std::string theirs = "; my own include file\r\nFOO\tequ\t1\r\n";
+  write_file(at("romcalls.h"), theirs);
+  const ToolRun result = run({"--keep-notes"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.out, kForeignInclude);
+  EXPECT_EQ(read_file(at("romcalls.h")), theirs);
+  EXPECT_EQ(names(), kListAndInclude);
+}
+
+struct FailedKeepCase {
+  const char* behaviour;
+  std::string list;       // written as exec.inc unless empty
+  const char* list_link;  // or exec.inc a link to this
+  std::string out;
+};
+
+TEST_F(EndToEnd, FailedKeepNotesRunLeavesTheOldFileAsItWas) {
+  const std::string old = expected_include("keep_notes_old.h");
+  const FailedKeepCase cases[] = {
+      {"no key", "A = 4\r\n", nullptr, kNoKey + kLeftAsItWas},
+      {"key without a value", "JUMP_TABLE_SIZE = X\r\n", nullptr,
+       kNoSizeValue + kLeftAsItWas},
+      {"list ends at a failed read", "", "/proc/self/mem",
+       kNoKey + kCannotRead + kLeftAsItWas},
+      {"list missing", "", "missing", kCannotOpenInput},
+  };
+  for (const bool include_there : {true, false}) {
+    for (const FailedKeepCase& row : cases) {
+      SCOPED_TRACE(std::string(row.behaviour) +
+                   (include_there ? "" : ", no romcalls.h"));
+      fs::remove(at("exec.inc"));
+      if (row.list_link != nullptr) {
+        fs::create_symlink(row.list_link, at("exec.inc"));
+      } else {
+        write_file(at("exec.inc"), row.list);
+      }
+      fs::remove(at("romcalls.h"));
+      if (include_there) write_file(at("romcalls.h"), old);
+      const ToolRun result = run({"--keep-notes"});
+      EXPECT_EQ(result.status, 1);
+      std::string out = row.out;
+      if (!include_there && out.size() > kLeftAsItWas.size() &&
+          out.substr(out.size() - kLeftAsItWas.size()) == kLeftAsItWas) {
+        out.replace(out.size() - kLeftAsItWas.size(), kLeftAsItWas.size(),
+                    kNotCreated);
+      }
+      EXPECT_EQ(result.out, out);
+      EXPECT_EQ(result.err, "");
+      if (include_there) {
+        EXPECT_TRUE(read_file(at("romcalls.h")) == old);
+        EXPECT_EQ(names(), kListAndInclude);
+      } else {
+        EXPECT_EQ(names(), std::vector<std::string>{"exec.inc"});
+      }
+    }
+  }
+}
+
+TEST_F(EndToEnd, KeepNotesPastTheFileSizeLimitLeavesTheOldFile) {
+  if (const char* why = why_file_size_limits_cannot_be_tried()) {
+    GTEST_SKIP() << why;
+  }
+  fs::copy_file(MKROMCALLS_SAMPLE_LIST, at("exec.inc"));
+  // An old file small enough to be read and a new one too large to write.
+  const std::string old = expected_include("worked_example.h");
+  write_file(at("romcalls.h"), old);
+  ChildSetup setup;
+  setup.output = Output::kPipe;
+  setup.file_size_limit = 10240;
+  const ToolRun result = run_with(setup, {"--keep-notes"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.out, kProcessing + kCannotWrite + kLeftAsItWas);
+  EXPECT_EQ(read_file(at("romcalls.h")), old);
+  EXPECT_EQ(names(), kListAndInclude);
+}
+
+TEST_F(EndToEnd, KeepNotesReplacesTheFileALinkPointsTo) {
+  fs::copy_file(fs::path(MKROMCALLS_TEST_DATA) / "keep_notes.inc",
+                at("exec.inc"));
+  fs::create_directory(at("notes"));
+  write_file(at("notes") / "romcalls.h", expected_include("keep_notes_old.h"));
+  fs::create_symlink("notes/romcalls.h", at("romcalls.h"));
+  const ToolRun result = run({"--keep-notes"});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_TRUE(fs::is_symlink(at("romcalls.h")));
+  EXPECT_EQ(read_file(at("notes") / "romcalls.h"),
+            expected_include("keep_notes_expected.h"));
+  EXPECT_EQ(names(),
+            (std::vector<std::string>{"exec.inc", "notes", "romcalls.h"}));
+  EXPECT_EQ(fs::directory_iterator(at("notes"))->path().filename(),
+            "romcalls.h");
+}
+
+TEST_F(EndToEnd, KeepNotesNeverTouchesTheListOrAFolder) {
+  fs::copy_file(MKROMCALLS_SAMPLE_LIST, at("exec.inc"));
+  fs::create_symlink("exec.inc", at("romcalls.h"));
+  ToolRun result = run({"--keep-notes"});
+  EXPECT_EQ(result.out, kSameFile);
+  EXPECT_TRUE(read_file(at("exec.inc")) == read_file(MKROMCALLS_SAMPLE_LIST));
+
+  fs::remove(at("romcalls.h"));
+  fs::create_directory(at("romcalls.h"));
+  result = run({"--keep-notes"});
+  EXPECT_EQ(result.out, kCannotOpenOutput);
+  EXPECT_TRUE(fs::is_directory(at("romcalls.h")));
+  EXPECT_EQ(names(), kListAndInclude);
+}
+
+const char* why_other_users_cannot_be_tried() {
+  if (!environment_or("MKROMCALLS_RUNNER", "").empty()) {
+    return "the launcher would run as that user too";
+  }
+  if (geteuid() != 0 || !fs::exists("/usr/bin/setpriv")) {
+    return "only a superuser with setpriv can run it as another user";
+  }
+  return nullptr;
+}
+
+// A launcher that runs the program as user `user` with primary group
+// `group` and, if given, one supplementary group.
+std::vector<std::string> as_user(int user, int group, int member_of = -1) {
+  return {"/usr/bin/setpriv", "--reuid=" + std::to_string(user),
+          "--regid=" + std::to_string(group),
+          member_of < 0 ? "--clear-groups"
+                        : "--groups=" + std::to_string(member_of)};
+}
+
+constexpr int kNobody = 65534;
+constexpr int kOwner = 4343;
+constexpr int kTeam = 4242;
+
+TEST_F(EndToEnd, KeepNotesRefusesAFileThePlainRunCannotWrite) {
+  if (const char* why = why_other_users_cannot_be_tried()) {
+    GTEST_SKIP() << why;
+  }
+  fs::permissions(folder_, fs::perms::all);
+  write_file(at("exec.inc"), keep_notes_list());
+  const std::string old = expected_include("keep_notes_old.h");
+  struct Owner {
+    const char* behaviour;
+    int user;
+    mode_t mode;
+  };
+  for (const Owner& row :
+       {Owner{"someone else's", 0, 0644},
+        Owner{"the runner's own, read-only", kNobody, 0444}}) {
+    SCOPED_TRACE(row.behaviour);
+    write_file(at("romcalls.h"), old);
+    ASSERT_EQ(chown(at("romcalls.h").c_str(), row.user, row.user), 0);
+    ASSERT_EQ(chmod(at("romcalls.h").c_str(), row.mode), 0);
+    for (const bool keep : {true, false}) {
+      SCOPED_TRACE(keep ? "--keep-notes" : "plain run");
+      const ToolRun result = run(keep ? std::vector<std::string>{"--keep-notes"}
+                                      : std::vector<std::string>{},
+                                 as_user(kNobody, kNobody));
+      EXPECT_EQ(result.out, kCannotOpenOutput);
+      EXPECT_EQ(result.err, "");
+      EXPECT_EQ(read_file(at("romcalls.h")), old);
+      EXPECT_EQ(names(), kListAndInclude);
+    }
+  }
+}
+
+TEST_F(EndToEnd, KeepNotesInAFolderItCannotWriteNamesTheFolder) {
+  if (const char* why = why_other_users_cannot_be_tried()) {
+    GTEST_SKIP() << why;
+  }
+  write_file(at("exec.inc"), keep_notes_list());
+  const std::string old = expected_include("keep_notes_old.h");
+  write_file(at("romcalls.h"), old);
+  // The file is the runner's to write; the folder is not.
+  ASSERT_EQ(chown(at("romcalls.h").c_str(), kNobody, kNobody), 0);
+  fs::permissions(folder_, fs::perms::owner_all | fs::perms::group_read |
+                               fs::perms::group_exec | fs::perms::others_read |
+                               fs::perms::others_exec);
+  const ToolRun result = run({"--keep-notes"}, as_user(kNobody, kNobody));
+  EXPECT_EQ(result.out, "\r\nERROR : Could not create the new romcalls.h in " +
+                            fs::canonical(folder_).string() + ".\r\n\r\n" +
+                            kLeftAsItWas);
+  EXPECT_EQ(read_file(at("romcalls.h")), old);
+  EXPECT_EQ(names(), kListAndInclude);
+}
+
+TEST_F(EndToEnd, KeepNotesRunByAGroupMemberKeepsOwnerAndGroup) {
+  if (const char* why = why_other_users_cannot_be_tried()) {
+    GTEST_SKIP() << why;
+  }
+  // A team's folder and files: the runner writes them as a member of the
+  // team.
+  write_file(at("exec.inc"), keep_notes_list());
+  ASSERT_EQ(chown(folder_.c_str(), 0, kTeam), 0);
+  fs::permissions(folder_, fs::perms::owner_all | fs::perms::group_all |
+                               fs::perms::others_read | fs::perms::others_exec);
+  const std::string expected = expected_include("keep_notes_expected.h");
+  struct Owner {
+    const char* behaviour;
+    int user;
+    bool same_file;  // written in place: a rename could not keep the owner
+  };
+  for (const Owner& row :
+       {Owner{"a teammate's file", kOwner, true},
+        Owner{"the runner's file in the team's group", kNobody, false}}) {
+    SCOPED_TRACE(row.behaviour);
+    write_file(at("romcalls.h"), expected_include("keep_notes_old.h"));
+    ASSERT_EQ(chown(at("romcalls.h").c_str(), row.user, kTeam), 0);
+    ASSERT_EQ(chmod(at("romcalls.h").c_str(), 0664), 0);
+    struct stat before;
+    ASSERT_EQ(stat(at("romcalls.h").c_str(), &before), 0);
+    const ToolRun result =
+        run({"--keep-notes"}, as_user(kNobody, kNobody, kTeam));
+    EXPECT_EQ(result.out, kProcessing + kKeptOneAndOne + kKeepNotesChanges);
+    EXPECT_EQ(read_file(at("romcalls.h")), expected);
+    struct stat after;
+    ASSERT_EQ(stat(at("romcalls.h").c_str(), &after), 0);
+    EXPECT_EQ(after.st_uid, static_cast<uid_t>(row.user));
+    EXPECT_EQ(after.st_gid, static_cast<gid_t>(kTeam));
+    EXPECT_EQ(after.st_mode & 07777, 0664u);
+    EXPECT_EQ(after.st_ino == before.st_ino, row.same_file);
+    EXPECT_EQ(names(), kListAndInclude);
+  }
+}
+
+}  // namespace
+}  // namespace end_to_end
