@@ -482,8 +482,7 @@ class OldFileReader::LineSorter {
             static_cast<OldFileParts::Index>(parts_.comments.size());
         parts_.comments.emplace_back();
       }
-      parts_.comments[block.comments][form] =
-          arena_.keep(comments_[form]);
+      parts_.comments[block.comments][form] = arena_.keep(comments_[form]);
     }
   }
 

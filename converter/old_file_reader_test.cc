@@ -49,8 +49,7 @@ std::string described(ByteSource& source) {
     text += block.has_notes ? " notes [" + std::string(block.notes) + "]"
                             : " fresh";
     if (block.comments != OldFileParts::kNone) {
-      for (const std::string_view comment :
-           parts.comments[block.comments]) {
+      for (const std::string_view comment : parts.comments[block.comments]) {
         text += " comment [" + std::string(comment) + "]";
       }
     }

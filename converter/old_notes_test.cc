@@ -517,8 +517,7 @@ TEST(KeepNotes, CommentsOnTheEquatesOfAGoneEntryAreKeptWithItsNotes) {
     }
     EXPECT_EQ(kept, plain(without) + section);
     // Back with its entry, the comment is a line of the block's notes.
-    EXPECT_EQ(keep(kept, kList),
-              with_notes(plain(kList), "BETA", kept_lines));
+    EXPECT_EQ(keep(kept, kList), with_notes(plain(kList), "BETA", kept_lines));
   }
   std::string old = plain(kList);
   old.replace(old.find(line), line.size(),
