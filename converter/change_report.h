@@ -44,17 +44,15 @@ class ChangeReport {
   std::string text() const;
 
  private:
+  bool size_changed() const;
+
   std::string gone_lines_;
   std::string moved_lines_;
   std::size_t added_ = 0;
   std::string added_names_;  // the first kNewNamesShown, joined
   std::optional<std::int32_t> old_size_;
-  std::int32_t new_size_ = 0;
-  bool sizes_known_ = false;
+  std::optional<std::int32_t> new_size_;
 };
-
-/// `call_number` as the include file writes it: upper-case hexadecimal.
-std::string call_number_text(std::uint32_t call_number);
 
 }  // namespace mkromcalls
 

@@ -34,6 +34,7 @@ constexpr auto kKeptEnd = crlf(
 constexpr auto kUnknownOptionStart = crlf("\nERROR : Unknown option ");
 constexpr auto kUnknownOptionEnd =
     crlf(". Run mkromcalls --help for the options.\n\n");
+constexpr std::string_view kLineEnd = "\r\n";
 
 }  // namespace
 
@@ -68,6 +69,66 @@ std::string unknown_option(std::string_view option) {
     if (byte == '\r' && at + 1 < option.size() && option[at + 1] == '\n') ++at;
   }
   return naming(kUnknownOptionStart, echoed, kUnknownOptionEnd);
+}
+
+std::string call_number_text(std::uint32_t call_number) {
+  char digits[8];
+  std::size_t start = sizeof digits;
+  do {
+    digits[--start] = "0123456789ABCDEF"[call_number & 0xFu];
+    call_number >>= 4;
+  } while (call_number != 0);
+  return {digits + start, sizeof digits - start};
+}
+
+std::string gone_line(std::string_view name,
+                      std::optional<std::uint32_t> old_call_number,
+                      bool notes_kept) {
+  std::string line = "Gone: ";
+  line += name;
+  if (old_call_number) {
+    line += " (was " + call_number_text(*old_call_number) + ")";
+  }
+  if (notes_kept) line += "; its notes are kept at the end of romcalls.h";
+  line += ".";
+  line += kLineEnd;
+  return line;
+}
+
+std::string moved_line(std::string_view name, std::uint32_t old_call_number,
+                       std::uint32_t new_call_number) {
+  std::string line = "Moved: ";
+  line += name;
+  line += " from " + call_number_text(old_call_number) + " to " +
+          call_number_text(new_call_number) + ".";
+  line += kLineEnd;
+  return line;
+}
+
+std::string unknown_move_line(std::string_view name,
+                              std::uint32_t new_call_number) {
+  std::string line(name);
+  line += " is at " + call_number_text(new_call_number) +
+          "; its old block gave no call number.";
+  line += kLineEnd;
+  return line;
+}
+
+std::string new_entries_line(std::size_t count, std::string_view names,
+                             std::size_t shown) {
+  std::string line = "New: " + plural(count, "entry", "entries") + ": ";
+  line += names;
+  if (count > shown) line += " and " + std::to_string(count - shown) + " more";
+  line += ".";
+  line += kLineEnd;
+  return line;
+}
+
+std::string new_size_line(std::int32_t old_size, std::int32_t new_size) {
+  std::string line = "JUMP_TABLE_SIZE is now " + std::to_string(new_size) +
+                     " (was " + std::to_string(old_size) + ").";
+  line += kLineEnd;
+  return line;
 }
 
 }  // namespace mkromcalls::messages

@@ -5,6 +5,8 @@
 #define MKROMCALLS_MESSAGES_H_
 
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -84,6 +86,34 @@ std::string kept_summary(std::size_t in_entries, std::size_t at_end);
 /// "ERROR : Unknown option X. ...", with every line end in `option` made
 /// CR LF.
 std::string unknown_option(std::string_view option);
+
+// The report of what a new list changed: a line for each change, then the
+// empty line that ends every message.
+
+/// `call_number` as the include file writes it: upper-case hexadecimal.
+std::string call_number_text(std::uint32_t call_number);
+
+/// "Gone: NAME (was N); its notes are kept at the end of romcalls.h.", the
+/// call number only where the old block gave one, the notes only where
+/// they were kept.
+std::string gone_line(std::string_view name,
+                      std::optional<std::uint32_t> old_call_number,
+                      bool notes_kept);
+/// "Moved: NAME from OLD to NEW."
+std::string moved_line(std::string_view name, std::uint32_t old_call_number,
+                       std::uint32_t new_call_number);
+/// "NAME is at NEW; its old block gave no call number."
+std::string unknown_move_line(std::string_view name,
+                              std::uint32_t new_call_number);
+/// "New: N entries: NAMES." with " and M more" where `names`, the names
+/// joined by ", ", holds only `shown` of the `count`.
+std::string new_entries_line(std::size_t count, std::string_view names,
+                             std::size_t shown);
+/// "JUMP_TABLE_SIZE is now NEW (was OLD)."
+std::string new_size_line(std::int32_t old_size, std::int32_t new_size);
+inline constexpr auto kNothingChangedLine =
+    crlf("No entry is gone, moved or new.\n");
+inline constexpr auto kReportEnd = crlf("\n");
 
 }  // namespace mkromcalls::messages
 
