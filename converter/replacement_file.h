@@ -100,6 +100,9 @@ class ReplacementFile : public ByteSink {
   /// False once they, or any before, could not be written.
   bool write(const char* data, std::size_t size) override;
 
+  /// True while every byte written is the version on disk's, at its place.
+  bool same_so_far() const { return !differs_; }
+
   /// True when the new version, as far as written, is the version on disk,
   /// which has not changed since `open`: the file is up to date.
   bool up_to_date() const;
