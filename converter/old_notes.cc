@@ -267,6 +267,12 @@ bool OldNotes::text_holds_markers() {
 }
 
 std::string_view OldNotes::notes_with_comments(const Block& block) {
+  // Made once: the left-overs are asked for more than once.
+  if (kept_with_comments_.size() < parts_.comments.size()) {
+    kept_with_comments_.resize(parts_.comments.size());
+  }
+  std::string_view& kept = kept_with_comments_[block.comments];
+  if (!kept.empty()) return kept;
   arena_.open();
   if (block.has_notes) {
     arena_.append_text(block.notes);
@@ -281,7 +287,8 @@ std::string_view OldNotes::notes_with_comments(const Block& block) {
   for (const std::string_view comment : parts_.comments[block.comments]) {
     if (!comment.empty()) arena_.append_line(comment);
   }
-  return arena_.close();
+  kept = arena_.close();
+  return kept;
 }
 
 std::vector<KeptNotes> OldNotes::notes_left_over() {

@@ -195,6 +195,9 @@ class OldNotes {
   BlockPlace next_in_order_ = 0;
   bool indexed_ = false;
   std::size_t entries_given_notes_ = 0;
+  // By a block's place in parts_.comments: what notes_with_comments made
+  // of it, or nothing yet (what it makes is never empty).
+  std::vector<std::string_view> kept_with_comments_;
 };
 
 }  // namespace mkromcalls
