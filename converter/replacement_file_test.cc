@@ -12,7 +12,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <random>
 #include <string>
 
@@ -35,11 +34,10 @@ class ReplacementFileTest : public testing::Test {
   fs::path at(const char* name) const { return folder_ / name; }
 
   static void write_file(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
+    testing_support::write_bytes(path, bytes);
   }
   static std::string read_file(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
+    return testing_support::read_bytes(path);
   }
   // The names in the folder, so that a stray temporary file shows.
   std::string names() const {

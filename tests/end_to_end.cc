@@ -9,9 +9,6 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
-#include <random>
 
 #include "end_to_end_config.h"
 
@@ -34,22 +31,13 @@ void make_fault(const char* fault) {
 
 }  // namespace
 
-std::string read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
-void write_file(const fs::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
 std::string environment_or(const char* name, const char* fallback) {
   const char* value = std::getenv(name);
   return value != nullptr && *value != '\0' ? value : fallback;
 }
 
 std::string expected_include(const char* fixture) {
-  std::string bytes = read_file(fs::path(MKROMCALLS_TEST_DATA) / fixture);
+  std::string bytes = read_bytes(fs::path(MKROMCALLS_TEST_DATA) / fixture);
   const std::string fixture_credit = MKROMCALLS_FIXTURE_CREDIT "\r\n";
   const std::size_t at = bytes.find(fixture_credit);
   if (at != std::string::npos) {
@@ -72,7 +60,7 @@ const char* why_file_size_limits_cannot_be_tried() {
 }
 
 std::string keep_notes_list() {
-  return read_file(fs::path(MKROMCALLS_TEST_DATA) / "keep_notes.inc");
+  return read_bytes(fs::path(MKROMCALLS_TEST_DATA) / "keep_notes.inc");
 }
 
 const char* why_faults_cannot_be_made() {
@@ -87,10 +75,7 @@ const char* why_faults_cannot_be_made() {
 }
 
 void EndToEnd::SetUp() {
-  const auto* test = testing::UnitTest::GetInstance()->current_test_info();
-  root_ = fs::temp_directory_path() /
-          ("mkromcalls_e2e_" + std::string(test->name()) + "_" +
-           std::to_string(std::random_device{}()));
+  root_ = mkromcalls::testing_support::make_test_folder("e2e");
   folder_ = root_ / "work";
   fs::create_directories(folder_);
 }
@@ -168,8 +153,8 @@ ToolRun EndToEnd::run_held(const std::string& list,
     if (WIFEXITED(status)) result.status = WEXITSTATUS(status);
     if (WIFSIGNALED(status)) result.status = 128 + WTERMSIG(status);
   }
-  result.out = read_file(out_path);
-  result.err = read_file(err_path);
+  result.out = read_bytes(out_path);
+  result.err = read_bytes(err_path);
   return result;
 }
 
@@ -247,7 +232,7 @@ ToolRun EndToEnd::run_with(const ChildSetup& setup,
     if (WIFEXITED(status)) result.status = WEXITSTATUS(status);
     if (WIFSIGNALED(status)) result.status = 128 + WTERMSIG(status);
   }
-  if (fs::exists(out_path)) result.out = read_file(out_path);
+  if (fs::exists(out_path)) result.out = read_bytes(out_path);
   if (setup.output == Output::kPipe) {
     // The messages are far smaller than a pipe's buffer: the child never
     // waited for this read.
@@ -258,7 +243,7 @@ ToolRun EndToEnd::run_with(const ChildSetup& setup,
     }
     close(pipe_ends[0]);
   }
-  result.err = read_file(err_path);
+  result.err = read_bytes(err_path);
   return result;
 }
 

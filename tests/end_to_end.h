@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "test_folders.h"
+
 namespace end_to_end {
 
 namespace fs = std::filesystem;
@@ -65,10 +67,9 @@ inline const std::string kSameFile =
 inline const std::vector<std::string> kListAndInclude = {"exec.inc",
                                                          "romcalls.h"};
 
-/// The bytes of the file at `path`; "" when it cannot be read.
-std::string read_file(const fs::path& path);
-/// Makes the file at `path` hold `bytes`.
-void write_file(const fs::path& path, const std::string& bytes);
+using mkromcalls::testing_support::read_bytes;
+using mkromcalls::testing_support::write_bytes;
+
 /// The environment's value of `name`, or `fallback` when it is unset or
 /// empty.
 std::string environment_or(const char* name, const char* fallback);

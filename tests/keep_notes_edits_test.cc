@@ -81,7 +81,7 @@ TEST_F(EndToEnd, KeepNotesReadsAnEditedFileAsItsAssemblerDoes) {
   const std::string old = replaced(
       expected_include("sample.h"),
       "; Function : Timer_Batt (  )\r\n;\r\n; Use : \r\n", kTimerNotes);
-  const std::string sample_list = read_file(MKROMCALLS_SAMPLE_LIST);
+  const std::string sample_list = read_bytes(MKROMCALLS_SAMPLE_LIST);
   const std::string moved =
       replaced(sample_list, "\nTimer_Batt = 4\r\n", "\nTimer_Batt = 1000\r\n");
   ASSERT_NE(moved, sample_list);
@@ -208,8 +208,8 @@ TEST_F(EndToEnd, KeepNotesReadsAnEditedFileAsItsAssemblerDoes) {
     const std::string list = row.list_edit ? row.list_edit(moved) : moved;
     std::string plain;
     mkromcalls::convert_in_memory(list, plain);
-    write_file(at("exec.inc"), list);
-    write_file(at("romcalls.h"), row.edit(old));
+    write_bytes(at("exec.inc"), list);
+    write_bytes(at("romcalls.h"), row.edit(old));
     const ToolRun result = run({"--keep-notes"});
     const std::string entries =
         row.kept_in_entries == 1
@@ -225,7 +225,7 @@ TEST_F(EndToEnd, KeepNotesReadsAnEditedFileAsItsAssemblerDoes) {
     EXPECT_EQ(result.out.substr(0, summary.size()), summary);
     EXPECT_NE(result.out.find("\r\n" + row.change + "\r\n"), std::string::npos)
         << result.out;
-    const std::string once = read_file(at("romcalls.h"));
+    const std::string once = read_bytes(at("romcalls.h"));
     // Read as the assembler reads it, the file defines what the plain run's
     // does, nothing stale beside it.
     EXPECT_EQ(tool_definitions_in(once), tool_definitions_in(plain));
@@ -237,7 +237,7 @@ TEST_F(EndToEnd, KeepNotesReadsAnEditedFileAsItsAssemblerDoes) {
     }
     EXPECT_EQ(names(), kListAndInclude);
     run({"--keep-notes"});
-    EXPECT_TRUE(read_file(at("romcalls.h")) == once)
+    EXPECT_TRUE(read_bytes(at("romcalls.h")) == once)
         << "a second run changed the file";
   }
 }

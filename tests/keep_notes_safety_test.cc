@@ -75,13 +75,13 @@ TEST_F(EndToEnd, KeepNotesStoppedFromOutsideLeavesNoTemporaryFile) {
   const std::string old = expected_include("keep_notes_old.h");
   for (const int signal_number : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) {
     SCOPED_TRACE(strsignal(signal_number));
-    write_file(at("romcalls.h"), old);
+    write_bytes(at("romcalls.h"), old);
     const ToolRun result = run_held(held_list(), [&](pid_t run) {
       kill(run, signal_number);
       return false;
     });
     EXPECT_EQ(result.status, 128 + signal_number);
-    EXPECT_EQ(read_file(at("romcalls.h")), old);
+    EXPECT_EQ(read_bytes(at("romcalls.h")), old);
     EXPECT_EQ(names(), kListAndInclude);
   }
 }
@@ -90,7 +90,7 @@ TEST_F(EndToEnd, KeepNotesStartedWithASignalIgnoredKeepsItIgnored) {
   // Under nohup, or from a build tool that ignores SIGHUP, a hang-up must
   // not end the run.
   if (const char* why = why_runs_cannot_be_signalled()) GTEST_SKIP() << why;
-  write_file(at("romcalls.h"), expected_include("keep_notes_old.h"));
+  write_bytes(at("romcalls.h"), expected_include("keep_notes_old.h"));
   const std::string old = expected_include("keep_notes_old.h");
   const ToolRun result = run_held(
       held_list(),
@@ -103,27 +103,27 @@ TEST_F(EndToEnd, KeepNotesStartedWithASignalIgnoredKeepsItIgnored) {
   const std::string expected = kept_conversion(old, held_list(), changes);
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.out, kProcessing + kKeptOneAndOne + changes);
-  EXPECT_EQ(read_file(at("romcalls.h")), expected);
+  EXPECT_EQ(read_bytes(at("romcalls.h")), expected);
   EXPECT_EQ(names(), kListAndInclude);
 }
 
 TEST_F(EndToEnd, KeepNotesRunKilledOutrightIsCleanedUpByTheNextRun) {
   if (const char* why = why_runs_cannot_be_signalled()) GTEST_SKIP() << why;
   const std::string old = expected_include("keep_notes_old.h");
-  write_file(at("romcalls.h"), old);
+  write_bytes(at("romcalls.h"), old);
   const ToolRun killed = run_held(held_list(), [](pid_t run) {
     kill(run, SIGKILL);
     return false;
   });
   EXPECT_EQ(killed.status, 128 + SIGKILL);
-  EXPECT_EQ(read_file(at("romcalls.h")), old);
+  EXPECT_EQ(read_bytes(at("romcalls.h")), old);
   ASSERT_EQ(names().size(), 3u) << "no file left by the killed run";
 
   fs::remove(at("exec.inc"));
-  write_file(at("exec.inc"), keep_notes_list());
+  write_bytes(at("exec.inc"), keep_notes_list());
   const ToolRun next = run({"--keep-notes"});
   EXPECT_EQ(next.out, kProcessing + kKeptOneAndOne + kKeepNotesChanges);
-  EXPECT_EQ(read_file(at("romcalls.h")),
+  EXPECT_EQ(read_bytes(at("romcalls.h")),
             expected_include("keep_notes_expected.h"));
   EXPECT_EQ(names(), kListAndInclude);
 }
@@ -135,10 +135,10 @@ TEST_F(EndToEnd, KeepNotesRunsSideBySideNeverOverwriteEachOther) {
   const fs::path second = root_ / "second";
   fs::create_directories(shared);
   fs::create_directories(second);
-  write_file(shared / "romcalls.h", expected_include("keep_notes_old.h"));
+  write_bytes(shared / "romcalls.h", expected_include("keep_notes_old.h"));
   fs::create_symlink("../shared/romcalls.h", at("romcalls.h"));
   fs::create_symlink("../shared/romcalls.h", second / "romcalls.h");
-  write_file(second / "exec.inc", keep_notes_list());
+  write_bytes(second / "exec.inc", keep_notes_list());
   ToolRun second_run;
   const ToolRun held = run_held(
       held_list(),
@@ -154,7 +154,7 @@ TEST_F(EndToEnd, KeepNotesRunsSideBySideNeverOverwriteEachOther) {
   EXPECT_EQ(second_run.out, kProcessing + kKeptOneAndOne + kKeepNotesChanges);
   EXPECT_EQ(held.status, 1);
   EXPECT_EQ(held.out, kProcessing + kChanged);
-  EXPECT_EQ(read_file(shared / "romcalls.h"),
+  EXPECT_EQ(read_bytes(shared / "romcalls.h"),
             expected_include("keep_notes_expected.h"));
   EXPECT_EQ(names_in(shared), std::vector<std::string>{"romcalls.h"});
 }
@@ -172,29 +172,29 @@ TEST_F(EndToEnd, KeepNotesNeverOverwritesASaveMadeDuringTheRun) {
   const SaveCase cases[] = {
       {"saved in place", "old",
        [&](const fs::path& file, const std::string& old) {
-         write_file(file, old + note);
+         write_bytes(file, old + note);
        },
        "old+"},
       {"saved by a rename", "old",
        [&](const fs::path& file, const std::string& old) {
-         write_file(file.string() + "~", old + note);
+         write_bytes(file.string() + "~", old + note);
          fs::rename(file.string() + "~", file);
        },
        "old+"},
       {"found empty while an editor saved it", "",
        [](const fs::path& file, const std::string& old) {
-         write_file(file, old);
+         write_bytes(file, old);
        },
        "old"},
       {"emptied during the run", "old",
-       [](const fs::path& file, const std::string&) { write_file(file, ""); },
+       [](const fs::path& file, const std::string&) { write_bytes(file, ""); },
        ""},
       {"removed during the run", "old",
        [](const fs::path& file, const std::string&) { fs::remove(file); },
        nullptr},
       {"made during the run", nullptr,
        [](const fs::path& file, const std::string& old) {
-         write_file(file, old);
+         write_bytes(file, old);
        },
        "old"},
   };
@@ -203,7 +203,7 @@ TEST_F(EndToEnd, KeepNotesNeverOverwritesASaveMadeDuringTheRun) {
     SCOPED_TRACE(row.behaviour);
     fs::remove(at("romcalls.h"));
     if (row.before != nullptr) {
-      write_file(at("romcalls.h"), row.before == "old"s ? old : "");
+      write_bytes(at("romcalls.h"), row.before == "old"s ? old : "");
     }
     const ToolRun result = run_held(held_list(), [&](pid_t) {
       row.save(at("romcalls.h"), old);
@@ -219,7 +219,7 @@ TEST_F(EndToEnd, KeepNotesNeverOverwritesASaveMadeDuringTheRun) {
     const std::string after = row.after == "old+"s  ? old + note
                               : row.after == "old"s ? old
                                                     : "";
-    EXPECT_EQ(read_file(at("romcalls.h")), after);
+    EXPECT_EQ(read_bytes(at("romcalls.h")), after);
     EXPECT_EQ(names(), kListAndInclude);
   }
 }
@@ -236,15 +236,16 @@ TEST_F(EndToEnd, KeepNotesReportsFailedSyncsAndWrites) {
   if (const char* why = why_faults_cannot_be_made()) GTEST_SKIP() << why;
   const std::string old = expected_include("keep_notes_old.h");
   const std::string expected = expected_include("keep_notes_expected.h");
-  write_file(at("exec.inc"), keep_notes_list());
+  write_bytes(at("exec.inc"), keep_notes_list());
 
   // The new file never reaches the disk: the old one stays.
-  write_file(at("romcalls.h"), old);
+  write_bytes(at("romcalls.h"), old);
   ChildSetup setup;
   setup.fault = "fsync-file";
   ToolRun result = run_with(setup, {"--keep-notes"});
+  EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.out, kProcessing + kCannotWrite + kLeftAsItWas);
-  EXPECT_EQ(read_file(at("romcalls.h")), old);
+  EXPECT_EQ(read_bytes(at("romcalls.h")), old);
   EXPECT_EQ(names(), kListAndInclude);
 
   // The rename may not reach it: the run says so.
@@ -253,80 +254,85 @@ TEST_F(EndToEnd, KeepNotesReportsFailedSyncsAndWrites) {
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.out,
             kProcessing + kKeptOneAndOne + kKeepNotesChanges + kNotDurable);
-  EXPECT_EQ(read_file(at("romcalls.h")), expected);
+  EXPECT_EQ(read_bytes(at("romcalls.h")), expected);
   EXPECT_EQ(names(), kListAndInclude);
 
   // Written in place, the file is touched only once the complete copy
   // beside it is known to be on the disk.
-  write_file(at("romcalls.h"), old);
+  write_bytes(at("romcalls.h"), old);
   fs::create_hard_link(at("romcalls.h"), at("mine.h"));
   result = run_with(setup, {"--keep-notes"});
+  EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.out, kProcessing + kCannotWrite + kLeftAsItWas);
-  EXPECT_EQ(read_file(at("romcalls.h")), old);
+  EXPECT_EQ(read_bytes(at("romcalls.h")), old);
   EXPECT_EQ(names(),
             (std::vector<std::string>{"exec.inc", "mine.h", "romcalls.h"}));
   fs::remove(at("mine.h"));
 
   // Written in place (the file has a second name), and that fails: the
   // complete new version stays beside it, and the next run stops there.
-  write_file(at("romcalls.h"), old);
+  write_bytes(at("romcalls.h"), old);
   fs::create_hard_link(at("romcalls.h"), at("mine.h"));
   setup.fault = "ftruncate";
   result = run_with(setup, {"--keep-notes"});
   const std::string copy = copy_left_in(names());
   ASSERT_NE(copy, "") << "no copy left";
+  EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.out, kProcessing +
                             "\r\nERROR : Could not write romcalls.h; its "
                             "complete new version is in " +
                             copy + ".\r\n\r\n");
-  EXPECT_EQ(read_file(at(copy.c_str())), expected);
-  const std::string half_written = read_file(at("romcalls.h"));
+  EXPECT_EQ(read_bytes(at(copy.c_str())), expected);
+  const std::string half_written = read_bytes(at("romcalls.h"));
   result = run({"--keep-notes"});
+  EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.out,
             "\r\nERROR : " + copy +
                 " holds a complete new romcalls.h from a run that did not "
                 "finish writing romcalls.h. Compare the two, keep what is "
                 "right, and remove the copy.\r\n\r\n" +
                 kLeftAsItWas);
-  EXPECT_EQ(read_file(at("romcalls.h")), half_written);
-  EXPECT_EQ(read_file(at(copy.c_str())), expected);
+  EXPECT_EQ(read_bytes(at("romcalls.h")), half_written);
+  EXPECT_EQ(read_bytes(at(copy.c_str())), expected);
 }
 
 TEST_F(EndToEnd, KeepNotesReportsAFailedReadOfTheOldFile) {
   if (const char* why = why_faults_cannot_be_made()) GTEST_SKIP() << why;
   const std::string old = expected_include("keep_notes_old.h");
-  write_file(at("exec.inc"), keep_notes_list());
-  write_file(at("romcalls.h"), old);
+  write_bytes(at("exec.inc"), keep_notes_list());
+  write_bytes(at("romcalls.h"), old);
   const std::string cannot_read =
       "\r\nERROR : Could not read romcalls.h.\r\n\r\n";
   // Its header read, the rest is read while the new file is made.
   ChildSetup setup;
   setup.fault = "read-include";
   ToolRun result = run_with(setup, {"--keep-notes"});
+  EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.out, kProcessing + cannot_read + kLeftAsItWas);
-  EXPECT_EQ(read_file(at("romcalls.h")), old);
+  EXPECT_EQ(read_bytes(at("romcalls.h")), old);
   EXPECT_EQ(names(), kListAndInclude);
 
   // Not even its header: the file is not taken for someone else's.
   setup.fault = "read-include-at-once";
   result = run_with(setup, {"--keep-notes"});
+  EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.out, cannot_read);
-  EXPECT_EQ(read_file(at("romcalls.h")), old);
+  EXPECT_EQ(read_bytes(at("romcalls.h")), old);
   EXPECT_EQ(names(), kListAndInclude);
 }
 
 TEST_F(EndToEnd, KeepNotesSignalRightAfterTheTemporaryFileIsMadeLeavesNothing) {
   if (const char* why = why_faults_cannot_be_made()) GTEST_SKIP() << why;
   const std::string old = expected_include("keep_notes_old.h");
-  write_file(at("exec.inc"), keep_notes_list());
-  write_file(at("romcalls.h"), old);
+  write_bytes(at("exec.inc"), keep_notes_list());
+  write_bytes(at("romcalls.h"), old);
   ChildSetup setup;
   setup.fault = "term-on-create";
   const ToolRun result = run_with(setup, {"--keep-notes"});
   EXPECT_EQ(result.status, 128 + SIGTERM);
   // The temporary file is made once the new file differs from the old.
   EXPECT_EQ(result.out, kProcessing);
-  EXPECT_EQ(read_file(at("romcalls.h")), old);
+  EXPECT_EQ(read_bytes(at("romcalls.h")), old);
   EXPECT_EQ(names(), kListAndInclude);
 }
 
@@ -350,7 +356,7 @@ const std::string kSavedLine = "; saved by an editor meanwhile\r\n";
 TEST_F(EndToEnd, KeepNotesSeesASaveMadeBetweenItsReadsAndItsWrite) {
   if (const char* why = why_faults_cannot_be_made()) GTEST_SKIP() << why;
   const std::string old = expected_include("keep_notes_old.h");
-  write_file(at("exec.inc"), keep_notes_list());
+  write_bytes(at("exec.inc"), keep_notes_list());
   const struct {
     const char* moment;
     const char* fault;
@@ -366,13 +372,13 @@ TEST_F(EndToEnd, KeepNotesSeesASaveMadeBetweenItsReadsAndItsWrite) {
   for (const auto& row : rows) {
     SCOPED_TRACE(row.moment);
     fs::remove(at("mine.h"));
-    write_file(at("romcalls.h"), old);
+    write_bytes(at("romcalls.h"), old);
     if (row.in_place) fs::create_hard_link(at("romcalls.h"), at("mine.h"));
     ChildSetup setup;
     setup.fault = row.fault;
     const ToolRun result = run_with(setup, {"--keep-notes"});
     EXPECT_EQ(result.out, row.out);
-    EXPECT_EQ(read_file(at("romcalls.h")), old + kSavedLine);
+    EXPECT_EQ(read_bytes(at("romcalls.h")), old + kSavedLine);
     EXPECT_EQ(copy_left_in(names()), "");
     EXPECT_EQ(names().size(), row.in_place ? 3u : 2u);
   }
@@ -381,13 +387,13 @@ TEST_F(EndToEnd, KeepNotesSeesASaveMadeBetweenItsReadsAndItsWrite) {
 TEST_F(EndToEnd, KeepNotesSignalDuringTheReplacementLetsItFinish) {
   if (const char* why = why_faults_cannot_be_made()) GTEST_SKIP() << why;
   const std::string expected = expected_include("keep_notes_expected.h");
-  write_file(at("exec.inc"), keep_notes_list());
+  write_bytes(at("exec.inc"), keep_notes_list());
   const fs::path log = root_ / "log";
   for (const bool in_place : {false, true}) {
     SCOPED_TRACE(in_place ? "written in place" : "renamed");
     fs::remove(at("mine.h"));
     fs::remove(log);
-    write_file(at("romcalls.h"), expected_include("keep_notes_old.h"));
+    write_bytes(at("romcalls.h"), expected_include("keep_notes_old.h"));
     if (in_place) fs::create_hard_link(at("romcalls.h"), at("mine.h"));
     ChildSetup setup;
     setup.fault = "term-on-rename";
@@ -398,12 +404,12 @@ TEST_F(EndToEnd, KeepNotesSignalDuringTheReplacementLetsItFinish) {
     // once the new file was whole in place and its folder synced.
     EXPECT_EQ(result.status, 128 + SIGTERM);
     EXPECT_EQ(result.out, kProcessing);
-    EXPECT_EQ(read_file(at("romcalls.h")), expected);
+    EXPECT_EQ(read_bytes(at("romcalls.h")), expected);
     if (in_place) {
-      EXPECT_EQ(read_file(at("mine.h")), expected);
+      EXPECT_EQ(read_bytes(at("mine.h")), expected);
     }
     EXPECT_EQ(names().size(), in_place ? 3u : 2u);
-    const std::string steps = read_file(log);
+    const std::string steps = read_bytes(log);
     EXPECT_EQ(steps.substr(steps.rfind("rename\n")),
               in_place ? "rename\nfsync folder\nfsync folder\n"
                        : "rename\nfsync folder\n");
@@ -439,8 +445,8 @@ TEST_F(EndToEnd, KeepNotesKeepsWhatTheFileIs) {
     }
     fs::remove_all(folder_);
     fs::create_directories(folder_);
-    write_file(at("exec.inc"), keep_notes_list());
-    write_file(at("romcalls.h"), expected_include("keep_notes_old.h"));
+    write_bytes(at("exec.inc"), keep_notes_list());
+    write_bytes(at("romcalls.h"), expected_include("keep_notes_old.h"));
     if (!row.make(at("romcalls.h"))) {
       std::printf("not tried, this system cannot: %s\n", row.behaviour);
       continue;
@@ -452,14 +458,14 @@ TEST_F(EndToEnd, KeepNotesKeepsWhatTheFileIs) {
         attribute_of(at("romcalls.h"), "system.posix_acl_access");
     const ToolRun result = run({"--keep-notes"});
     EXPECT_EQ(result.out, kProcessing + kKeptOneAndOne + kKeepNotesChanges);
-    EXPECT_EQ(read_file(at("romcalls.h")), expected);
+    EXPECT_EQ(read_bytes(at("romcalls.h")), expected);
     struct stat after;
     ASSERT_EQ(stat(at("romcalls.h").c_str(), &after), 0);
     EXPECT_EQ(after.st_ino, before.st_ino);
     EXPECT_EQ(after.st_nlink, before.st_nlink);
     EXPECT_EQ(after.st_mode, before.st_mode);
     if (fs::exists(at("mine.h"))) {
-      EXPECT_EQ(read_file(at("mine.h")), expected);
+      EXPECT_EQ(read_bytes(at("mine.h")), expected);
     }
     if (!launched) {
       EXPECT_EQ(attribute_of(at("romcalls.h"), "user.origin"), origin);

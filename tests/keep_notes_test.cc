@@ -31,12 +31,12 @@ TEST_F(EndToEnd, KeepNotesCarriesNotesIntoTheNewList) {
     SCOPED_TRACE(&old_file == &old ? "CR LF" : "LF");
     fs::copy_file(fs::path(MKROMCALLS_TEST_DATA) / "keep_notes.inc",
                   at("exec.inc"), fs::copy_options::overwrite_existing);
-    write_file(at("romcalls.h"), old_file);
+    write_bytes(at("romcalls.h"), old_file);
     const ToolRun result = run({"--keep-notes"});
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.out, kProcessing + kKeptOneAndOne + kKeepNotesChanges);
     EXPECT_EQ(result.err, "");
-    const std::string kept = read_file(at("romcalls.h"));
+    const std::string kept = read_bytes(at("romcalls.h"));
     EXPECT_EQ(kept, expected_include("keep_notes_expected.h"));
     EXPECT_EQ(names(), kListAndInclude);
 
@@ -45,7 +45,7 @@ TEST_F(EndToEnd, KeepNotesCarriesNotesIntoTheNewList) {
     EXPECT_EQ(again.status, 0);
     EXPECT_EQ(again.out,
               kProcessing + kKeptOneAndOne + kUpToDate + kNothingChanged);
-    EXPECT_EQ(read_file(at("romcalls.h")), kept);
+    EXPECT_EQ(read_bytes(at("romcalls.h")), kept);
   }
 }
 
@@ -58,21 +58,21 @@ TEST_F(EndToEnd, KeepNotesWithNothingToKeepWritesThePlainBytes) {
     fs::copy_file(fs::path(MKROMCALLS_TEST_DATA) / "worked_example.inc",
                   at("exec.inc"), fs::copy_options::overwrite_existing);
     fs::remove(at("romcalls.h"));
-    if (std::string(old) == "empty") write_file(at("romcalls.h"), "");
-    if (std::string(old) == "unedited") write_file(at("romcalls.h"), plain);
+    if (std::string(old) == "empty") write_bytes(at("romcalls.h"), "");
+    if (std::string(old) == "unedited") write_bytes(at("romcalls.h"), plain);
     const ToolRun result = run({"--keep-notes"});
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.out, kProcessing + kKeptNone +
                               (std::string(old) == "unedited"
                                    ? kUpToDate + kNothingChanged
                                    : "New: 2 entries: ALPHA, BETA.\r\n\r\n"));
-    EXPECT_EQ(read_file(at("romcalls.h")), plain);
+    EXPECT_EQ(read_bytes(at("romcalls.h")), plain);
     EXPECT_EQ(names(), kListAndInclude);
   }
 }
 
 std::string keep_notes_list() {
-  return read_file(fs::path(MKROMCALLS_TEST_DATA) / "keep_notes.inc");
+  return read_bytes(fs::path(MKROMCALLS_TEST_DATA) / "keep_notes.inc");
 }
 
 // How a file stands, to the last nanosecond the system keeps.
@@ -102,11 +102,11 @@ TEST_F(EndToEnd, KeepNotesWithNothingToChangeTouchesNothing) {
     SCOPED_TRACE(second_name ? "a second hard link" : "one name");
     fs::remove_all(folder_);
     fs::create_directories(folder_);
-    write_file(at("exec.inc"), keep_notes_list());
-    write_file(at("romcalls.h"), expected_include("keep_notes_old.h"));
+    write_bytes(at("exec.inc"), keep_notes_list());
+    write_bytes(at("romcalls.h"), expected_include("keep_notes_old.h"));
     if (second_name) fs::create_hard_link(at("romcalls.h"), at("mine.h"));
     ASSERT_EQ(run({"--keep-notes"}).status, 0);
-    const std::string kept = read_file(at("romcalls.h"));
+    const std::string kept = read_bytes(at("romcalls.h"));
     const Standing file = standing_of(at("romcalls.h"));
     const Standing folder = standing_of(folder_);
     const std::vector<std::string> listed = names();
@@ -114,7 +114,7 @@ TEST_F(EndToEnd, KeepNotesWithNothingToChangeTouchesNothing) {
     EXPECT_EQ(again.status, 0);
     EXPECT_EQ(again.out,
               kProcessing + kKeptOneAndOne + kUpToDate + kNothingChanged);
-    EXPECT_EQ(read_file(at("romcalls.h")), kept);
+    EXPECT_EQ(read_bytes(at("romcalls.h")), kept);
     EXPECT_TRUE(standing_of(at("romcalls.h")) == file);
     // Not even a temporary file was made and removed.
     EXPECT_TRUE(standing_of(folder_) == folder);
@@ -152,15 +152,15 @@ TEST_F(EndToEnd, CheckAnswersByItsExitStatusAndWritesNothing) {
     fs::remove(at("exec.inc"));
     fs::remove(at("romcalls.h"));
     if (row.list != nullptr) {
-      write_file(at("exec.inc"),
-                 row.list == "fixture"s ? keep_notes_list() : row.list);
+      write_bytes(at("exec.inc"),
+                  row.list == "fixture"s ? keep_notes_list() : row.list);
     }
     std::string include;
     if (row.include != nullptr) {
       include = row.include == "old"s    ? old
                 : row.include == "kept"s ? kept
                                          : "; my own include file\r\n";
-      write_file(at("romcalls.h"), include);
+      write_bytes(at("romcalls.h"), include);
     }
     const Standing folder = standing_of(folder_);
     const std::vector<std::string> listed = names();
@@ -173,13 +173,13 @@ TEST_F(EndToEnd, CheckAnswersByItsExitStatusAndWritesNothing) {
     EXPECT_TRUE(standing_of(folder_) == folder);
     EXPECT_EQ(names(), listed);
     if (row.include != nullptr) {
-      EXPECT_EQ(read_file(at("romcalls.h")), include);
+      EXPECT_EQ(read_bytes(at("romcalls.h")), include);
       EXPECT_TRUE(standing_of(at("romcalls.h")) == file);
     }
   }
   // After --keep-notes, the check finds the file up to date.
-  write_file(at("exec.inc"), keep_notes_list());
-  write_file(at("romcalls.h"), old);
+  write_bytes(at("exec.inc"), keep_notes_list());
+  write_bytes(at("romcalls.h"), old);
   EXPECT_EQ(run({"--check"}).status, 1);
   EXPECT_EQ(run({"--keep-notes"}).status, 0);
   EXPECT_EQ(run({"--check"}).status, 0);
@@ -189,11 +189,11 @@ TEST_F(EndToEnd, KeepNotesRefusesAFileTheToolDidNotWrite) {
   fs::copy_file(fs::path(MKROMCALLS_TEST_DATA) / "worked_example.inc",
                 at("exec.inc"));
   const std::string theirs = "; my own include file\r\nFOO\tequ\t1\r\n";
-  write_file(at("romcalls.h"), theirs);
+  write_bytes(at("romcalls.h"), theirs);
   const ToolRun result = run({"--keep-notes"});
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.out, kForeignInclude);
-  EXPECT_EQ(read_file(at("romcalls.h")), theirs);
+  EXPECT_EQ(read_bytes(at("romcalls.h")), theirs);
   EXPECT_EQ(names(), kListAndInclude);
 }
 
@@ -222,10 +222,10 @@ TEST_F(EndToEnd, FailedKeepNotesRunLeavesTheOldFileAsItWas) {
       if (row.list_link != nullptr) {
         fs::create_symlink(row.list_link, at("exec.inc"));
       } else {
-        write_file(at("exec.inc"), row.list);
+        write_bytes(at("exec.inc"), row.list);
       }
       fs::remove(at("romcalls.h"));
-      if (include_there) write_file(at("romcalls.h"), old);
+      if (include_there) write_bytes(at("romcalls.h"), old);
       const ToolRun result = run({"--keep-notes"});
       EXPECT_EQ(result.status, 1);
       std::string out = row.out;
@@ -237,7 +237,7 @@ TEST_F(EndToEnd, FailedKeepNotesRunLeavesTheOldFileAsItWas) {
       EXPECT_EQ(result.out, out);
       EXPECT_EQ(result.err, "");
       if (include_there) {
-        EXPECT_TRUE(read_file(at("romcalls.h")) == old);
+        EXPECT_TRUE(read_bytes(at("romcalls.h")) == old);
         EXPECT_EQ(names(), kListAndInclude);
       } else {
         EXPECT_EQ(names(), std::vector<std::string>{"exec.inc"});
@@ -253,14 +253,14 @@ TEST_F(EndToEnd, KeepNotesPastTheFileSizeLimitLeavesTheOldFile) {
   fs::copy_file(MKROMCALLS_SAMPLE_LIST, at("exec.inc"));
   // An old file small enough to be read and a new one too large to write.
   const std::string old = expected_include("worked_example.h");
-  write_file(at("romcalls.h"), old);
+  write_bytes(at("romcalls.h"), old);
   ChildSetup setup;
   setup.output = Output::kPipe;
   setup.file_size_limit = 10240;
   const ToolRun result = run_with(setup, {"--keep-notes"});
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.out, kProcessing + kCannotWrite + kLeftAsItWas);
-  EXPECT_EQ(read_file(at("romcalls.h")), old);
+  EXPECT_EQ(read_bytes(at("romcalls.h")), old);
   EXPECT_EQ(names(), kListAndInclude);
 }
 
@@ -268,12 +268,12 @@ TEST_F(EndToEnd, KeepNotesReplacesTheFileALinkPointsTo) {
   fs::copy_file(fs::path(MKROMCALLS_TEST_DATA) / "keep_notes.inc",
                 at("exec.inc"));
   fs::create_directory(at("notes"));
-  write_file(at("notes") / "romcalls.h", expected_include("keep_notes_old.h"));
+  write_bytes(at("notes") / "romcalls.h", expected_include("keep_notes_old.h"));
   fs::create_symlink("notes/romcalls.h", at("romcalls.h"));
   const ToolRun result = run({"--keep-notes"});
   EXPECT_EQ(result.status, 0);
   EXPECT_TRUE(fs::is_symlink(at("romcalls.h")));
-  EXPECT_EQ(read_file(at("notes") / "romcalls.h"),
+  EXPECT_EQ(read_bytes(at("notes") / "romcalls.h"),
             expected_include("keep_notes_expected.h"));
   EXPECT_EQ(names(),
             (std::vector<std::string>{"exec.inc", "notes", "romcalls.h"}));
@@ -286,7 +286,7 @@ TEST_F(EndToEnd, KeepNotesNeverTouchesTheListOrAFolder) {
   fs::create_symlink("exec.inc", at("romcalls.h"));
   ToolRun result = run({"--keep-notes"});
   EXPECT_EQ(result.out, kSameFile);
-  EXPECT_TRUE(read_file(at("exec.inc")) == read_file(MKROMCALLS_SAMPLE_LIST));
+  EXPECT_TRUE(read_bytes(at("exec.inc")) == read_bytes(MKROMCALLS_SAMPLE_LIST));
 
   fs::remove(at("romcalls.h"));
   fs::create_directory(at("romcalls.h"));
@@ -324,7 +324,7 @@ TEST_F(EndToEnd, KeepNotesRefusesAFileThePlainRunCannotWrite) {
     GTEST_SKIP() << why;
   }
   fs::permissions(folder_, fs::perms::all);
-  write_file(at("exec.inc"), keep_notes_list());
+  write_bytes(at("exec.inc"), keep_notes_list());
   const std::string old = expected_include("keep_notes_old.h");
   struct Owner {
     const char* behaviour;
@@ -335,7 +335,7 @@ TEST_F(EndToEnd, KeepNotesRefusesAFileThePlainRunCannotWrite) {
        {Owner{"someone else's", 0, 0644},
         Owner{"the runner's own, read-only", kNobody, 0444}}) {
     SCOPED_TRACE(row.behaviour);
-    write_file(at("romcalls.h"), old);
+    write_bytes(at("romcalls.h"), old);
     ASSERT_EQ(chown(at("romcalls.h").c_str(), row.user, row.user), 0);
     ASSERT_EQ(chmod(at("romcalls.h").c_str(), row.mode), 0);
     for (const bool keep : {true, false}) {
@@ -345,7 +345,7 @@ TEST_F(EndToEnd, KeepNotesRefusesAFileThePlainRunCannotWrite) {
                                  as_user(kNobody, kNobody));
       EXPECT_EQ(result.out, kCannotOpenOutput);
       EXPECT_EQ(result.err, "");
-      EXPECT_EQ(read_file(at("romcalls.h")), old);
+      EXPECT_EQ(read_bytes(at("romcalls.h")), old);
       EXPECT_EQ(names(), kListAndInclude);
     }
   }
@@ -355,9 +355,9 @@ TEST_F(EndToEnd, KeepNotesInAFolderItCannotWriteNamesTheFolder) {
   if (const char* why = why_other_users_cannot_be_tried()) {
     GTEST_SKIP() << why;
   }
-  write_file(at("exec.inc"), keep_notes_list());
+  write_bytes(at("exec.inc"), keep_notes_list());
   const std::string old = expected_include("keep_notes_old.h");
-  write_file(at("romcalls.h"), old);
+  write_bytes(at("romcalls.h"), old);
   // The file is the runner's to write; the folder is not.
   ASSERT_EQ(chown(at("romcalls.h").c_str(), kNobody, kNobody), 0);
   fs::permissions(folder_, fs::perms::owner_all | fs::perms::group_read |
@@ -367,7 +367,7 @@ TEST_F(EndToEnd, KeepNotesInAFolderItCannotWriteNamesTheFolder) {
   EXPECT_EQ(result.out, "\r\nERROR : Could not create the new romcalls.h in " +
                             fs::canonical(folder_).string() + ".\r\n\r\n" +
                             kLeftAsItWas);
-  EXPECT_EQ(read_file(at("romcalls.h")), old);
+  EXPECT_EQ(read_bytes(at("romcalls.h")), old);
   EXPECT_EQ(names(), kListAndInclude);
 }
 
@@ -377,7 +377,7 @@ TEST_F(EndToEnd, KeepNotesRunByAGroupMemberKeepsOwnerAndGroup) {
   }
   // A team's folder and files: the runner writes them as a member of the
   // team.
-  write_file(at("exec.inc"), keep_notes_list());
+  write_bytes(at("exec.inc"), keep_notes_list());
   ASSERT_EQ(chown(folder_.c_str(), 0, kTeam), 0);
   fs::permissions(folder_, fs::perms::owner_all | fs::perms::group_all |
                                fs::perms::others_read | fs::perms::others_exec);
@@ -391,7 +391,7 @@ TEST_F(EndToEnd, KeepNotesRunByAGroupMemberKeepsOwnerAndGroup) {
        {Owner{"a teammate's file", kOwner, true},
         Owner{"the runner's file in the team's group", kNobody, false}}) {
     SCOPED_TRACE(row.behaviour);
-    write_file(at("romcalls.h"), expected_include("keep_notes_old.h"));
+    write_bytes(at("romcalls.h"), expected_include("keep_notes_old.h"));
     ASSERT_EQ(chown(at("romcalls.h").c_str(), row.user, kTeam), 0);
     ASSERT_EQ(chmod(at("romcalls.h").c_str(), 0664), 0);
     struct stat before;
@@ -399,7 +399,7 @@ TEST_F(EndToEnd, KeepNotesRunByAGroupMemberKeepsOwnerAndGroup) {
     const ToolRun result =
         run({"--keep-notes"}, as_user(kNobody, kNobody, kTeam));
     EXPECT_EQ(result.out, kProcessing + kKeptOneAndOne + kKeepNotesChanges);
-    EXPECT_EQ(read_file(at("romcalls.h")), expected);
+    EXPECT_EQ(read_bytes(at("romcalls.h")), expected);
     struct stat after;
     ASSERT_EQ(stat(at("romcalls.h").c_str(), &after), 0);
     EXPECT_EQ(after.st_uid, static_cast<uid_t>(row.user));

@@ -49,7 +49,7 @@ TEST_F(EndToEnd, ConvertsListsByteForByte) {
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.out, kProcessing);
     EXPECT_EQ(result.err, "");
-    EXPECT_EQ(read_file(at("romcalls.h")), expected_include(row.include));
+    EXPECT_EQ(read_bytes(at("romcalls.h")), expected_include(row.include));
   }
 }
 
@@ -59,7 +59,7 @@ TEST_F(EndToEnd, WordsAreIgnored) {
   const ToolRun result = run({"exec.inc", "other.h", "-", "help"});
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.out, kProcessing);
-  EXPECT_EQ(read_file(at("romcalls.h")), expected_include("worked_example.h"));
+  EXPECT_EQ(read_bytes(at("romcalls.h")), expected_include("worked_example.h"));
   EXPECT_FALSE(fs::exists(at("other.h")));
 }
 
@@ -123,7 +123,7 @@ TEST_F(EndToEnd, OptionsAnswerWithoutTouchingAFile) {
       SCOPED_TRACE(std::string(row.behaviour) +
                    (include_exists ? ", romcalls.h there" : ""));
       fs::remove(at("romcalls.h"));
-      if (include_exists) write_file(at("romcalls.h"), "keep me\n");
+      if (include_exists) write_bytes(at("romcalls.h"), "keep me\n");
       const ToolRun result = run(row.arguments);
       EXPECT_EQ(result.status, row.status);
       EXPECT_EQ(result.err, "");
@@ -134,7 +134,7 @@ TEST_F(EndToEnd, OptionsAnswerWithoutTouchingAFile) {
         EXPECT_EQ(result.out, row.out);
       }
       if (include_exists) {
-        EXPECT_EQ(read_file(at("romcalls.h")), "keep me\n");
+        EXPECT_EQ(read_bytes(at("romcalls.h")), "keep me\n");
         EXPECT_EQ(names(), kListAndInclude);
       } else {
         EXPECT_FALSE(fs::exists(at("romcalls.h")));
@@ -147,19 +147,19 @@ TEST_F(EndToEnd, OptionsAnswerWithoutTouchingAFile) {
 TEST_F(EndToEnd, OlderLongerIncludeFileLeavesNothingBehind) {
   fs::copy_file(fs::path(MKROMCALLS_TEST_DATA) / "worked_example.inc",
                 at("exec.inc"));
-  write_file(at("romcalls.h"), std::string(200000, 'o'));
+  write_bytes(at("romcalls.h"), std::string(200000, 'o'));
   const ToolRun result = run();
   EXPECT_EQ(result.out, kProcessing);
-  EXPECT_EQ(read_file(at("romcalls.h")), expected_include("worked_example.h"));
+  EXPECT_EQ(read_bytes(at("romcalls.h")), expected_include("worked_example.h"));
 }
 
 TEST_F(EndToEnd, MissingListLeavesIncludeFileAlone) {
-  write_file(at("romcalls.h"), "keep me\n");
+  write_bytes(at("romcalls.h"), "keep me\n");
   const ToolRun result = run();
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.out, kCannotOpenInput);
   EXPECT_EQ(result.err, "");
-  EXPECT_EQ(read_file(at("romcalls.h")), "keep me\n");
+  EXPECT_EQ(read_bytes(at("romcalls.h")), "keep me\n");
 }
 
 TEST_F(EndToEnd, ListThatIsADirectoryCannotBeOpened) {
@@ -169,10 +169,10 @@ TEST_F(EndToEnd, ListThatIsADirectoryCannotBeOpened) {
   EXPECT_EQ(result.out, kCannotOpenInput);
   EXPECT_FALSE(fs::exists(at("romcalls.h")));
 
-  write_file(at("romcalls.h"), "keep me\n");
+  write_bytes(at("romcalls.h"), "keep me\n");
   result = run();
   EXPECT_EQ(result.out, kCannotOpenInput);
-  EXPECT_EQ(read_file(at("romcalls.h")), "keep me\n");
+  EXPECT_EQ(read_bytes(at("romcalls.h")), "keep me\n");
 }
 
 TEST_F(EndToEnd, IncludeFileThatIsADirectoryCannotBeOpened) {
@@ -229,7 +229,7 @@ TEST_F(EndToEnd, MessagesThatCannotBeWrittenChangeNothing) {
     const ToolRun result = run_with(setup);
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.err, "");
-    EXPECT_TRUE(read_file(at("romcalls.h")) == expected_include("sample.h"));
+    EXPECT_TRUE(read_bytes(at("romcalls.h")) == expected_include("sample.h"));
   }
 }
 
@@ -244,7 +244,7 @@ TEST_F(EndToEnd, FileSizeLimitIsReportedLikeAFullDisk) {
   for (const long limit :
        {0L, 10240L, static_cast<long>(expected.size()) - 1}) {
     SCOPED_TRACE("limit " + std::to_string(limit));
-    write_file(at("romcalls.h"), "old content\r\n");
+    write_bytes(at("romcalls.h"), "old content\r\n");
     // The limit holds for every file the child writes: the messages go
     // through a pipe, which it does not hold for.
     ChildSetup setup;
@@ -254,7 +254,7 @@ TEST_F(EndToEnd, FileSizeLimitIsReportedLikeAFullDisk) {
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.out, kProcessing + kCannotWrite);
     EXPECT_EQ(result.err, "");
-    const std::string written = read_file(at("romcalls.h"));
+    const std::string written = read_bytes(at("romcalls.h"));
     EXPECT_LE(written.size(), static_cast<std::size_t>(limit));
     EXPECT_TRUE(expected.compare(0, written.size(), written) == 0)
         << "not a leading part of the include file";
@@ -291,7 +291,7 @@ TEST_F(EndToEnd, ListIsNeverItsOwnOutput) {
          fs::create_symlink("sub/l", include);
        }},
   };
-  const std::string sample = read_file(MKROMCALLS_SAMPLE_LIST);
+  const std::string sample = read_bytes(MKROMCALLS_SAMPLE_LIST);
   for (const SameFileCase& row : cases) {
     SCOPED_TRACE(row.behaviour);
     fs::remove_all(folder_);
@@ -301,7 +301,7 @@ TEST_F(EndToEnd, ListIsNeverItsOwnOutput) {
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.out, kSameFile);
     EXPECT_EQ(result.err, "");
-    EXPECT_TRUE(read_file(at("exec.inc")) == sample);
+    EXPECT_TRUE(read_bytes(at("exec.inc")) == sample);
   }
 }
 
@@ -339,7 +339,7 @@ TEST_F(EndToEnd, FilesOnTwoFileSystemsWithOneNumberAreTwoFiles) {
   }
   fs::copy_file(fs::path(MKROMCALLS_TEST_DATA) / "worked_example.inc",
                 root_ / "first" / "list");
-  write_file(root_ / "second" / "include", "");
+  write_bytes(root_ / "second" / "include", "");
   struct stat list;
   struct stat include;
   ASSERT_EQ(stat((root_ / "first" / "list").c_str(), &list), 0);
@@ -358,7 +358,7 @@ TEST_F(EndToEnd, FilesOnTwoFileSystemsWithOneNumberAreTwoFiles) {
     EXPECT_EQ(
         result.out,
         kProcessing + (keep ? kKeptNone + kUpToDate + kNothingChanged : ""));
-    EXPECT_EQ(read_file(root_ / "second" / "include"),
+    EXPECT_EQ(read_bytes(root_ / "second" / "include"),
               expected_include("worked_example.h"));
   }
 }
@@ -370,7 +370,7 @@ TEST_F(EndToEnd, FailedReadIsReported) {
   const ToolRun result = run();
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.out, kNoKey + kCannotRead);
-  EXPECT_EQ(read_file(at("romcalls.h")), "");
+  EXPECT_EQ(read_bytes(at("romcalls.h")), "");
 }
 
 TEST_F(EndToEnd, ShortOfMemoryConvertsExactlyOrSaysSo) {
@@ -400,10 +400,10 @@ TEST_F(EndToEnd, ShortOfMemoryConvertsExactlyOrSaysSo) {
     EXPECT_EQ(result.err, "");
     if (result.out == kProcessing) {
       ++converted;
-      EXPECT_TRUE(read_file(at("romcalls.h")) == expected);
+      EXPECT_TRUE(read_bytes(at("romcalls.h")) == expected);
     } else if (result.out == kOutOfMemory) {
       ++out_of_memory;
-      EXPECT_EQ(read_file(at("romcalls.h")), "");
+      EXPECT_EQ(read_bytes(at("romcalls.h")), "");
     } else {
       // The C library may have no room to open the list at all.
       EXPECT_EQ(result.out, kCannotOpenInput);
@@ -431,22 +431,22 @@ TEST_F(EndToEnd, UnusableListLeavesIncludeFileEmpty) {
   };
   for (const UnusableCase& row : cases) {
     SCOPED_TRACE(row.behaviour);
-    write_file(at("exec.inc"), row.list);
-    write_file(at("romcalls.h"), "old content\r\n");
+    write_bytes(at("exec.inc"), row.list);
+    write_bytes(at("romcalls.h"), "old content\r\n");
     const ToolRun result = run();
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.out, row.message);
     EXPECT_EQ(result.err, "");
-    EXPECT_EQ(read_file(at("romcalls.h")), "");
+    EXPECT_EQ(read_bytes(at("romcalls.h")), "");
   }
 }
 
 TEST_F(EndToEnd, EarlierNumberServesWhenTheKeyHasNone) {
-  write_file(at("exec.inc"),
-             "A = 7\r\nJUMP_TABLE_SIZE = X\r\nB = 28\r\nC = 32\r\n");
+  write_bytes(at("exec.inc"),
+              "A = 7\r\nJUMP_TABLE_SIZE = X\r\nB = 28\r\nC = 32\r\n");
   const ToolRun result = run();
   EXPECT_EQ(result.out, kProcessing);
-  const std::string include = read_file(at("romcalls.h"));
+  const std::string include = read_bytes(at("romcalls.h"));
   EXPECT_NE(include.find("JUMP_TABLE_SIZE\tequ\t7\t\t;7\r\n"),
             std::string::npos);
   EXPECT_NE(include.find("doorsos::B \tequ\t_ROM_CALL_7\r\n"),
@@ -492,11 +492,11 @@ TEST_F(EndToEnd, HostileListsConvertExactly) {
   };
   for (const HostileCase& row : cases) {
     SCOPED_TRACE(row.behaviour);
-    write_file(at("exec.inc"), row.list);
+    write_bytes(at("exec.inc"), row.list);
     const ToolRun result = run();
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.out, kProcessing);
-    const ParsedInclude parsed = parse(read_file(at("romcalls.h")));
+    const ParsedInclude parsed = parse(read_bytes(at("romcalls.h")));
     EXPECT_EQ(parsed.jump_table_size, 10);
     EXPECT_EQ(parsed.entries, row.entries);
   }
@@ -514,10 +514,10 @@ TEST_F(EndToEnd, RandomBytesConvertAsInMemory) {
     if (c == '\x1a') c = 'Z';
     list += c;
   }
-  write_file(at("exec.inc"), list);
+  write_bytes(at("exec.inc"), list);
   const ToolRun result = run();
   EXPECT_EQ(result.out, kProcessing);
-  const std::string include = read_file(at("romcalls.h"));
+  const std::string include = read_bytes(at("romcalls.h"));
   std::string in_memory;
   mkromcalls::convert_in_memory(list, in_memory);
   EXPECT_TRUE(include == in_memory);
@@ -567,7 +567,7 @@ TEST_F(EndToEnd, LargeListStreamsInFixedMemory) {
                : run();
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.out, kProcessing);
-  const ParsedInclude parsed = parse(read_file(at("romcalls.h")));
+  const ParsedInclude parsed = parse(read_bytes(at("romcalls.h")));
   EXPECT_EQ(parsed.jump_table_size, kSize);
   EXPECT_EQ(parsed.entries, expected);
 
@@ -577,7 +577,7 @@ TEST_F(EndToEnd, LargeListStreamsInFixedMemory) {
                      : launched           ? "it would be the launcher's"
                                           : "no /usr/bin/time here");
   }
-  const long peak_kib = std::stol(read_file(peak_file));
+  const long peak_kib = std::stol(read_bytes(peak_file));
   RecordProperty("peak_memory_kib", std::to_string(peak_kib));
   EXPECT_LT(peak_kib, 8 * 1024);
 }
