@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
+
 namespace mkromcalls {
 
 namespace {
@@ -17,7 +19,9 @@ bool is_directory(std::FILE* file) {
 
 bool InputFile::open(const char* path) {
   close();
+  errno = 0;
   file_ = std::fopen(path, "rb");
+  out_of_memory_ = file_ == nullptr && errno == ENOMEM;
   if (file_ == nullptr) return false;
   if (is_directory(file_)) {
     close();
@@ -47,7 +51,9 @@ void InputFile::close() {
 
 bool OutputFile::open(const char* path) {
   close();
+  errno = 0;
   file_ = std::fopen(path, "wb");
+  out_of_memory_ = file_ == nullptr && errno == ENOMEM;
   if (file_ == nullptr) return false;
   // The writer hands over whole blocks; a second buffer would only copy them.
   std::setvbuf(file_, nullptr, _IONBF, 0);

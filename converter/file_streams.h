@@ -21,8 +21,10 @@ class InputFile : public ByteSource {
   ~InputFile() override { close(); }
 
   /// Opens `path` for reading; false when it is missing, unreadable or a
-  /// directory.
+  /// directory, or when there was no memory to open it.
   bool open(const char* path);
+  /// True when the last `open` failed for lack of memory.
+  bool out_of_memory() const { return out_of_memory_; }
   std::ptrdiff_t read(char* buffer, std::size_t capacity) override;
   /// Closes the file if it is open.
   void close();
@@ -32,6 +34,7 @@ class InputFile : public ByteSource {
 
  private:
   std::FILE* file_ = nullptr;
+  bool out_of_memory_ = false;
 };
 
 /// A file created, or emptied when it exists, and written as a byte sink.
@@ -42,8 +45,11 @@ class OutputFile : public ByteSink {
   OutputFile& operator=(const OutputFile&) = delete;
   ~OutputFile() override { close(); }
 
-  /// Creates or empties `path` for writing; false when that is impossible.
+  /// Creates or empties `path` for writing; false when that is impossible
+  /// or there was no memory to open it.
   bool open(const char* path);
+  /// True when the last `open` failed for lack of memory.
+  bool out_of_memory() const { return out_of_memory_; }
   bool write(const char* data, std::size_t size) override;
   /// Closes the file; false when it was not open or the close failed, which
   /// is where a full disk may first show.
@@ -51,6 +57,7 @@ class OutputFile : public ByteSink {
 
  private:
   std::FILE* file_ = nullptr;
+  bool out_of_memory_ = false;
 };
 
 }  // namespace mkromcalls

@@ -73,8 +73,17 @@ class LineCutter {
   /// ended.
   void finish() {
     if (!carried_.empty() && carried_.back() == kEndOfFile) carried_.pop_back();
+    // A mark with nothing after it is no line: the file is empty.
+    if (first_ && std::string_view(carried_).substr(
+                      0, kByteOrderMark.size()) == kByteOrderMark) {
+      carried_.erase(0, kByteOrderMark.size());
+    }
     if (!carried_.empty()) line(carried_);
   }
+
+  /// True, once `finish` has been called, when the bytes held no line: none
+  /// at all, or only the marks (a byte-order mark, an end-of-file byte).
+  bool cut_nothing() const { return first_; }
 
  private:
   void line(std::string_view line) {

@@ -62,6 +62,9 @@ TEST(LineCutter, EveryLineEndEndsALineWhereverTheBlocksEnd) {
       {"an end-of-file byte after the last line end", "a\r\n\x1a", {"a"}},
       {"an end-of-file byte ending the last line", "a\r\nb\x1a", {"a", "b"}},
       {"an end-of-file byte alone", "\x1a", {}},
+      {"a byte-order mark alone", "\xEF\xBB\xBF", {}},
+      {"a byte-order mark and an end-of-file byte", "\xEF\xBB\xBF\x1a", {}},
+      {"a byte-order mark and an empty line", "\xEF\xBB\xBF\r\n", {""}},
       {"an end-of-file byte inside a line is a line's",
        "a\x1a"
        "b\r\nc",

@@ -578,7 +578,8 @@ void OldFileReader::read_blocks(BlockPlace count) {
       if (size <= 0) {
         read_failed_ = size < 0;
         sorting.cutter.finish();
-        foreign_ = !sorting.sorter.finish();
+        // A file of marks alone is an empty file, as the tool's own.
+        foreign_ = !sorting.cutter.cut_nothing() && !sorting.sorter.finish();
         sorting_.reset();
         return;
       }

@@ -53,6 +53,19 @@ TEST(KeepNotes, UneditedFileGivesThePlainRunsBytes) {
   }
 }
 
+TEST(KeepNotes, AFileOfMarksAloneIsAnEmptyFileOfTheTools) {
+  const std::string list = "JUMP_TABLE_SIZE = 100\nALPHA = 4\n";
+  for (const std::string marks :
+       {"", "\xEF\xBB\xBF", "\x1a", "\xEF\xBB\xBF\x1a"}) {
+    SCOPED_TRACE(testing::PrintToString(marks));
+    EXPECT_EQ(keep(marks, list), plain(list));
+  }
+  // A line, even an empty one, is something: it is not the tool's header.
+  for (const char* not_empty : {"\xEF\xBB\xBF\r\n", "\xEF\xBB\xBFx"}) {
+    EXPECT_EQ(OldNotes::read(not_empty), nullptr) << not_empty;
+  }
+}
+
 TEST(KeepNotes, NotesFollowTheirEntryToItsNewSlot) {
   const std::string old = with_notes(plain(kList), "BETA", kBetaNotes);
   // A new ROM: BETA has moved, GAMMA comes first, DELTA is new.

@@ -189,7 +189,9 @@ ConversionResult convert_in_memory(std::string_view list,
 
 bool open_entry_list(InputFile& entry_list) {
   if (!entry_list.open(kEntryListPath)) {
-    print_message(messages::kCannotOpenInput.view());
+    print_message(entry_list.out_of_memory()
+                      ? messages::kOutOfMemory.view()
+                      : messages::kCannotOpenInput.view());
     return false;
   }
   // Emptying or replacing romcalls.h must never touch the list: through a
@@ -228,7 +230,9 @@ int run_converter() {
   if (!open_entry_list(entry_list)) return 0;
   OutputFile include_file;
   if (!include_file.open(kIncludeFilePath)) {
-    print_message(messages::kCannotOpenOutput.view());
+    print_message(include_file.out_of_memory()
+                      ? messages::kOutOfMemory.view()
+                      : messages::kCannotOpenOutput.view());
     return 0;
   }
 

@@ -79,7 +79,8 @@ ConversionResult convert_in_memory(std::string_view list,
 // wrong.
 
 /// Opens exec.inc into `entry_list`; false, and says why, when it cannot be
-/// opened or is romcalls.h under another name.
+/// opened (for lack of memory, or at all) or is romcalls.h under another
+/// name.
 bool open_entry_list(InputFile& entry_list);
 
 /// Says what went wrong in a conversion, in the plain run's words and

@@ -50,16 +50,32 @@ TEST_F(EndToEnd, KeepNotesCarriesNotesIntoTheNewList) {
 }
 
 TEST_F(EndToEnd, KeepNotesWithNothingToKeepWritesThePlainBytes) {
-  // No old file, an empty one (as a failed plain run leaves), and one the
-  // tool wrote that nobody edited.
+  // No old file, an empty one (as a failed plain run leaves), one that an
+  // editor left with its marks alone, and one the tool wrote that nobody
+  // edited.
   const std::string plain = expected_include("worked_example.h");
-  for (const char* old : {"", "empty", "unedited"}) {
-    SCOPED_TRACE(*old == '\0' ? "no old file" : old);
+  const struct {
+    const char* behaviour;
+    const char* bytes;  // null for no file
+  } olds[] = {
+      {"no old file", nullptr},
+      {"empty", ""},
+      {"a byte-order mark alone", "\xEF\xBB\xBF"},
+      {"an end-of-file byte alone", "\x1a"},
+      {"both marks", "\xEF\xBB\xBF\x1a"},
+      {"unedited", "unedited"},
+  };
+  for (const auto& row : olds) {
+    SCOPED_TRACE(row.behaviour);
+    const char* const old = row.bytes == nullptr ? "" : row.bytes;
     fs::copy_file(fs::path(MKROMCALLS_TEST_DATA) / "worked_example.inc",
                   at("exec.inc"), fs::copy_options::overwrite_existing);
     fs::remove(at("romcalls.h"));
-    if (std::string(old) == "empty") write_bytes(at("romcalls.h"), "");
-    if (std::string(old) == "unedited") write_bytes(at("romcalls.h"), plain);
+    if (std::string(old) == "unedited") {
+      write_bytes(at("romcalls.h"), plain);
+    } else if (row.bytes != nullptr) {
+      write_bytes(at("romcalls.h"), old);
+    }
     const ToolRun result = run({"--keep-notes"});
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.out, kProcessing + kKeptNone +

@@ -406,12 +406,40 @@ TEST_F(EndToEnd, ShortOfMemoryConvertsExactlyOrSaysSo) {
       EXPECT_EQ(read_bytes(at("romcalls.h")), "");
     } else {
       // The C library may have no room to open the list at all.
-      EXPECT_EQ(result.out, kCannotOpenInput);
+      EXPECT_EQ(result.out, kOutOfMemory);
       EXPECT_FALSE(fs::exists(at("romcalls.h")));
     }
   }
   EXPECT_GT(out_of_memory, 0);
   EXPECT_GT(converted, 0);
+}
+
+TEST_F(EndToEnd, NoMemoryToOpenAFileIsReportedAsSuch) {
+  if (const char* why = why_faults_cannot_be_made()) GTEST_SKIP() << why;
+  const struct {
+    const char* fault;
+    std::vector<std::string> arguments;
+    int status;
+  } cases[] = {
+      {"fopen-no-memory", {}, 0},
+      {"fopen-no-memory", {"--keep-notes"}, 1},
+      {"fopen-no-memory", {"--check"}, 2},
+      {"fopen-no-memory-to-write", {}, 0},
+  };
+  const std::string old = expected_include("keep_notes_old.h");
+  write_bytes(at("exec.inc"), keep_notes_list());
+  for (const auto& row : cases) {
+    SCOPED_TRACE(std::string(row.fault) + " " +
+                 (row.arguments.empty() ? "" : row.arguments[0]));
+    write_bytes(at("romcalls.h"), old);
+    ChildSetup setup;
+    setup.fault = row.fault;
+    const ToolRun result = run_with(setup, row.arguments);
+    EXPECT_EQ(result.status, row.status);
+    EXPECT_EQ(result.out, kOutOfMemory);
+    EXPECT_EQ(read_bytes(at("romcalls.h")), old);
+    EXPECT_EQ(names(), kListAndInclude);
+  }
 }
 
 struct UnusableCase {

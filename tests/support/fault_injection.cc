@@ -18,6 +18,10 @@
 //                                  renamed to a name that holds ".saved-"
 //   MKROMCALLS_FAULT=term-on-rename  SIGTERM is raised right after a file
 //                                  whose name holds ".new-" is renamed
+//   MKROMCALLS_FAULT=fopen-no-memory  every fopen fails for lack of
+//                                  memory (ENOMEM), as under a tight cap
+//   MKROMCALLS_FAULT=fopen-no-memory-to-write  the same for an fopen for
+//                                  writing only
 // With MKROMCALLS_FAULT_LOG naming a file, every rename and every fsync of
 // a folder is noted in it, a line each, in the order they happened.
 // The library defines read itself: the C library's checked inline one must
@@ -33,6 +37,7 @@
 #include <csignal>
 #include <cstdarg>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -143,9 +148,29 @@ void after_read(int descriptor) {
   }
 }
 
+// True when this fopen, with `mode`, is to fail for lack of memory.
+bool fopen_fails(const char* mode) {
+  if (fault_is("fopen-no-memory") ||
+      (fault_is("fopen-no-memory-to-write") && std::strchr(mode, 'r') == nullptr)) {
+    errno = ENOMEM;
+    return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 extern "C" {
+
+FILE* fopen(const char* path, const char* mode) {
+  if (fopen_fails(mode)) return nullptr;
+  return next<FILE* (*)(const char*, const char*)>("fopen")(path, mode);
+}
+
+FILE* fopen64(const char* path, const char* mode) {
+  if (fopen_fails(mode)) return nullptr;
+  return next<FILE* (*)(const char*, const char*)>("fopen64")(path, mode);
+}
 
 int fsync(int descriptor) {
   struct stat status;
