@@ -11,8 +11,10 @@ namespace mkromcalls {
 
 namespace {
 
-constexpr std::string_view kTemporaryMark = ".new-";
-constexpr std::string_view kCopyMark = ".saved-";
+// The tool's name in the marks: a person's copy of the file (NAME.new-backup,
+// NAME.saved-1) never looks like one of the tool's own.
+constexpr std::string_view kTemporaryMark = ".mkromcalls-new-";
+constexpr std::string_view kCopyMark = ".mkromcalls-saved-";
 constexpr std::size_t kLetters = 6;
 
 bool is_name_with(std::string_view name, std::string_view base,

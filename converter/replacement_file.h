@@ -24,7 +24,7 @@ namespace mkromcalls {
 /// Until `commit`, the file itself is untouched. While the bytes written are
 /// the version on disk's, nothing is written: the new version is compared
 /// with it as it comes. From the first byte that differs, it is a temporary
-/// file beside it, named after it (`NAME.new-` and six letters),
+/// file beside it, named after it (`NAME.mkromcalls-new-` and six letters),
 /// which is removed on every way out: `discard`, destruction, and what ends
 /// a run from outside (SIGHUP, SIGINT, SIGQUIT and SIGTERM, unless the run
 /// was started with them ignored; on Windows Ctrl+C, Ctrl+Break and closing
@@ -37,7 +37,11 @@ namespace mkromcalls {
 /// than this process can give a new file, access lists or extended
 /// attributes, more than one hard link), `commit` writes the new version
 /// into the file itself instead, keeping a complete copy of it
-/// (`NAME.saved-` and six letters) until that has succeeded.
+/// (`NAME.mkromcalls-saved-` and six letters) until that has succeeded.
+///
+/// Only files under these names, which carry the tool's name, are the
+/// tool's: the names of older versions (`NAME.new-`, `NAME.saved-`), which
+/// a person may have chosen too, are never removed or taken for a copy.
 class ReplacementFile : public ByteSink {
  public:
   ReplacementFile() = default;

@@ -296,6 +296,14 @@ ReplacementFile::Found ReplacementFile::open(const char* path,
           ::open(found.c_str(),
                  O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK);
       if (descriptor < 0) continue;  // not this user's to judge
+      // The tool makes its files plain, with one name: anything else under
+      // such a name was made by someone else.
+      struct stat status;
+      if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode) ||
+          status.st_nlink != 1) {
+        close(descriptor);
+        continue;
+      }
       const bool live = flock(descriptor, LOCK_EX | LOCK_NB) != 0;
       if (!temporary) {
         if (live) busy = true;

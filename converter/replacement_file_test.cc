@@ -417,39 +417,50 @@ TEST_F(ReplacementFileTest, DeadRunsFilesGoLiveRunsStay) {
   ASSERT_EQ(prepare(live, at("file"), "theirs\n"), Found::kFile);
   const std::string live_name =
       fs::path(live.temporary_path()).filename().string();
-  // Dead runs' files: nobody holds them. A name that only looks like one
-  // stays.
-  write_file(at("file.new-deadaa"), "half\n");
-  write_file(at("file.new-deadbb"), "");
-  write_file(at("file.new-DEADCC"), "not ours\n");
-  write_file(at("other.new-deaddd"), "another file's\n");
+  EXPECT_EQ(live_name.rfind("file.mkromcalls-new-", 0), 0u) << live_name;
+  // Dead runs' files: nobody holds them.
+  write_file(at("file.mkromcalls-new-deadaa"), "half\n");
+  write_file(at("file.mkromcalls-new-deadbb"), "");
+  // Names that only look like one stay: a person's copies among them,
+  // under names older versions used too, and one with a second name.
+  const char* const persons[] = {
+      "file.mkromcalls-new-DEADCC", "other.mkromcalls-new-deaddd",
+      "file.new-backup",            "file.new-abcdef",
+      "file.saved-abcdef",          "file.mkromcalls-new-linked"};
+  for (const char* name : persons) write_file(at(name), "a person's\n");
+  fs::create_hard_link(at("file.mkromcalls-new-linked"), at("linked"));
 
   ReplacementFile replacement;
   ASSERT_EQ(prepare(replacement, at("file"), "new\n"), Found::kFile);
   EXPECT_TRUE(fs::exists(at(live_name.c_str())));
-  EXPECT_FALSE(fs::exists(at("file.new-deadaa")));
-  EXPECT_FALSE(fs::exists(at("file.new-deadbb")));
-  EXPECT_TRUE(fs::exists(at("file.new-DEADCC")));
-  EXPECT_TRUE(fs::exists(at("other.new-deaddd")));
+  EXPECT_FALSE(fs::exists(at("file.mkromcalls-new-deadaa")));
+  EXPECT_FALSE(fs::exists(at("file.mkromcalls-new-deadbb")));
+  for (const char* name : persons) {
+    EXPECT_EQ(read_file(at(name)), "a person's\n") << name;
+  }
   ASSERT_EQ(replacement.commit(), Outcome::kReplaced);
   // The live run finds its file still there, and the file changed under it.
   EXPECT_EQ(live.commit(), Outcome::kChanged);
   EXPECT_EQ(read_file(at("file")), "new\n");
-  EXPECT_EQ(names(), "file file.new-DEADCC other.new-deaddd ");
+  EXPECT_EQ(names(),
+            "file file.mkromcalls-new-DEADCC file.mkromcalls-new-linked "
+            "file.new-abcdef file.new-backup file.saved-abcdef linked "
+            "other.mkromcalls-new-deaddd ");
 }
 
 TEST_F(ReplacementFileTest, CopyLeftByAnInterruptedWriteStopsTheNextRun) {
   write_file(at("file"), "half written\n");
-  write_file(at("file.saved-abcdef"), "complete\n");
+  write_file(at("file.mkromcalls-saved-abcdef"), "complete\n");
   ReplacementFile replacement;
   EXPECT_EQ(replacement.open(at("file").c_str()), Found::kCopyLeft);
-  EXPECT_EQ(fs::path(replacement.copy_path()), at("file.saved-abcdef"));
+  EXPECT_EQ(fs::path(replacement.copy_path()),
+            at("file.mkromcalls-saved-abcdef"));
   // While a live run holds its copy, it is writing the file right now.
-  const int held = open(at("file.saved-abcdef").c_str(), O_RDONLY);
+  const int held = open(at("file.mkromcalls-saved-abcdef").c_str(), O_RDONLY);
   ASSERT_EQ(flock(held, LOCK_EX), 0);
   EXPECT_EQ(replacement.open(at("file").c_str()), Found::kBusy);
   close(held);
-  EXPECT_EQ(read_file(at("file.saved-abcdef")), "complete\n");
+  EXPECT_EQ(read_file(at("file.mkromcalls-saved-abcdef")), "complete\n");
   EXPECT_EQ(read_file(at("file")), "half written\n");
 }
 

@@ -137,7 +137,7 @@ ToolRun EndToEnd::run_held(const std::string& list,
   bool made = false;
   for (int tries = 0; tries < 1000 && !made; ++tries) {
     for (const std::string& name : names_in(watched)) {
-      if (name.rfind("romcalls.h.new-", 0) == 0) made = true;
+      if (name.rfind("romcalls.h.mkromcalls-new-", 0) == 0) made = true;
     }
     if (!made) usleep(5000);
   }

@@ -128,6 +128,27 @@ TEST_F(EndToEnd, KeepNotesRunKilledOutrightIsCleanedUpByTheNextRun) {
   EXPECT_EQ(names(), kListAndInclude);
 }
 
+TEST_F(EndToEnd, KeepNotesNeverRemovesAPersonsFileBesideTheIncludeFile) {
+  // Copies a person made, under names that older versions used for their
+  // own files too: none is removed, none stops the run.
+  const std::string old = expected_include("keep_notes_old.h");
+  write_bytes(at("exec.inc"), keep_notes_list());
+  write_bytes(at("romcalls.h"), old);
+  const char* const persons[] = {"romcalls.h.new-backup",
+                                 "romcalls.h.saved-backup", "romcalls.h~"};
+  for (const char* name : persons) {
+    write_bytes(at(name), old);
+    fs::permissions(at(name), fs::perms(0644));
+  }
+  EXPECT_EQ(run({"--check"}).status, 1);
+  const ToolRun result = run({"--keep-notes"});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out, kProcessing + kKeptOneAndOne + kKeepNotesChanges);
+  EXPECT_EQ(read_bytes(at("romcalls.h")),
+            expected_include("keep_notes_expected.h"));
+  for (const char* name : persons) EXPECT_EQ(read_bytes(at(name)), old) << name;
+}
+
 TEST_F(EndToEnd, KeepNotesRunsSideBySideNeverOverwriteEachOther) {
   // Two folders whose romcalls.h lead to one file: while a run in the
   // first waits for its list, a whole run in the second replaces the file.
@@ -227,7 +248,7 @@ TEST_F(EndToEnd, KeepNotesNeverOverwritesASaveMadeDuringTheRun) {
 // The copy that a failed write in place left in the folder, or "".
 std::string copy_left_in(const std::vector<std::string>& names) {
   for (const std::string& name : names) {
-    if (name.rfind("romcalls.h.saved-", 0) == 0) return name;
+    if (name.rfind("romcalls.h.mkromcalls-saved-", 0) == 0) return name;
   }
   return "";
 }

@@ -6,7 +6,7 @@
 //   MKROMCALLS_FAULT=fsync-folder  every fsync of a folder fails (EIO)
 //   MKROMCALLS_FAULT=ftruncate     every ftruncate fails (EIO)
 //   MKROMCALLS_FAULT=term-on-create  SIGTERM is raised right after a file
-//                                  whose name holds ".new-" is created
+//                                  whose name holds ".mkromcalls-new-" is created
 //   MKROMCALLS_FAULT=read-include  a romcalls.h opened for reading gives
 //                                  its first read, then fails every
 //                                  later one (EIO)
@@ -15,9 +15,9 @@
 //                                  of romcalls.h, a line is added to it, as
 //                                  an editor's save would
 //   MKROMCALLS_FAULT=change-include-on-copy  the same right after a file is
-//                                  renamed to a name that holds ".saved-"
+//                                  renamed to a name that holds ".mkromcalls-saved-"
 //   MKROMCALLS_FAULT=term-on-rename  SIGTERM is raised right after a file
-//                                  whose name holds ".new-" is renamed
+//                                  whose name holds ".mkromcalls-new-" is renamed
 //   MKROMCALLS_FAULT=fopen-no-memory  every fopen fails for lack of
 //                                  memory (ENOMEM), as under a tight cap
 //   MKROMCALLS_FAULT=fopen-no-memory-to-write  the same for an fopen for
@@ -50,7 +50,8 @@ bool fault_is(const char* name) {
 }
 
 constexpr std::string_view kIncludeFileName = "romcalls.h";
-constexpr std::string_view kSavedMark = ".saved-";
+constexpr std::string_view kSavedMark = ".mkromcalls-saved-";
+constexpr char kNewMark[] = ".mkromcalls-new-";
 // What a save made while the run reads or writes adds to the file.
 constexpr std::string_view kSavedLine = "; saved by an editor meanwhile\r\n";
 
@@ -99,7 +100,7 @@ void log(std::string_view what) {
 
 void after_open(const char* path, int flags, int result) {
   if (result >= 0 && (flags & O_CREAT) != 0 && (flags & O_EXCL) != 0 &&
-      std::strstr(path, ".new-") != nullptr && fault_is("term-on-create")) {
+      std::strstr(path, kNewMark) != nullptr && fault_is("term-on-create")) {
     std::raise(SIGTERM);
   }
   if (result >= 0 && (flags & O_ACCMODE) == O_RDONLY &&
@@ -204,7 +205,7 @@ int rename(const char* from, const char* to) {
   if (saved != std::string_view::npos && fault_is("change-include-on-copy")) {
     save_meanwhile(std::string(renamed.substr(0, saved)));
   }
-  if (std::strstr(from, ".new-") != nullptr && fault_is("term-on-rename")) {
+  if (std::strstr(from, kNewMark) != nullptr && fault_is("term-on-rename")) {
     std::raise(SIGTERM);
   }
   return result;
