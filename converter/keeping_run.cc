@@ -43,7 +43,6 @@ class KeepingRun {
         include_existed_ = true;
         return true;
       case ReplacementFile::Found::kNotAFile:
-      case ReplacementFile::Found::kNotWritable:
         print_message(messages::kCannotOpenOutput.view());
         return fail();
       case ReplacementFile::Found::kUnreadable:
@@ -100,8 +99,7 @@ class KeepingRun {
   // written beside it from its first difference on.
   bool convert() {
     if (!include_file_.start()) {
-      print_message(messages::cannot_create_in(include_file_.folder()));
-      print_left_alone();
+      print_refusal();
       return fail();
     }
     ConversionResult result;
@@ -121,10 +119,9 @@ class KeepingRun {
       print_left_alone();
       return fail();
     }
-    if (include_file_.creation_failed()) {
+    if (include_file_.not_writable() || include_file_.creation_failed()) {
       include_file_.discard();
-      print_message(messages::cannot_create_in(include_file_.folder()));
-      print_left_alone();
+      print_refusal();
       return fail();
     }
     if (result.out_of_memory || result.read_failed || result.write_failed ||
@@ -155,8 +152,12 @@ class KeepingRun {
       case ReplacementFile::Outcome::kNotDurable:
         return true;
       case ReplacementFile::Outcome::kWriteFailed:
-        print_message(messages::kCannotWrite.view());
-        print_left_alone();
+        if (include_file_.not_writable() || include_file_.creation_failed()) {
+          print_refusal();
+        } else {
+          print_message(messages::kCannotWrite.view());
+          print_left_alone();
+        }
         return fail();
       case ReplacementFile::Outcome::kChanged:
         print_changed();
@@ -202,6 +203,17 @@ class KeepingRun {
   void print_changed() const {
     print_message(check_ ? messages::kChangedDuringCheck.view()
                          : messages::kChanged.view());
+  }
+
+  // Says why the new version, which differs, could not be begun: the file
+  // or its folder may not be written.
+  void print_refusal() const {
+    if (include_file_.not_writable()) {
+      print_message(messages::kCannotOpenOutput.view());
+    } else {
+      print_message(messages::cannot_create_in(include_file_.folder()));
+    }
+    print_left_alone();
   }
 
   // After what failed: romcalls.h, or its absence, is as it was.

@@ -104,7 +104,13 @@ std::size_t ReplacementFile::same_bytes(const char* data, std::size_t size) {
 bool ReplacementFile::begin_to_differ() {
   differs_ = true;
   if (purpose_ == Purpose::kCompare) return true;
-  if (!make_temporary()) {
+  // The rights are asked only now that something must be written: a file
+  // that is up to date needs none, in a read-only checkout say.
+  if (target_exists_ && !may_write_file()) {
+    not_writable_ = true;
+    return false;
+  }
+  if (!folder_allows_files() || !make_temporary()) {
     creation_failed_ = true;
     return false;
   }

@@ -54,7 +54,6 @@ class ReplacementFile : public ByteSink {
     kFile,         ///< a plain file, open to be read through `current`
     kNothing,      ///< no file yet: the new version will be the first
     kNotAFile,     ///< a folder, a device, a loop of links: nothing to replace
-    kNotWritable,  ///< a file that this process may not write
     kUnreadable,   ///< a file that could not be opened for reading
     kCopyLeft,     ///< `copy_path` holds a complete new version, left by a
                    ///< run that was stopped while it wrote the file in place
@@ -70,8 +69,9 @@ class ReplacementFile : public ByteSink {
   /// Looks at the file `path` leads to, symbolic links followed (the file a
   /// link points to is the one replaced; the link stays a link), removes
   /// the temporary files that dead runs left beside it, and opens it for
-  /// reading and notes how it stands. To compare only, it removes nothing,
-  /// and a file this process may not write is read all the same.
+  /// reading and notes how it stands. To compare only, it removes nothing.
+  /// The right to write the file or its folder is not asked here: a file
+  /// that is up to date needs none (see `not_writable`).
   Found open(const char* path, Purpose purpose = Purpose::kReplace);
 
   /// The version on disk, from its start, while `open` found kFile; reads
@@ -94,7 +94,8 @@ class ReplacementFile : public ByteSink {
   bool unchanged() const;
 
   /// Gets ready for the new version: where there is no file yet, makes the
-  /// temporary file. False when the folder does not let a file be made.
+  /// temporary file. False when that fails (see `not_writable` and
+  /// `creation_failed`).
   bool start();
 
   /// Takes the next bytes of the new version. While they are the version on
@@ -111,7 +112,12 @@ class ReplacementFile : public ByteSink {
   /// which has not changed since `open`: the file is up to date.
   bool up_to_date() const;
 
-  /// True when a write failed because the temporary file could not be made.
+  /// True when the new version differs from the file, and a write failed
+  /// before anything was written because this process may not write the
+  /// file, as the plain run could not either (read-only, someone else's).
+  bool not_writable() const { return not_writable_; }
+  /// True when a write failed because the temporary file could not be made
+  /// (the folder is read-only, full, or not this process's to write).
   bool creation_failed() const { return creation_failed_; }
 
   /// How `commit` ended.
@@ -160,6 +166,9 @@ class ReplacementFile : public ByteSink {
   void close_current();
   // True when the folder lets this process make a file in it.
   bool folder_allows_files() const;
+  // True when this process may write the file found, as the plain run
+  // would.
+  bool may_write_file() const;
   // Makes the temporary file; false when that fails.
   bool make_temporary();
   // The new version differs from the version on disk from here: makes the
@@ -206,6 +215,7 @@ class ReplacementFile : public ByteSink {
   Purpose purpose_ = Purpose::kReplace;
   std::intptr_t handle_ = -1;
   bool failed_ = false;
+  bool not_writable_ = false;
   bool creation_failed_ = false;
   bool differs_ = false;
   std::uint64_t written_ = 0;         // the bytes of the new version so far

@@ -340,14 +340,6 @@ ReplacementFile::Found ReplacementFile::open(const char* path,
     close_current();
     return Found::kNotAFile;
   }
-  // The plain run writes the file itself: a file that it could not write
-  // is not replaced either. Asked, not tried: a file opened for writing and
-  // closed again is, to some watchers of files, a file written.
-  if (purpose == Purpose::kReplace &&
-      faccessat(AT_FDCWD, target_.c_str(), W_OK, AT_EACCESS) != 0) {
-    close_current();
-    return Found::kNotWritable;
-  }
   // The file stays open until the end: its number cannot pass to another
   // file meanwhile, so an equal stamp is the same file.
   return note_stamp();
@@ -365,19 +357,28 @@ bool ReplacementFile::start() {
   discard();
   failed_ = false;
   creation_failed_ = false;
+  not_writable_ = false;
   written_ = 0;
   differs_ = !target_exists_;
   if (target_.empty()) return false;
   if (purpose_ == Purpose::kCompare) return true;
-  if (!folder_allows_files()) return false;
   install_handlers();
   // With no file yet, the new version differs from the first byte.
-  return !differs_ || make_temporary();
+  if (!differs_) return true;
+  creation_failed_ = !folder_allows_files() || !make_temporary();
+  return !creation_failed_;
 }
 
 bool ReplacementFile::folder_allows_files() const {
   // Asked, not tried: a file made and removed would change the folder.
   return faccessat(AT_FDCWD, folder_.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
+}
+
+bool ReplacementFile::may_write_file() const {
+  // The plain run writes the file itself: a file that it could not write
+  // is not replaced either. Asked, not tried: a file opened for writing and
+  // closed again is, to some watchers of files, a file written.
+  return faccessat(AT_FDCWD, target_.c_str(), W_OK, AT_EACCESS) == 0;
 }
 
 bool ReplacementFile::make_temporary() {

@@ -253,18 +253,6 @@ ReplacementFile::Found ReplacementFile::open(const char* path,
     close_current();
     return Found::kNotAFile;
   }
-  // The plain run writes the file itself: a file that it could not write
-  // (read-only, say) is not replaced either.
-  if (purpose == Purpose::kReplace) {
-    const HANDLE writable =
-        CreateFileA(target_.c_str(), GENERIC_WRITE, kShareAll, nullptr,
-                    OPEN_EXISTING, 0, nullptr);
-    if (writable == INVALID_HANDLE_VALUE) {
-      close_current();
-      return Found::kNotWritable;
-    }
-    CloseHandle(writable);
-  }
   return note_stamp();
 }
 
@@ -280,6 +268,7 @@ bool ReplacementFile::start() {
   discard();
   failed_ = false;
   creation_failed_ = false;
+  not_writable_ = false;
   written_ = 0;
   differs_ = !target_exists_;
   if (target_.empty()) return false;
@@ -288,11 +277,24 @@ bool ReplacementFile::start() {
   close_current();
   if (purpose_ == Purpose::kCompare) return true;
   // With no file yet, the new version differs from the first byte.
-  return !differs_ || make_temporary();
+  if (!differs_) return true;
+  creation_failed_ = !make_temporary();
+  return !creation_failed_;
 }
 
 bool ReplacementFile::folder_allows_files() const {
   // Windows tells only by trying, when the temporary file is made.
+  return true;
+}
+
+bool ReplacementFile::may_write_file() const {
+  // The plain run writes the file itself: a file that it could not write
+  // (read-only, say) is not replaced either.
+  const HANDLE writable = CreateFileA(target_.c_str(), GENERIC_WRITE,
+                                      kShareAll, nullptr, OPEN_EXISTING, 0,
+                                      nullptr);
+  if (writable == INVALID_HANDLE_VALUE) return false;
+  CloseHandle(writable);
   return true;
 }
 

@@ -335,56 +335,67 @@ constexpr int kNobody = 65534;
 constexpr int kOwner = 4343;
 constexpr int kTeam = 4242;
 
-TEST_F(EndToEnd, KeepNotesRefusesAFileThePlainRunCannotWrite) {
+TEST_F(EndToEnd, KeepNotesNeedsTheRightToWriteOnlyWhereSomethingChanges) {
   if (const char* why = why_other_users_cannot_be_tried()) {
     GTEST_SKIP() << why;
   }
-  fs::permissions(folder_, fs::perms::all);
   write_bytes(at("exec.inc"), keep_notes_list());
   const std::string old = expected_include("keep_notes_old.h");
-  struct Owner {
+  // The file as a run with this list leaves it, and what a run that finds
+  // it so says.
+  write_bytes(at("romcalls.h"), old);
+  ASSERT_EQ(run({"--keep-notes"}).status, 0);
+  const std::string current = read_bytes(at("romcalls.h"));
+  const ToolRun up_to_date = run({"--keep-notes"});
+  ASSERT_EQ(up_to_date.status, 0);
+  ASSERT_NE(up_to_date.out.find(kUpToDate), std::string::npos);
+
+  const std::string cannot_create =
+      "\r\nERROR : Could not create the new romcalls.h in " +
+      fs::canonical(folder_).string() + ".\r\n\r\n" + kLeftAsItWas;
+  const struct {
     const char* behaviour;
-    int user;
+    int owner;
     mode_t mode;
+    bool folder_writable;
+    std::string refusal;  // what --keep-notes says where something changes
+  } cases[] = {
+      {"someone else's file", 0, 0644, true,
+       kProcessing + kCannotOpenOutput + kLeftAsItWas},
+      {"the runner's own file, read-only", kNobody, 0444, true,
+       kProcessing + kCannotOpenOutput + kLeftAsItWas},
+      {"a read-only file in a read-only folder", kNobody, 0444, false,
+       kProcessing + kCannotOpenOutput + kLeftAsItWas},
+      {"the runner's file in a folder it may not write", kNobody, 0644, false,
+       kProcessing + cannot_create},
   };
-  for (const Owner& row :
-       {Owner{"someone else's", 0, 0644},
-        Owner{"the runner's own, read-only", kNobody, 0444}}) {
+  for (const auto& row : cases) {
     SCOPED_TRACE(row.behaviour);
-    write_bytes(at("romcalls.h"), old);
-    ASSERT_EQ(chown(at("romcalls.h").c_str(), row.user, row.user), 0);
-    ASSERT_EQ(chmod(at("romcalls.h").c_str(), row.mode), 0);
-    for (const bool keep : {true, false}) {
-      SCOPED_TRACE(keep ? "--keep-notes" : "plain run");
-      const ToolRun result = run(keep ? std::vector<std::string>{"--keep-notes"}
-                                      : std::vector<std::string>{},
-                                 as_user(kNobody, kNobody));
-      EXPECT_EQ(result.out, kCannotOpenOutput);
-      EXPECT_EQ(result.err, "");
-      EXPECT_EQ(read_bytes(at("romcalls.h")), old);
+    fs::permissions(folder_, row.folder_writable
+                                 ? fs::perms::all
+                                 : fs::perms(0755));
+    for (const bool changes : {false, true}) {
+      SCOPED_TRACE(changes ? "something to change" : "up to date");
+      const std::string& before = changes ? old : current;
+      write_bytes(at("romcalls.h"), before);
+      ASSERT_EQ(chown(at("romcalls.h").c_str(), row.owner, row.owner), 0);
+      ASSERT_EQ(chmod(at("romcalls.h").c_str(), row.mode), 0);
+      const ToolRun check = run({"--check"}, as_user(kNobody, kNobody));
+      EXPECT_EQ(check.status, changes ? 1 : 0);
+      const ToolRun keep = run({"--keep-notes"}, as_user(kNobody, kNobody));
+      EXPECT_EQ(keep.status, changes ? 1 : 0);
+      EXPECT_EQ(keep.out, changes ? row.refusal : up_to_date.out);
+      EXPECT_EQ(keep.err, "");
+      EXPECT_EQ(read_bytes(at("romcalls.h")), before);
       EXPECT_EQ(names(), kListAndInclude);
+      // The plain run cannot write the file either, and says so first.
+      if (row.mode == 0444 || row.owner != kNobody) {
+        const ToolRun plain = run({}, as_user(kNobody, kNobody));
+        EXPECT_EQ(plain.out, kCannotOpenOutput);
+        EXPECT_EQ(read_bytes(at("romcalls.h")), before);
+      }
     }
   }
-}
-
-TEST_F(EndToEnd, KeepNotesInAFolderItCannotWriteNamesTheFolder) {
-  if (const char* why = why_other_users_cannot_be_tried()) {
-    GTEST_SKIP() << why;
-  }
-  write_bytes(at("exec.inc"), keep_notes_list());
-  const std::string old = expected_include("keep_notes_old.h");
-  write_bytes(at("romcalls.h"), old);
-  // The file is the runner's to write; the folder is not.
-  ASSERT_EQ(chown(at("romcalls.h").c_str(), kNobody, kNobody), 0);
-  fs::permissions(folder_, fs::perms::owner_all | fs::perms::group_read |
-                               fs::perms::group_exec | fs::perms::others_read |
-                               fs::perms::others_exec);
-  const ToolRun result = run({"--keep-notes"}, as_user(kNobody, kNobody));
-  EXPECT_EQ(result.out, "\r\nERROR : Could not create the new romcalls.h in " +
-                            fs::canonical(folder_).string() + ".\r\n\r\n" +
-                            kLeftAsItWas);
-  EXPECT_EQ(read_bytes(at("romcalls.h")), old);
-  EXPECT_EQ(names(), kListAndInclude);
 }
 
 TEST_F(EndToEnd, KeepNotesRunByAGroupMemberKeepsOwnerAndGroup) {
