@@ -74,8 +74,8 @@ class LineCutter {
   void finish() {
     if (!carried_.empty() && carried_.back() == kEndOfFile) carried_.pop_back();
     // A mark with nothing after it is no line: the file is empty.
-    if (first_ && std::string_view(carried_).substr(
-                      0, kByteOrderMark.size()) == kByteOrderMark) {
+    if (first_ && std::string_view(carried_).substr(0, kByteOrderMark.size()) ==
+                      kByteOrderMark) {
       carried_.erase(0, kByteOrderMark.size());
     }
     if (!carried_.empty()) line(carried_);

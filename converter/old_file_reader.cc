@@ -120,7 +120,8 @@ class OldFileReader::LineSorter {
         close_text();
         break;
       case State::kEquates:
-        make_block();
+        end_equates(nullptr);
+        close_text();
         break;
       case State::kCandidate:  // never closed into a block: its lines are text
       case State::kAfterSize:
@@ -366,7 +367,7 @@ class OldFileReader::LineSorter {
     if (const std::optional<lines::Equate> equate = lines::read_equate(line)) {
       begin_equates(equate->name, equate->form,
                     lines::call_number_in(equate->value));
-      add_comment(*equate);
+      hold_equate(*equate, line);
       return;
     }
     // All three equates deleted: the Function line still names the block.
@@ -402,8 +403,9 @@ class OldFileReader::LineSorter {
 
   // A block's equates are all read before the block is made: the entry it
   // belongs to is the one its equate of the first prefix names (doorsos::,
-  // then tios::, then romfunc::), whatever their order, and its call
-  // number the one that equate gives.
+  // then tios::, then romfunc::), the first such equate where there are
+  // two, whatever their order, and its call number the one that equate
+  // gives. An equate of another name among them is a person's line.
   void begin_equates(std::string_view name, std::size_t form,
                      std::optional<std::uint32_t> call_number) {
     // A copy: the line goes, and the name may lie in the open piece, whose
@@ -412,7 +414,53 @@ class OldFileReader::LineSorter {
     owner_form_ = form;
     owner_call_ = call_number;
     for (std::string& comment : comments_) comment.clear();
+    equate_lines_.clear();
     state_ = State::kEquates;
+  }
+
+  // Holds a line of the block's equates until its owner is known.
+  void hold_equate(const lines::Equate& equate, std::string_view line) {
+    if (equate.form < owner_form_) {
+      owner_.assign(equate.name);
+      owner_form_ = equate.form;
+      owner_call_ = lines::call_number_in(equate.value);
+    }
+    equate_lines_.append(line);
+    equate_lines_ += '\n';  // never in a line: the cutter ends lines there
+  }
+
+  // The block's equates end at `line`, or at the end of the file where it
+  // is null. The comments on the owner's equates are the block's; an
+  // equate of another name stays as the person's line it is, right after
+  // the block's equates, and so does a line of theirs that ended them.
+  void end_equates(const std::string_view* line) {
+    std::string_view held = equate_lines_;
+    bool strays = false;
+    while (!held.empty()) {
+      const std::size_t end = held.find('\n');
+      const std::string_view equate_line = held.substr(0, end);
+      held.remove_prefix(end + 1);
+      const lines::Equate equate = *lines::read_equate(equate_line);
+      if (equate.name == owner_) {
+        add_comment(equate);
+      } else {
+        strays = true;
+      }
+    }
+    make_block(strays || (line != nullptr && !lines::is_empty(*line)));
+    state_ = State::kOutside;
+    if (strays) {
+      for (held = equate_lines_; !held.empty();) {
+        const std::size_t end = held.find('\n');
+        const std::string_view equate_line = held.substr(0, end);
+        held.remove_prefix(end + 1);
+        if (lines::read_equate(equate_line)->name != owner_) {
+          append_kept_line(equate_line);
+        }
+      }
+    }
+    // The block's own empty line ends it, unless a person's line came first.
+    if (line != nullptr && (strays || !lines::is_empty(*line))) outside(*line);
   }
 
   // Makes the block whose equates have just been read; `right_after` when
@@ -450,18 +498,10 @@ class OldFileReader::LineSorter {
 
   void equates(std::string_view line) {
     if (const std::optional<lines::Equate> equate = lines::read_equate(line)) {
-      if (equate->form < owner_form_) {
-        owner_.assign(equate->name);
-        owner_form_ = equate->form;
-        owner_call_ = lines::call_number_in(equate->value);
-      }
-      add_comment(*equate);
+      hold_equate(*equate, line);
       return;
     }
-    make_block(!lines::is_empty(line));
-    // The block's own empty line ends it.
-    state_ = State::kOutside;
-    if (!lines::is_empty(line)) outside(line);
+    end_equates(&line);
   }
 
   // A comment on one of a block's equates goes on the new line of the same
@@ -543,6 +583,7 @@ class OldFileReader::LineSorter {
   std::optional<std::uint32_t> owner_call_;
   int credit_place_ = 0;  // 1 after the use line, 2 after a lone ; then
   std::array<std::string, std::size(format::kEquateForms)> comments_;
+  std::string equate_lines_;       // the block's equates, each ended by an LF
   bool header_separator_ = false;  // the last header line was a separator
 };
 

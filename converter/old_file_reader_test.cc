@@ -214,30 +214,21 @@ TEST(OldFileReader, ABlockBelongsToTheEntryItsFirstPrefixNames) {
     std::string block;  // as described
   } rows[] = {
       {"doorsos, tios, romfunc", "; mine\r\n",
-       "doorsos::A equ 1\r\ntios::B equ 1\r\nromfunc::C equ 1\r\n",
+       "doorsos::A equ 1\r\ntios::A equ 1\r\nromfunc::A equ 1\r\n",
        "block A no call notes [; mine\r\n]"},
       {"tios, then doorsos", "; mine\r\n",
-       "tios::B equ 1\r\ndoorsos::A equ 1\r\n",
-       "block A no call notes [; mine\r\n]"},
+       "tios::A equ 1 ; t\r\ndoorsos::A equ 2 ; d\r\n",
+       "block A no call notes [; mine\r\n] comment [; d] comment [; t] "
+       "comment []"},
       {"romfunc, then tios", "; mine\r\n",
-       "romfunc::C equ 1\r\ntios::B equ 1\r\n",
-       "block B no call notes [; mine\r\n]"},
-      {"romfunc, tios, doorsos", "; mine\r\n",
-       "romfunc::C equ 1\r\ntios::B equ 1\r\ndoorsos::A equ 1\r\n",
-       "block A no call notes [; mine\r\n]"},
+       "romfunc::B equ _ROM_CALL_1\r\ntios::B equ _ROM_CALL_2\r\n",
+       "block B call 2 notes [; mine\r\n]"},
       {"romfunc alone", "; mine\r\n", "romfunc::C equ 1\r\n",
        "block C no call notes [; mine\r\n]"},
       {"none: the Function line", "; Function : F (int)\r\n", "",
        "block F no call notes [; Function : F (int)\r\n]"},
       {"the owner's fresh template, named after it", fresh("A"),
-       "romfunc::C equ 1\r\ndoorsos::A equ 1\r\n", "block A no call fresh"},
-      {"the fresh template of an equate that does not own the block",
-       fresh("C"), "romfunc::C equ 1\r\ndoorsos::A equ 1\r\n",
-       "block A no call notes [" + fresh("C") + "]"},
-      {"comments go with their prefix", "; mine\r\n",
-       "tios::B equ 1 ; t\r\ndoorsos::A equ 1 ; d\r\n",
-       "block A no call notes [; mine\r\n] comment [; d] comment [; t] "
-       "comment []"},
+       "romfunc::A equ 1\r\ndoorsos::A equ 1\r\n", "block A no call fresh"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.order);
@@ -245,6 +236,60 @@ TEST(OldFileReader, ABlockBelongsToTheEntryItsFirstPrefixNames) {
         header + kSeparator + row.notes + kSeparator + row.equates + "\r\n";
     const std::string parts = described(old);
     EXPECT_NE(parts.find("\n" + row.block + "\n"), std::string::npos) << parts;
+    EXPECT_EQ(parts, described_line_by_line(old));
+  }
+}
+
+TEST(OldFileReader, AnEquateOfAnotherNameAmongABlocksIsAPersonsLine) {
+  // It stays, made a comment, with its own comment on it, right after the
+  // block's equates; the block's comments stay the block's. The first
+  // equate of the first prefix owns the block, a second of that prefix is
+  // another name's.
+  const std::string header = plain("JUMP_TABLE_SIZE = 100\n");
+  const struct {
+    const char* shape;
+    std::string equates;
+    std::string after;  // the last line, what follows it
+    std::string described;
+  } rows[] = {
+      {"under the block's equates",
+       "doorsos::A equ _ROM_CALL_1\r\ntios::A equ _ROM_CALL_1\r\n"
+       "romfunc::A equ _ROM_CALL_1\r\ntios::BB equ _ROM_CALL_1 ; keep me\r\n",
+       "\r\n",
+       "block A call 1 notes [; mine\r\n] after [] right after\n"
+       "at end: [;tios::BB equ _ROM_CALL_1 ; keep me\r\n\r\n] right after\n"},
+      {"among them, the block's comments staying the block's",
+       "doorsos::A equ _ROM_CALL_1 ; a\r\ntios::BB equ _ROM_CALL_2 ; b\r\n"
+       "tios::A equ _ROM_CALL_1\r\n",
+       "\r\n",
+       "block A call 1 notes [; mine\r\n] comment [; a] comment [] "
+       "comment [] after [] right after\n"
+       "at end: [;tios::BB equ _ROM_CALL_2 ; b\r\n\r\n] right after\n"},
+      {"before the owner's",
+       "tios::BB equ _ROM_CALL_2\r\ndoorsos::A equ _ROM_CALL_1\r\n", "\r\n",
+       "block A call 1 notes [; mine\r\n] after [] right after\n"
+       "at end: [;tios::BB equ _ROM_CALL_2\r\n\r\n] right after\n"},
+      {"a second of the first prefix",
+       "doorsos::A equ _ROM_CALL_1\r\ndoorsos::OTHER equ _ROM_CALL_2\r\n",
+       "\r\n",
+       "block A call 1 notes [; mine\r\n] after [] right after\n"
+       "at end: [;doorsos::OTHER equ _ROM_CALL_2\r\n\r\n] right after\n"},
+      {"with a person's line after it",
+       "doorsos::A equ _ROM_CALL_1\r\ntios::BB equ _ROM_CALL_1\r\n",
+       "; mine too\r\n",
+       "block A call 1 notes [; mine\r\n] after [] right after\n"
+       "at end: [;tios::BB equ _ROM_CALL_1\r\n; mine too\r\n] right after\n"},
+      {"at the end of the file",
+       "doorsos::A equ _ROM_CALL_1\r\ntios::BB equ _ROM_CALL_1", "",
+       "block A call 1 notes [; mine\r\n] after [] right after\n"
+       "at end: [;tios::BB equ _ROM_CALL_1\r\n] right after\n"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.shape);
+    const std::string old = header + kSeparator + "; mine\r\n" + kSeparator +
+                            row.equates + row.after;
+    const std::string parts = described(old);
+    EXPECT_NE(parts.find("\n" + row.described), std::string::npos) << parts;
     EXPECT_EQ(parts, described_line_by_line(old));
   }
 }

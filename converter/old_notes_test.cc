@@ -89,10 +89,8 @@ TEST(KeepNotes, ABlocksNotesGoToTheEntryOfItsFirstPrefixInAnyOrder) {
     std::string equates;  // of the block with the notes, in A's place
     const char* owner;
   } rows[] = {
-      {"tios::B, then doorsos::A", "tios::B equ 2\r\ndoorsos::A equ 1\r\n",
-       "A"},
-      {"romfunc::C, then tios::B", "romfunc::C equ 3\r\ntios::B equ 2\r\n",
-       "B"},
+      {"tios::, then doorsos::", "tios::A equ 2\r\ndoorsos::A equ 1\r\n", "A"},
+      {"romfunc::, then tios::", "romfunc::B equ 3\r\ntios::B equ 2\r\n", "B"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.order);

@@ -51,13 +51,13 @@ class ReplacementFile : public ByteSink {
 
   /// What `open` found at the path.
   enum class Found {
-    kFile,         ///< a plain file, open to be read through `current`
-    kNothing,      ///< no file yet: the new version will be the first
-    kNotAFile,     ///< a folder, a device, a loop of links: nothing to replace
-    kUnreadable,   ///< a file that could not be opened for reading
-    kCopyLeft,     ///< `copy_path` holds a complete new version, left by a
-                   ///< run that was stopped while it wrote the file in place
-    kBusy,         ///< another run is writing the file in place right now
+    kFile,        ///< a plain file, open to be read through `current`
+    kNothing,     ///< no file yet: the new version will be the first
+    kNotAFile,    ///< a folder, a device, a loop of links: nothing to replace
+    kUnreadable,  ///< a file that could not be opened for reading
+    kCopyLeft,    ///< `copy_path` holds a complete new version, left by a
+                  ///< run that was stopped while it wrote the file in place
+    kBusy,        ///< another run is writing the file in place right now
   };
 
   /// What the new version is for.

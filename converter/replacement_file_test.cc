@@ -423,10 +423,12 @@ TEST_F(ReplacementFileTest, DeadRunsFilesGoLiveRunsStay) {
   write_file(at("file.mkromcalls-new-deadbb"), "");
   // Names that only look like one stay: a person's copies among them,
   // under names older versions used too, and one with a second name.
-  const char* const persons[] = {
-      "file.mkromcalls-new-DEADCC", "other.mkromcalls-new-deaddd",
-      "file.new-backup",            "file.new-abcdef",
-      "file.saved-abcdef",          "file.mkromcalls-new-linked"};
+  const char* const persons[] = {"file.mkromcalls-new-DEADCC",
+                                 "other.mkromcalls-new-deaddd",
+                                 "file.new-backup",
+                                 "file.new-abcdef",
+                                 "file.saved-abcdef",
+                                 "file.mkromcalls-new-linked"};
   for (const char* name : persons) write_file(at(name), "a person's\n");
   fs::create_hard_link(at("file.mkromcalls-new-linked"), at("linked"));
 

@@ -290,9 +290,8 @@ bool ReplacementFile::folder_allows_files() const {
 bool ReplacementFile::may_write_file() const {
   // The plain run writes the file itself: a file that it could not write
   // (read-only, say) is not replaced either.
-  const HANDLE writable = CreateFileA(target_.c_str(), GENERIC_WRITE,
-                                      kShareAll, nullptr, OPEN_EXISTING, 0,
-                                      nullptr);
+  const HANDLE writable = CreateFileA(target_.c_str(), GENERIC_WRITE, kShareAll,
+                                      nullptr, OPEN_EXISTING, 0, nullptr);
   if (writable == INVALID_HANDLE_VALUE) return false;
   CloseHandle(writable);
   return true;

@@ -181,6 +181,24 @@ TEST_F(EndToEnd, KeepNotesReadsAnEditedFileAsItsAssemblerDoes) {
                          kTimerEquates + "\r\ntios::Timer_Batt equ 4\r\n");
        },
        {"\r\n;tios::Timer_Batt equ 4\r\n"}},
+      {"a stray equate of another entry right under a block's equates",
+       [](const std::string& file) {
+         return replaced(
+             file, kTimerEquates,
+             kTimerEquates + "tios::Top_Div_Box equ _ROM_CALL_1 ; keep me\r\n");
+       },
+       {"romfunc::Timer_Batt \tequ\t_ROM_CALL_FA\r\n"
+        ";tios::Top_Div_Box equ _ROM_CALL_1 ; keep me\r\n\r\n",
+        "tios::Timer_Batt    \tequ\t_ROM_CALL_FA\r\n"}},
+      {"a second equate of the first prefix, of another name, among them",
+       [](const std::string& file) {
+         return replaced(file, kTimerEquates,
+                         "doorsos::Timer_Batt \tequ\t_ROM_CALL_1 ; mine\r\n"
+                         "doorsos::OTHER equ _ROM_CALL_7 ; its own\r\n" +
+                             kTimerEquates.substr(kTimerEquates.find("tios")));
+       },
+       {"doorsos::Timer_Batt \tequ\t_ROM_CALL_FA\t; mine\r\n",
+        ";doorsos::OTHER equ _ROM_CALL_7 ; its own\r\n\r\n"}},
       {"a block copied",
        [&](const std::string& file) {
          const std::size_t at = file.find(kTimerNotes);

@@ -371,9 +371,8 @@ TEST_F(EndToEnd, KeepNotesNeedsTheRightToWriteOnlyWhereSomethingChanges) {
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.behaviour);
-    fs::permissions(folder_, row.folder_writable
-                                 ? fs::perms::all
-                                 : fs::perms(0755));
+    fs::permissions(folder_,
+                    row.folder_writable ? fs::perms::all : fs::perms(0755));
     for (const bool changes : {false, true}) {
       SCOPED_TRACE(changes ? "something to change" : "up to date");
       const std::string& before = changes ? old : current;

@@ -6,7 +6,8 @@
 //   MKROMCALLS_FAULT=fsync-folder  every fsync of a folder fails (EIO)
 //   MKROMCALLS_FAULT=ftruncate     every ftruncate fails (EIO)
 //   MKROMCALLS_FAULT=term-on-create  SIGTERM is raised right after a file
-//                                  whose name holds ".mkromcalls-new-" is created
+//                                  whose name holds ".mkromcalls-new-" is
+//                                  created
 //   MKROMCALLS_FAULT=read-include  a romcalls.h opened for reading gives
 //                                  its first read, then fails every
 //                                  later one (EIO)
@@ -15,9 +16,11 @@
 //                                  of romcalls.h, a line is added to it, as
 //                                  an editor's save would
 //   MKROMCALLS_FAULT=change-include-on-copy  the same right after a file is
-//                                  renamed to a name that holds ".mkromcalls-saved-"
+//                                  renamed to a name that holds
+//                                  ".mkromcalls-saved-"
 //   MKROMCALLS_FAULT=term-on-rename  SIGTERM is raised right after a file
-//                                  whose name holds ".mkromcalls-new-" is renamed
+//                                  whose name holds ".mkromcalls-new-" is
+//                                  renamed
 //   MKROMCALLS_FAULT=fopen-no-memory  every fopen fails for lack of
 //                                  memory (ENOMEM), as under a tight cap
 //   MKROMCALLS_FAULT=fopen-no-memory-to-write  the same for an fopen for
@@ -36,8 +39,8 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdarg>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -151,8 +154,8 @@ void after_read(int descriptor) {
 
 // True when this fopen, with `mode`, is to fail for lack of memory.
 bool fopen_fails(const char* mode) {
-  if (fault_is("fopen-no-memory") ||
-      (fault_is("fopen-no-memory-to-write") && std::strchr(mode, 'r') == nullptr)) {
+  if (fault_is("fopen-no-memory") || (fault_is("fopen-no-memory-to-write") &&
+                                      std::strchr(mode, 'r') == nullptr)) {
     errno = ENOMEM;
     return true;
   }
