@@ -9,6 +9,7 @@ command -v dpkg-query >/dev/null 2>&1 || exit 0
 
 missing=""
 for package in "$@"; do
+  case " $missing " in *" $package "*) continue ;; esac
   if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "ok installed"; then
     missing="$missing $package"
   fi

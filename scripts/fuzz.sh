@@ -12,7 +12,11 @@ cd "$(dirname "$0")/.."
 seconds=${1:-60}
 seed=${2:-1}
 
-scripts/ensure-packages.sh cmake make clang libclang-rt-14-dev
+packages="cmake make clang libclang-rt-14-dev"
+# --packages: name what this stage needs, and do nothing else.
+if [ "$seconds" = "--packages" ]; then echo "$packages"; exit 0; fi
+# shellcheck disable=SC2086  # one word per package
+scripts/ensure-packages.sh $packages
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz --parallel "$(nproc)" >/dev/null
 

@@ -6,7 +6,11 @@
 set -eu
 cd "$(dirname "$0")/.."
 
-scripts/ensure-packages.sh cmake make g++ libgtest-dev clang-format clang-tidy
+packages="cmake make g++ libgtest-dev clang-format clang-tidy"
+# --packages: name what this stage needs, and do nothing else.
+if [ "${1:-}" = "--packages" ]; then echo "$packages"; exit 0; fi
+# shellcheck disable=SC2086  # one word per package
+scripts/ensure-packages.sh $packages
 
 sources=$(git ls-files '*.cc' '*.h' ':!tests/data' ':!fuzz/corpus' ':!fuzz/regressions')
 # shellcheck disable=SC2086  # one word per file

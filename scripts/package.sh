@@ -13,14 +13,19 @@
 #   scripts/package.sh --check-reproducible  build every package twice, in two
 #                                            fresh folders, and compare their
 #                                            SHA-256 sums
+#   scripts/package.sh --packages            name the Debian packages it
+#                                            needs, and do nothing else
 #
 # Every time stamp in a package is SOURCE_DATE_EPOCH: the time of the last
 # commit unless it is set.
 set -eu
 cd "$(dirname "$0")/.."
 
-scripts/ensure-packages.sh cmake make g++ gzip dpkg-dev file lintian man-db \
-  g++-mingw-w64-x86-64 wine wine64
+packages="cmake make g++ gzip dpkg-dev file lintian man-db g++-mingw-w64-x86-64
+  wine wine64"
+if [ "${1:-}" = "--packages" ]; then echo $packages; exit 0; fi
+# shellcheck disable=SC2086  # one word per package
+scripts/ensure-packages.sh $packages
 
 if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
   SOURCE_DATE_EPOCH=$(git log -1 --format=%ct)
@@ -32,8 +37,10 @@ export SOURCE_DATE_EPOCH
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/mkromcalls_package.XXXXXX")
 chmod 755 "$scratch"
 installed=""
+lintian_folder=""
 cleanup() {
   [ -z "$installed" ] || dpkg -r mkromcalls >/dev/null
+  [ -z "$lintian_folder" ] || rm -rf "$lintian_folder"
   if [ -d "$scratch/wine" ]; then
     TMPDIR=$scratch/wine WINEPREFIX=$PWD/build/wineprefix wineserver -w \
       2>/dev/null || true
@@ -84,14 +91,21 @@ ls -l "build/release/$deb" "build/release/$tarball" "build/windows/$zip"
 echo "== lintian"
 # Info-level tags may stay (see the README); errors and warnings may not.
 # lintian advises against running as root, and keeps scratch files in
-# TMPDIR: as root it is run as nobody, with a folder of its own.
-mkdir "$scratch/lintian"
+# TMPDIR: as root it is run as nobody, in a folder of its own that nobody
+# can reach wherever the clone is (a home of mode 0700, say), on a copy of
+# the package, since lintian goes back to the folder it was started in.
 if [ "$(id -u)" -eq 0 ]; then
-  chmod 777 "$scratch/lintian"
-  setpriv --reuid=nobody --regid=nogroup --clear-groups \
-    env HOME="$scratch/lintian" TMPDIR="$scratch/lintian" \
-    lintian --fail-on error,warning "build/release/$deb"
+  lintian_folder=$(mktemp -d /tmp/mkromcalls_lintian.XXXXXX)
+  chmod 755 "$lintian_folder"
+  mkdir -m 777 "$lintian_folder/scratch"
+  cp "build/release/$deb" "$lintian_folder/"
+  chmod 644 "$lintian_folder/$deb"
+  (cd "$lintian_folder" &&
+   setpriv --reuid=nobody --regid=nogroup --clear-groups \
+     env HOME="$lintian_folder/scratch" TMPDIR="$lintian_folder/scratch" \
+     lintian --fail-on error,warning "$deb")
 else
+  mkdir "$scratch/lintian"
   TMPDIR=$scratch/lintian lintian --fail-on error,warning "build/release/$deb"
 fi
 

@@ -6,8 +6,11 @@
 set -eu
 cd "$(dirname "$0")/.."
 
-scripts/ensure-packages.sh cmake make g++ libgtest-dev time \
-  g++-mingw-w64-x86-64 wine wine64
+packages="cmake make g++ libgtest-dev time g++-mingw-w64-x86-64 wine wine64"
+# --packages: name what this stage needs, and do nothing else.
+if [ "${1:-}" = "--packages" ]; then echo "$packages"; exit 0; fi
+# shellcheck disable=SC2086  # one word per package
+scripts/ensure-packages.sh $packages
 
 cmake --preset windows -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
 cmake --build --preset windows --parallel "$(nproc)"

@@ -9,13 +9,21 @@
 #   7. the .deb, .tar.gz and Windows .zip packages, checked with lintian and
 #      Wine (and, under CI, the .deb installed with dpkg and used, then
 #      removed), then all built twice to show that they are reproducible;
-#   8. each fuzz target for a bounded time.
+#   8. a clone of HEAD in a private folder (mode 0700) under a path with a
+#      space, as a person may clone it: the sample run, the end-to-end and
+#      build tests, and the packages with lintian;
+#   9. each fuzz target for a bounded time.
 # MKROMCALLS_FUZZ_SECONDS sets the seconds per fuzz target (default 60; 0 skips).
 set -eu
 cd "$(dirname "$0")/.."
 
+# Every stage's packages at once: one list of what is missing, and as root
+# one update and one install.
+# shellcheck disable=SC2046  # one word per package
 scripts/ensure-packages.sh cmake make g++ clang libclang-rt-14-dev \
-  libgtest-dev time acl e2fsprogs ninja-build
+  libgtest-dev time acl e2fsprogs ninja-build git \
+  $(scripts/lint.sh --packages) $(scripts/test-windows.sh --packages) \
+  $(scripts/package.sh --packages) $(scripts/fuzz.sh --packages)
 
 echo "== tests (g++)"
 cmake --preset default
@@ -49,12 +57,15 @@ else
 fi
 scripts/package.sh --check-reproducible
 
-stages=7
+echo "== from a private clone under a path with a space"
+scripts/check-private-clone.sh
+
+stages=8
 fuzz_seconds=${MKROMCALLS_FUZZ_SECONDS:-60}
 if [ "$fuzz_seconds" -gt 0 ]; then
   echo "== fuzzing"
   scripts/fuzz.sh "$fuzz_seconds"
-  stages=8
+  stages=9
 fi
 # Any failure has stopped the script before this line.
 echo "stages: $stages passed, 0 failed"

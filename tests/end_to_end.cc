@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdlib>
+#include <string>
+#include <system_error>
 
 #include "end_to_end_config.h"
 
@@ -16,11 +18,50 @@ namespace end_to_end {
 
 namespace {
 
+#ifdef MKROMCALLS_FAULTS_LIBRARY
+// A link to the fault library in a folder of its own, removed when the
+// tests end.
+class FaultsLink {
+ public:
+  FaultsLink() {
+    std::string folder = "/tmp/mkromcalls_faults.XXXXXX";
+    if (mkdtemp(folder.data()) == nullptr) return;
+    folder_ = folder;
+    std::error_code failed;
+    fs::create_symlink(MKROMCALLS_FAULTS_LIBRARY,
+                       folder_ / "libmkromcalls_faults.so", failed);
+    if (!failed) path_ = (folder_ / "libmkromcalls_faults.so").string();
+  }
+  FaultsLink(const FaultsLink&) = delete;
+  FaultsLink& operator=(const FaultsLink&) = delete;
+  ~FaultsLink() {
+    std::error_code ignored;
+    if (!folder_.empty()) fs::remove_all(folder_, ignored);
+  }
+  const std::string& path() const { return path_; }
+
+ private:
+  fs::path folder_;
+  std::string path_;
+};
+
+// The fault library's path as LD_PRELOAD takes it. The loader splits the
+// variable at blanks and colons, with no escape, so a library whose path
+// holds either (a clone in a folder named "a space") is reached through a
+// link under /tmp. Made in the test process, before any fork.
+const std::string& faults_preload_path() {
+  static const std::string direct = MKROMCALLS_FAULTS_LIBRARY;
+  if (direct.find_first_of(" \t\n:") == std::string::npos) return direct;
+  static const FaultsLink link;
+  return link.path();
+}
+#endif
+
 // Loads the fault library into the program about to be started (in the
 // child, before exec), to make `fault`.
 void make_fault(const char* fault) {
 #ifdef MKROMCALLS_FAULTS_LIBRARY
-  setenv("LD_PRELOAD", MKROMCALLS_FAULTS_LIBRARY, 1);
+  setenv("LD_PRELOAD", faults_preload_path().c_str(), 1);
   setenv("MKROMCALLS_FAULT", fault, 1);
   // A sanitizer's runtime wants to come first; here it need not.
   setenv("ASAN_OPTIONS", "verify_asan_link_order=0", 1);
@@ -185,6 +226,12 @@ ToolRun EndToEnd::run_with(const ChildSetup& setup,
     }
     if (setup.output == Output::kBrokenPipe) close(pipe_ends[0]);
   }
+#ifdef MKROMCALLS_FAULTS_LIBRARY
+  if (setup.fault != nullptr && faults_preload_path().empty()) {
+    ADD_FAILURE() << "no link to the fault library could be made";
+    return {};
+  }
+#endif
   const pid_t child = fork();
   if (child == 0) {
     int out = -1;
