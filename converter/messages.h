@@ -21,6 +21,15 @@ inline constexpr auto kCannotOpenOutput =
     crlf("ERROR : Could not open output file romcalls.h for writing.\n\n");
 inline constexpr auto kProcessing = crlf("\nProcessing...\n\n");
 
+// The plain run over a romcalls.h that holds a person's notes.
+inline constexpr auto kNotesCopied = crlf(
+    "romcalls.h held notes: the whole file as it was is kept in romcalls.h~. "
+    "mkromcalls --keep-notes keeps notes in romcalls.h.\n\n");
+inline constexpr auto kNotesNotCopied = crlf(
+    "\nERROR : romcalls.h holds notes, and no copy of it could be made in "
+    "romcalls.h~, so it was left as it was. mkromcalls --keep-notes keeps "
+    "notes.\n\n");
+
 // What can go wrong in any conversion.
 inline constexpr auto kNoKey =
     crlf("\nERROR : No JUMP_TABLE_SIZE record in exec.inc.\n\n");

@@ -1,15 +1,21 @@
 #include "run.h"
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <memory>
 #include <new>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <utility>
 
+#include "backup_copy.h"
 #include "change_report.h"
 #include "console.h"
 #include "file_identity.h"
 #include "messages.h"
+#include "notes_check.h"
 #include "old_notes.h"
 #include "write_behind.h"
 
@@ -187,7 +193,7 @@ ConversionResult convert_in_memory(std::string_view list,
   return result;
 }
 
-bool open_entry_list(InputFile& entry_list) {
+bool open_entry_list(InputFile& entry_list, bool* include_found) {
   if (!entry_list.open(kEntryListPath)) {
     print_message(entry_list.out_of_memory()
                       ? messages::kOutOfMemory.view()
@@ -197,7 +203,13 @@ bool open_entry_list(InputFile& entry_list) {
   // Emptying or replacing romcalls.h must never touch the list: through a
   // link, or another path, the two names may be one file.
   const std::optional<FileIdentity> list_identity = entry_list.identity();
-  if (list_identity && list_identity == identity_of(kIncludeFilePath)) {
+  const std::optional<FileIdentity> include_identity =
+      list_identity ? identity_of(kIncludeFilePath) : std::nullopt;
+  if (include_found != nullptr) {
+    // Unknown, it may be there: the caller looks.
+    *include_found = !list_identity || include_identity.has_value();
+  }
+  if (list_identity && list_identity == include_identity) {
     print_message(messages::kSameFile.view());
     return false;
   }
@@ -225,24 +237,84 @@ void report_failures(const ConversionResult& result, bool written) {
 
 void print_processing() { print_message(messages::kProcessing.view()); }
 
+namespace {
+
+// What became of the notes in the romcalls.h about to be written anew.
+enum class NotesGuard {
+  kNoneThere,  // nothing of a person's there, or no file the tool wrote
+  kCopied,     // they were, and a copy is in romcalls.h~
+  kNotCopied,  // they are, and no copy could be made: leave the file alone
+};
+
+// Keeps a copy of romcalls.h in romcalls.h~ before the plain run empties
+// it, where it holds something a person wrote. A file that cannot be read,
+// or that the tool did not write, is written anew as it always was, and
+// one that the run may not write is refused as it always was; one whose
+// reading fails, or that there is no memory to read, is taken to hold
+// notes.
+NotesGuard guard_notes() {
+  std::error_code failed;
+  if (!std::filesystem::is_regular_file(kIncludeFilePath, failed) ||
+      access(kIncludeFilePath, W_OK) != 0) {
+    return NotesGuard::kNoneThere;
+  }
+  InputFile include_file;
+  if (!include_file.open(kIncludeFilePath)) return NotesGuard::kNoneThere;
+  NotesFound found = NotesFound::kSome;
+  try {
+    found = look_for_notes(include_file);
+  } catch (const std::bad_alloc&) {
+  }
+  include_file.close();
+  if (found == NotesFound::kNothing || found == NotesFound::kNotTheTools) {
+    return NotesGuard::kNoneThere;
+  }
+  return keep_copy(kIncludeFilePath, kNotesCopyPath) ? NotesGuard::kCopied
+                                                     : NotesGuard::kNotCopied;
+}
+
+void print_processing_and_copy() {
+  print_processing();
+  print_message(messages::kNotesCopied.view());
+}
+
+}  // namespace
+
 int run_converter() {
   InputFile entry_list;
-  if (!open_entry_list(entry_list)) return 0;
+  bool include_found = false;
+  if (!open_entry_list(entry_list, &include_found)) return 0;
+  const NotesGuard notes =
+      include_found ? guard_notes() : NotesGuard::kNoneThere;
+  if (notes == NotesGuard::kNotCopied) {
+    print_message(messages::kNotesNotCopied.view());
+    return 0;
+  }
   OutputFile include_file;
   if (!include_file.open(kIncludeFilePath)) {
     print_message(include_file.out_of_memory()
                       ? messages::kOutOfMemory.view()
                       : messages::kCannotOpenOutput.view());
+    if (notes == NotesGuard::kCopied) {
+      print_message(messages::kNotesCopied.view());
+    }
     return 0;
   }
 
   WriteBehind include_file_writer(include_file);
   const ConversionResult result =
-      convert(entry_list, include_file_writer, print_processing);
+      convert(entry_list, include_file_writer,
+              notes == NotesGuard::kCopied ? print_processing_and_copy
+                                           : print_processing);
   // The close can fail on its own: a full disk may show only there.
   const bool written = include_file.close() && !result.write_failed;
   entry_list.close();
   report_failures(result, written);
+  // Without the key there was no Processing... to follow.
+  if (notes == NotesGuard::kCopied &&
+      result.outcome != KeySearch::Outcome::kFound) {
+    print_message(messages::kNotesCopied.view());
+  }
   return 0;
 }
 

@@ -20,6 +20,10 @@ class OldNotes;
 /// The two files of a run, in the current directory.
 inline constexpr char kEntryListPath[] = "exec.inc";
 inline constexpr char kIncludeFilePath[] = "romcalls.h";
+/// The copy the plain run keeps of a romcalls.h that holds notes, before it
+/// writes it anew. No run and no sweep takes it for its own: a later plain
+/// run over notes replaces it with a newer copy.
+inline constexpr char kNotesCopyPath[] = "romcalls.h~";
 
 /// What the search for the JUMP_TABLE_SIZE record found.
 struct KeySearch {
@@ -80,8 +84,8 @@ ConversionResult convert_in_memory(std::string_view list,
 
 /// Opens exec.inc into `entry_list`; false, and says why, when it cannot be
 /// opened (for lack of memory, or at all) or is romcalls.h under another
-/// name.
-bool open_entry_list(InputFile& entry_list);
+/// name. Tells `include_found`, when given, whether a romcalls.h is there.
+bool open_entry_list(InputFile& entry_list, bool* include_found = nullptr);
 
 /// Says what went wrong in a conversion, in the plain run's words and
 /// order: no key or no size, the output not `written`, a failed read.
@@ -91,7 +95,9 @@ void report_failures(const ConversionResult& result, bool written);
 void print_processing();
 
 /// The whole run: reads exec.inc, writes romcalls.h, reports on standard
-/// output. Returns the exit status, which is always 0. Expects
+/// output. Where romcalls.h holds a person's notes, it first keeps a copy
+/// in romcalls.h~, and where that cannot be made it leaves romcalls.h as
+/// it was. Returns the exit status, which is always 0. Expects
 /// `guard_writes` to have been called.
 int run_converter();
 

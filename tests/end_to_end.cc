@@ -115,6 +115,23 @@ const char* why_faults_cannot_be_made() {
 #endif
 }
 
+const char* why_other_users_cannot_be_tried() {
+  if (!environment_or("MKROMCALLS_RUNNER", "").empty()) {
+    return "the launcher would run as that user too";
+  }
+  if (geteuid() != 0 || !fs::exists("/usr/bin/setpriv")) {
+    return "only a superuser with setpriv can run it as another user";
+  }
+  return nullptr;
+}
+
+std::vector<std::string> as_user(int user, int group, int member_of) {
+  return {"/usr/bin/setpriv", "--reuid=" + std::to_string(user),
+          "--regid=" + std::to_string(group),
+          member_of < 0 ? "--clear-groups"
+                        : "--groups=" + std::to_string(member_of)};
+}
+
 void EndToEnd::SetUp() {
   root_ = mkromcalls::testing_support::make_test_folder("e2e");
   folder_ = root_ / "work";

@@ -60,6 +60,13 @@ inline const std::string kKeepNotesChanges =
     "Moved: ALPHA from 2AF to 3E8.\r\n"
     "New: 1 entry: DELTA.\r\n"
     "JUMP_TABLE_SIZE is now 2000 (was 1500).\r\n\r\n";
+inline const std::string kNotesCopied =
+    "romcalls.h held notes: the whole file as it was is kept in romcalls.h~. "
+    "mkromcalls --keep-notes keeps notes in romcalls.h.\r\n\r\n";
+inline const std::string kNotesNotCopied =
+    "\r\nERROR : romcalls.h holds notes, and no copy of it could be made in "
+    "romcalls.h~, so it was left as it was. mkromcalls --keep-notes keeps "
+    "notes.\r\n\r\n";
 inline const std::string kSameFile =
     "\r\nERROR : romcalls.h and exec.inc are the same file.\r\n\r\n";
 
@@ -83,6 +90,13 @@ std::string keep_notes_list();
 const char* why_file_size_limits_cannot_be_tried();
 /// Why faults cannot be made in the program here, or null.
 const char* why_faults_cannot_be_made();
+/// Why the program cannot be run as another user here, or null.
+const char* why_other_users_cannot_be_tried();
+/// A launcher that runs the program as user `user` with primary group
+/// `group` and, if given, one supplementary group.
+std::vector<std::string> as_user(int user, int group, int member_of = -1);
+/// The user and group who own nothing.
+inline constexpr int kNobody = 65534;
 
 struct ToolRun {
   int status = -1;

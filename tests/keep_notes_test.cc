@@ -312,26 +312,6 @@ TEST_F(EndToEnd, KeepNotesNeverTouchesTheListOrAFolder) {
   EXPECT_EQ(names(), kListAndInclude);
 }
 
-const char* why_other_users_cannot_be_tried() {
-  if (!environment_or("MKROMCALLS_RUNNER", "").empty()) {
-    return "the launcher would run as that user too";
-  }
-  if (geteuid() != 0 || !fs::exists("/usr/bin/setpriv")) {
-    return "only a superuser with setpriv can run it as another user";
-  }
-  return nullptr;
-}
-
-// A launcher that runs the program as user `user` with primary group
-// `group` and, if given, one supplementary group.
-std::vector<std::string> as_user(int user, int group, int member_of = -1) {
-  return {"/usr/bin/setpriv", "--reuid=" + std::to_string(user),
-          "--regid=" + std::to_string(group),
-          member_of < 0 ? "--clear-groups"
-                        : "--groups=" + std::to_string(member_of)};
-}
-
-constexpr int kNobody = 65534;
 constexpr int kOwner = 4343;
 constexpr int kTeam = 4242;
 

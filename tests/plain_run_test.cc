@@ -21,6 +21,7 @@
 #include "assembler_view.h"
 #include "end_to_end_config.h"
 #include "include_parser.h"
+#include "old_files.h"
 #include "run.h"
 
 namespace end_to_end {
@@ -151,6 +152,106 @@ TEST_F(EndToEnd, OlderLongerIncludeFileLeavesNothingBehind) {
   const ToolRun result = run();
   EXPECT_EQ(result.out, kProcessing);
   EXPECT_EQ(read_bytes(at("romcalls.h")), expected_include("worked_example.h"));
+}
+
+TEST_F(EndToEnd, PlainRunOverNotesKeepsACopyOfTheFileFirst) {
+  const std::string notes = expected_include("keep_notes_old.h");
+  write_bytes(at("exec.inc"), keep_notes_list());
+  std::string plain;
+  mkromcalls::convert_in_memory(keep_notes_list(), plain);
+  const std::vector<std::string> with_copy = {"exec.inc", "romcalls.h",
+                                              "romcalls.h~"};
+
+  // The copy is the file as it was, byte for byte, and the run converts
+  // exactly as ever, and says where the copy is.
+  write_bytes(at("romcalls.h"), notes);
+  ToolRun result = run();
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out, kProcessing + kNotesCopied);
+  EXPECT_TRUE(read_bytes(at("romcalls.h")) == plain);
+  EXPECT_TRUE(read_bytes(at("romcalls.h~")) == notes);
+  EXPECT_EQ(names(), with_copy);
+
+  // Now without notes: converted as ever, and the copy stays as it is.
+  result = run();
+  EXPECT_EQ(result.out, kProcessing);
+  EXPECT_TRUE(read_bytes(at("romcalls.h~")) == notes);
+
+  // An older copy gives way to a newer one.
+  const std::string newer = notes + "; one more line of mine\r\n";
+  write_bytes(at("romcalls.h"), newer);
+  result = run();
+  EXPECT_EQ(result.out, kProcessing + kNotesCopied);
+  EXPECT_TRUE(read_bytes(at("romcalls.h~")) == newer);
+
+  // A list without its key empties romcalls.h as ever: the copy is made
+  // first, and said after what went wrong.
+  write_bytes(at("romcalls.h"), notes);
+  write_bytes(at("exec.inc"), "ALPHA = 4\n");
+  result = run();
+  EXPECT_EQ(result.out, kNoKey + kNotesCopied);
+  EXPECT_EQ(read_bytes(at("romcalls.h")), "");
+  EXPECT_TRUE(read_bytes(at("romcalls.h~")) == notes);
+}
+
+TEST_F(EndToEnd, PlainRunOverAFileWithoutNotesWritesNoCopy) {
+  write_bytes(at("exec.inc"), keep_notes_list());
+  std::string plain;
+  mkromcalls::convert_in_memory(keep_notes_list(), plain);
+  const std::string old = expected_include("keep_notes_old.h");
+  const struct {
+    const char* behaviour;
+    std::string bytes;
+  } cases[] = {
+      {"the tool's file, unedited", plain},
+      {"the tool's file with an empty line added",
+       mkromcalls::testing_support::replaced(plain, "\r\n\r\n",
+                                             "\r\n\r\n\r\n")},
+      {"the tool's file with LF line ends",
+       mkromcalls::testing_support::lf_only(plain)},
+      {"someone else's file", "my own include file\r\nX equ 1\r\n"},
+      {"an empty file", ""},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.behaviour);
+    write_bytes(at("romcalls.h"), row.bytes);
+    const ToolRun result = run();
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, kProcessing);
+    EXPECT_TRUE(read_bytes(at("romcalls.h")) == plain);
+    EXPECT_EQ(names(), kListAndInclude);
+  }
+}
+
+TEST_F(EndToEnd, PlainRunThatCannotKeepACopyLeavesTheNotesAlone) {
+  const std::string notes = expected_include("keep_notes_old.h");
+  write_bytes(at("exec.inc"), keep_notes_list());
+  write_bytes(at("romcalls.h"), notes);
+  // Where the copy goes stands a folder.
+  fs::create_directory(at("romcalls.h~"));
+  ToolRun result = run();
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out, kNotesNotCopied);
+  EXPECT_TRUE(read_bytes(at("romcalls.h")) == notes);
+  fs::remove(at("romcalls.h~"));
+  // The copy's name leads to the file itself.
+  fs::create_symlink("romcalls.h", at("romcalls.h~"));
+  result = run();
+  EXPECT_EQ(result.out, kNotesNotCopied);
+  EXPECT_TRUE(read_bytes(at("romcalls.h")) == notes);
+  fs::remove(at("romcalls.h~"));
+
+  // A runner who may write the file but not its folder.
+  if (const char* why = why_other_users_cannot_be_tried()) {
+    GTEST_SKIP() << why;
+  }
+  ASSERT_EQ(chown(at("romcalls.h").c_str(), kNobody, kNobody), 0);
+  fs::permissions(folder_, fs::perms(0755));
+  result = run({}, as_user(kNobody, kNobody));
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out, kNotesNotCopied);
+  EXPECT_TRUE(read_bytes(at("romcalls.h")) == notes);
+  EXPECT_EQ(names(), kListAndInclude);
 }
 
 TEST_F(EndToEnd, MissingListLeavesIncludeFileAlone) {
@@ -426,8 +527,10 @@ TEST_F(EndToEnd, NoMemoryToOpenAFileIsReportedAsSuch) {
       {"fopen-no-memory", {"--check"}, 2},
       {"fopen-no-memory-to-write", {}, 0},
   };
-  const std::string old = expected_include("keep_notes_old.h");
+  // A file without notes, which the plain run writes anew without a copy.
   write_bytes(at("exec.inc"), keep_notes_list());
+  ASSERT_EQ(run().out, kProcessing);
+  const std::string old = read_bytes(at("romcalls.h"));
   for (const auto& row : cases) {
     SCOPED_TRACE(std::string(row.fault) + " " +
                  (row.arguments.empty() ? "" : row.arguments[0]));

@@ -1,0 +1,57 @@
+#include "notes_check.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "include_lines.h"
+#include "notes_arena.h"
+#include "old_file_reader.h"
+
+namespace mkromcalls {
+
+namespace {
+
+// A person's text that is more than blank lines.
+bool holds_words(const TextPieces& pieces) {
+  return std::any_of(pieces.begin(), pieces.end(), [](std::string_view text) {
+    return text.find_first_not_of(" \t\r\n") != std::string_view::npos;
+  });
+}
+
+bool holds_persons(const OldFileParts::Block& block,
+                   const OldFileParts& parts) {
+  return block.has_notes || block.comments != OldFileParts::kNone ||
+         (block.text_after != OldFileParts::kNone &&
+          holds_words(parts.texts[block.text_after]));
+}
+
+}  // namespace
+
+NotesFound look_for_notes(ByteSource& source) {
+  NotesArena arena;
+  OldFileParts parts;
+  OldFileReader reader(source, parts, arena);
+  // One block at a time; the last one read is kept until the next is, since
+  // the text that follows it comes with that one.
+  for (BlockPlace wanted = 1;; ++wanted) {
+    reader.read_blocks(wanted);
+    // What a failed read cut short may look like a person's line.
+    if (reader.read_failed()) return NotesFound::kReadFailed;
+    if (reader.foreign()) return NotesFound::kNotTheTools;
+    if (holds_words(parts.text_before_blocks)) return NotesFound::kSome;
+    for (const OldFileParts::Block& block : parts.blocks) {
+      if (holds_persons(block, parts)) return NotesFound::kSome;
+    }
+    if (reader.ended()) break;
+    const BlockPlace done = parts.block_count() - 1;
+    parts.let_go_before(done);
+    arena.reuse_chunks_before(done);
+  }
+  if (holds_words(parts.text_at_end) || !parts.kept.empty() ||
+      holds_words(parts.kept_section_text)) {
+    return NotesFound::kSome;
+  }
+  return NotesFound::kNothing;
+}
+
+}  // namespace mkromcalls
