@@ -1,16 +1,19 @@
-// repeat N OUTPUT [--restore FROM TO] COMMAND [ARGUMENT...]: starts COMMAND
+// repeat N OUTPUT [--restore FROM TO | --remove FILE] COMMAND [ARGUMENT...]:
+// starts COMMAND
 // N times in a row in the current folder, each time with standard output
 // truncated into the file OUTPUT, and waits for each; prints the whole time
 // in microseconds. No shell stands inside the timed span, so that the
 // figure is the command's own starting, running and ending. With
 // --restore, before each run and outside the timed span, the file TO is
 // made a copy of FROM and synced with its folder, so that a command that
-// changes TO finds it as it was each time.
+// changes TO finds it as it was each time. With --remove, FILE is removed
+// before each run, outside the timed span, so that the command finds none.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -51,17 +54,21 @@ bool restore(const char* from, const char* to) {
 int main(int argc, char** argv) {
   if (argc < 4) {
     std::fprintf(stderr,
-                 "usage: repeat N OUTPUT [--restore FROM TO] COMMAND "
-                 "[ARGUMENT...]\n");
+                 "usage: repeat N OUTPUT [--restore FROM TO | --remove FILE] "
+                 "COMMAND [ARGUMENT...]\n");
     return 2;
   }
   const char* restore_from = nullptr;
   const char* restore_to = nullptr;
+  const char* removed = nullptr;
   int command = 3;
   if (std::strcmp(argv[3], "--restore") == 0 && argc >= 7) {
     restore_from = argv[4];
     restore_to = argv[5];
     command = 6;
+  } else if (std::strcmp(argv[3], "--remove") == 0 && argc >= 6) {
+    removed = argv[4];
+    command = 5;
   }
   char* end = nullptr;
   const long runs = std::strtol(argv[1], &end, 10);
@@ -77,6 +84,10 @@ int main(int argc, char** argv) {
   for (long run = 0; run < runs; ++run) {
     if (restore_from != nullptr && !restore(restore_from, restore_to)) {
       std::perror("repeat: cannot restore the file");
+      return 1;
+    }
+    if (removed != nullptr && unlink(removed) != 0 && errno != ENOENT) {
+      std::perror("repeat: cannot remove the file");
       return 1;
     }
     const auto start = std::chrono::steady_clock::now();

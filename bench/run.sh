@@ -46,6 +46,16 @@ time_tool() {
   echo $(( end - start ))
 }
 
+# The same over the romcalls.h the last run left, without notes.
+time_tool_over() {
+  sync
+  local start end
+  start=$(now_us)
+  (cd "$1" && "$tool" >/dev/null)
+  end=$(now_us)
+  echo $(( end - start ))
+}
+
 # Copies $1/romcalls.h into a new file beside it; prints the wall time.
 time_cat() {
   rm -f "$1/copy.h"
@@ -97,6 +107,30 @@ awk -v t="$tool_median_us" -v c="$cat_median_us" -v r="$ratio_median" -v n="$run
   printf "  ratio, median of the batches: %.2f  (target at most 1.0; peak target at most 2048 KiB)\n", r
 }'
 echo "  batch ratios: ${ratios[*]}"
+
+# The plain run over the romcalls.h it wrote, which holds no notes: it reads
+# the whole file to be sure of that before it writes it anew. Against the
+# plain run into a folder without one, alternating batches.
+over_batches=()
+empty_batches=()
+over_ratios=()
+for (( i = 0; i < batches; i++ )); do
+  sync
+  o=$(cd "$real" && "$repeat" "$runs_per_batch" /dev/null "$tool")
+  e=$(cd "$real" && "$repeat" "$runs_per_batch" /dev/null --remove romcalls.h "$tool")
+  over_batches+=("$o")
+  empty_batches+=("$e")
+  over_ratios+=("$(awk -v a="$o" -v b="$e" 'BEGIN { printf "%.4f", a / b }')")
+done
+awk -v o="$(printf '%s\n' "${over_batches[@]}" | median)" \
+    -v e="$(printf '%s\n' "${empty_batches[@]}" | median)" \
+    -v r="$(printf '%s\n' "${over_ratios[@]}" | median)" -v n="$runs_per_batch" 'BEGIN {
+  printf "The plain run over a romcalls.h without notes, which it reads first:\n"
+  printf "  over the file            %6.2f ms\n", o / n / 1000
+  printf "  into an empty folder     %6.2f ms\n", e / n / 1000
+  printf "  ratio, median of the batches: %.2f  (target at most 1.2)\n", r
+}'
+echo "  batch ratios: ${over_ratios[*]}"
 
 # Keeping notes at the same size: an old romcalls.h with notes in every
 # block. First with the same list, where --keep-notes finds nothing to
@@ -214,12 +248,15 @@ done
 big=$work/1000000
 tool_times=()
 cat_times=()
+over_times=()
 for (( i = 0; i < runs; i++ )); do
   tool_times+=("$(time_tool "$big")")
   cat_times+=("$(time_cat "$big")")
+  over_times+=("$(time_tool_over "$big")")
 done
 tool_median=$(printf '%s\n' "${tool_times[@]}" | median)
 cat_median=$(printf '%s\n' "${cat_times[@]}" | median)
+over_median=$(printf '%s\n' "${over_times[@]}" | median)
 
 declare -A per_record
 for records in 1000 100000; do
@@ -240,6 +277,9 @@ awk -v t="$tool_median" -v c="$cat_median" 'BEGIN {
   printf "  mkromcalls               %8.1f ms\n", t / 1000
   printf "  cat romcalls.h > copy.h  %8.1f ms\n", c / 1000
   printf "  ratio                    %8.2f  (target at most 1.25)\n", t / c
+}'
+awk -v o="$over_median" -v t="$tool_median" 'BEGIN {
+  printf "  over its own romcalls.h, read whole first: %.1f ms, %.2f times the run into an empty folder\n", o / 1000, o / t
 }'
 echo "Time per record (median of $runs runs):"
 for records in 1000 100000 1000000; do

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "author_credit.h"
+#include "crlf.h"
 
 // As literals, so that the writer can join them at compile time.
 // clang-format off
@@ -76,6 +77,36 @@ inline constexpr std::string_view kHeaderLines[] = {
     MKROMCALLS_USE_LINE,
     ";",
 };
+
+// clang-format off
+#define MKROMCALLS_LINE(text) text "\n"
+/// An entry block as the tool writes it, lines 1 to 11 (the comment block
+/// and the three equates) then its empty line, cut where the name and the
+/// call number go, with CR LF line ends.
+inline constexpr auto kEntryStart =
+    crlf(MKROMCALLS_LINE(MKROMCALLS_SEPARATOR_LINE) MKROMCALLS_FUNCTION_START);
+inline constexpr auto kEntryAfterCommentName = crlf(
+    MKROMCALLS_LINE(MKROMCALLS_FUNCTION_END)
+    MKROMCALLS_LINE(";")
+    MKROMCALLS_LINE(MKROMCALLS_NOTE_USE)
+    MKROMCALLS_LINE(";")
+    MKROMCALLS_LINE(MKROMCALLS_NOTE_INPUT)
+    MKROMCALLS_LINE(MKROMCALLS_NOTE_OUTPUT));
+inline constexpr auto kEquatesStart =
+    crlf(MKROMCALLS_LINE(MKROMCALLS_SEPARATOR_LINE) MKROMCALLS_DOORSOS_PREFIX);
+inline constexpr auto kDoorsosEquate =
+    crlf(MKROMCALLS_DOORSOS_PAD MKROMCALLS_EQUATE_VALUE);
+inline constexpr auto kTiosPrefix = crlf("\n" MKROMCALLS_TIOS_PREFIX);
+inline constexpr auto kTiosEquate = crlf(MKROMCALLS_TIOS_PAD MKROMCALLS_EQUATE_VALUE);
+inline constexpr auto kRomfuncPrefix = crlf("\n" MKROMCALLS_ROMFUNC_PREFIX);
+inline constexpr auto kRomfuncEquate =
+    crlf(MKROMCALLS_ROMFUNC_PAD MKROMCALLS_EQUATE_VALUE);
+inline constexpr auto kEntryEnd = crlf("\n\n");
+// The same without the block's empty line.
+inline constexpr auto kEquatesEnd = crlf("\n");
+
+#undef MKROMCALLS_LINE
+// clang-format on
 
 /// Goes before a line of an older file's that defined one of the tool's
 /// symbols outside a block's equates, where the new file defines it anew:

@@ -73,29 +73,16 @@ constexpr auto kHeaderStart = crlf(
     MKROMCALLS_SIZE_EQUATE);
 constexpr auto kHeaderBetweenSizes = crlf(MKROMCALLS_SIZE_BETWEEN);
 
-// Entry lines 1 to 11: the comment block and the three equates, cut where
-// the name and the call number go.
-constexpr auto kEntryStart =
-    crlf(LINE(MKROMCALLS_SEPARATOR_LINE) MKROMCALLS_FUNCTION_START);
-constexpr auto kEntryAfterCommentName = crlf(
-    LINE(MKROMCALLS_FUNCTION_END)
-    LINE(";")
-    LINE(MKROMCALLS_NOTE_USE)
-    LINE(";")
-    LINE(MKROMCALLS_NOTE_INPUT)
-    LINE(MKROMCALLS_NOTE_OUTPUT));
-constexpr auto kEquatesStart =
-    crlf(LINE(MKROMCALLS_SEPARATOR_LINE) MKROMCALLS_DOORSOS_PREFIX);
-constexpr auto kDoorsosEquate =
-    crlf(MKROMCALLS_DOORSOS_PAD MKROMCALLS_EQUATE_VALUE);
-constexpr auto kTiosPrefix = crlf("\n" MKROMCALLS_TIOS_PREFIX);
-constexpr auto kTiosEquate = crlf(MKROMCALLS_TIOS_PAD MKROMCALLS_EQUATE_VALUE);
-constexpr auto kRomfuncPrefix = crlf("\n" MKROMCALLS_ROMFUNC_PREFIX);
-constexpr auto kRomfuncEquate =
-    crlf(MKROMCALLS_ROMFUNC_PAD MKROMCALLS_EQUATE_VALUE);
-constexpr auto kEntryEnd = crlf("\n\n");
-// The same without the block's empty line.
-constexpr auto kEquatesEnd = crlf("\n");
+using include_format::kDoorsosEquate;
+using include_format::kEntryAfterCommentName;
+using include_format::kEntryEnd;
+using include_format::kEntryStart;
+using include_format::kEquatesEnd;
+using include_format::kEquatesStart;
+using include_format::kRomfuncEquate;
+using include_format::kRomfuncPrefix;
+using include_format::kTiosEquate;
+using include_format::kTiosPrefix;
 
 constexpr auto kLineEnd = crlf("\n");
 constexpr auto kSeparatorLine = crlf(LINE(MKROMCALLS_SEPARATOR_LINE));

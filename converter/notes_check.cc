@@ -28,24 +28,28 @@ bool holds_persons(const OldFileParts::Block& block,
 }  // namespace
 
 NotesFound look_for_notes(ByteSource& source) {
+  // Blocks are read a batch at a time; the last one read is kept with the
+  // next batch, since the text after it comes with that.
+  constexpr BlockPlace kBatch = 256;
   NotesArena arena;
   OldFileParts parts;
   OldFileReader reader(source, parts, arena);
-  // One block at a time; the last one read is kept until the next is, since
-  // the text that follows it comes with that one.
-  for (BlockPlace wanted = 1;; ++wanted) {
+  for (BlockPlace wanted = 1;; wanted += kBatch) {
     reader.read_blocks(wanted);
     // What a failed read cut short may look like a person's line.
     if (reader.read_failed()) return NotesFound::kReadFailed;
     if (reader.foreign()) return NotesFound::kNotTheTools;
-    if (holds_words(parts.text_before_blocks)) return NotesFound::kSome;
+    // Whole once the first block has been read.
+    if (wanted == 1 && holds_words(parts.text_before_blocks)) {
+      return NotesFound::kSome;
+    }
     for (const OldFileParts::Block& block : parts.blocks) {
       if (holds_persons(block, parts)) return NotesFound::kSome;
     }
     if (reader.ended()) break;
-    const BlockPlace done = parts.block_count() - 1;
-    parts.let_go_before(done);
-    arena.reuse_chunks_before(done);
+    const BlockPlace last = parts.block_count() - 1;
+    parts.let_go_before(last);
+    arena.reuse_chunks_before(last);
   }
   if (holds_words(parts.text_at_end) || !parts.kept.empty() ||
       holds_words(parts.kept_section_text)) {

@@ -153,6 +153,12 @@ struct WholeBlock {
 /// whole before `end` in the tool's own shape; it is then in `block`.
 bool whole_block_at(const char* at, const char* end, WholeBlock& block);
 
+/// The same for the shape most blocks of a file have: the fresh block of
+/// its entry, byte for byte as the tool writes it, notes to fill in and
+/// all. It is taken with a few comparisons of whole runs of bytes; every
+/// block it takes, `whole_block_at` takes the same way.
+bool fresh_block_at(const char* at, const char* end, WholeBlock& block);
+
 }  // namespace mkromcalls
 
 #endif  // MKROMCALLS_OLD_FILE_READER_H_

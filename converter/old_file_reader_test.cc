@@ -205,6 +205,40 @@ TEST(OldFileReader, ABlockTakenWholeGivesWhatItsLinesGive) {
   }
 }
 
+// The quickest path takes only a block that is fresh byte for byte and
+// whole: with one byte changed anywhere in it (each place, a few values,
+// line ends and blanks among them), or cut short anywhere, it takes none,
+// and the block is read as its lines read it.
+TEST(OldFileReader, AFreshBlockChangedAnywhereReadsAsItsLinesRead) {
+  const std::string include =
+      plain("JUMP_TABLE_SIZE = 100\nAB = 4\nBETA = 44\n");
+  const std::size_t block = include.find(kSeparator + "; Function : BETA");
+  ASSERT_NE(block, std::string::npos);
+  const char* const end = include.data() + include.size();
+  WholeBlock taken;
+  ASSERT_TRUE(fresh_block_at(include.data() + block, end, taken));
+  EXPECT_EQ(taken.name, "BETA");
+  EXPECT_EQ(taken.call_number, 0xBu);
+  EXPECT_EQ(taken.notes, fresh("BETA"));
+  EXPECT_FALSE(taken.has_notes);
+  EXPECT_EQ(taken.end, end);
+  for (std::size_t at = block; at < include.size(); ++at) {
+    EXPECT_FALSE(
+        fresh_block_at(include.data() + block, include.data() + at, taken))
+        << "cut at byte " << at - block;
+    for (const char byte : {'\r', '\n', ' ', '\t', 'X', '0', ';', '-'}) {
+      if (include[at] == byte) continue;
+      std::string changed = include;
+      changed[at] = byte;
+      SCOPED_TRACE("byte " + std::to_string(at - block) + " made " +
+                   testing::PrintToString(byte));
+      EXPECT_FALSE(fresh_block_at(changed.data() + block,
+                                  changed.data() + changed.size(), taken));
+      EXPECT_EQ(described(changed), described_line_by_line(changed));
+    }
+  }
+}
+
 TEST(OldFileReader, ABlockBelongsToTheEntryItsFirstPrefixNames) {
   const std::string header = plain("JUMP_TABLE_SIZE = 100\n");
   const struct {

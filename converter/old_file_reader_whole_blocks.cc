@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "byte_search.h"
+#include "entry_name.h"
 #include "include_format.h"
 #include "include_lines.h"
 #include "old_file_reader.h"
@@ -83,9 +84,63 @@ bool beside_first_equate(std::string_view equate, std::string_view first,
                      equate.size() - value) == 0;
 }
 
+// Takes `text` from `at` when the bytes there, before `end`, begin with it.
+bool take(const char*& at, const char* end, std::string_view text) {
+  if (static_cast<std::size_t>(end - at) < text.size() ||
+      std::memcmp(at, text.data(), text.size()) != 0) {
+    return false;
+  }
+  at += text.size();
+  return true;
+}
+
 }  // namespace
 
+bool fresh_block_at(const char* at, const char* const end, WholeBlock& block) {
+  if (!take(at, end, format::kEntryStart.view())) return false;
+  // The name runs to the blank before "(  )". A line end, or any other
+  // white space, in it would cut or end it for the line-by-line reader.
+  const char* const name = at;
+  at = find_either<' ', '\t'>(name, end);
+  if (at == end || *at != ' ' || find_line_end(name, at) != at) return false;
+  const std::string_view entry(name, static_cast<std::size_t>(at - name));
+  if (entry.empty() || entry.size() > kMaxNameLength) return false;
+  const char* const notes_end = at + format::kEntryAfterCommentName.size;
+  if (!take(at, end, format::kEntryAfterCommentName.view()) ||
+      !take(at, end, format::kEquatesStart.view()) || !take(at, end, entry) ||
+      !take(at, end, format::kDoorsosEquate.view())) {
+    return false;
+  }
+  constexpr std::size_t kMostDigits = 8;
+  const char* const digits = at;
+  std::uint32_t call_number = 0;
+  while (at < end && static_cast<std::size_t>(at - digits) < kMostDigits &&
+         ((*at >= '0' && *at <= '9') || (*at >= 'A' && *at <= 'F'))) {
+    call_number =
+        call_number << 4 |
+        static_cast<std::uint32_t>(*at <= '9' ? *at - '0' : *at - 'A' + 10);
+    ++at;
+  }
+  const std::string_view number(digits, static_cast<std::size_t>(at - digits));
+  if (number.empty() || !take(at, end, format::kTiosPrefix.view()) ||
+      !take(at, end, entry) || !take(at, end, format::kTiosEquate.view()) ||
+      !take(at, end, number) || !take(at, end, format::kRomfuncPrefix.view()) ||
+      !take(at, end, entry) || !take(at, end, format::kRomfuncEquate.view()) ||
+      !take(at, end, number) || !take(at, end, format::kEntryEnd.view())) {
+    return false;
+  }
+  const char* const notes_start = name - format::kFunctionStart.size();
+  block.name = entry;
+  block.notes = {notes_start,
+                 static_cast<std::size_t>(notes_end - notes_start)};
+  block.call_number = call_number;
+  block.has_notes = false;
+  block.end = at;
+  return true;
+}
+
 bool whole_block_at(const char* at, const char* const end, WholeBlock& block) {
+  if (fresh_block_at(at, end, block)) return true;
   const auto take_line = [&at, end](std::string_view& line) {
     const char* const stop = find_line_end(at, end);
     if (end - stop < 2 || stop[0] != '\r' || stop[1] != '\n') return false;

@@ -1,13 +1,12 @@
 #include "run.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
-#include <filesystem>
 #include <memory>
 #include <new>
 #include <optional>
 #include <string>
-#include <system_error>
 #include <utility>
 
 #include "backup_copy.h"
@@ -253,8 +252,8 @@ enum class NotesGuard {
 // reading fails, or that there is no memory to read, is taken to hold
 // notes.
 NotesGuard guard_notes() {
-  std::error_code failed;
-  if (!std::filesystem::is_regular_file(kIncludeFilePath, failed) ||
+  struct stat status;
+  if (stat(kIncludeFilePath, &status) != 0 || !S_ISREG(status.st_mode) ||
       access(kIncludeFilePath, W_OK) != 0) {
     return NotesGuard::kNoneThere;
   }
