@@ -89,7 +89,7 @@ build_packages build/release build/windows
 ls -l "build/release/$deb" "build/release/$tarball" "build/windows/$zip"
 
 echo "== lintian"
-# Info-level tags may stay (see the README); errors and warnings may not.
+# Info-level tags may stay (doc/packaging.md); errors and warnings may not.
 # lintian advises against running as root, and keeps scratch files in
 # TMPDIR: as root it is run as nobody, in a folder of its own that nobody
 # can reach wherever the clone is (a home of mode 0700, say), on a copy of
