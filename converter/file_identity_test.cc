@@ -48,6 +48,28 @@ TEST_F(FileIdentityTest, EveryNameOfOneFileIsThatFile) {
   std::fclose(stream);
 }
 
+TEST(FileStamp, StampsThatDifferInAnyOnePartAreDifferent) {
+  // A write moves the change time too on this kernel, so only stamps made
+  // by hand can differ in the size or the modification time alone.
+  const FileStamp stamp{{3, 7}, 100, 1'000'000'123, 1'000'000'456};
+  FileStamp other = stamp;
+  EXPECT_EQ(other, stamp);
+  other.size = 101;
+  EXPECT_NE(other, stamp);
+  other = stamp;
+  other.modified += 1;
+  EXPECT_NE(other, stamp);
+  other = stamp;
+  other.changed += 1;
+  EXPECT_NE(other, stamp);
+  other = stamp;
+  other.identity.file += 1;
+  EXPECT_NE(other, stamp);
+  other = stamp;
+  other.identity.volume += 1;
+  EXPECT_NE(other, stamp);
+}
+
 TEST_F(FileIdentityTest, AStampChangesWithTheFileAndOnlyThen) {
   write_file(path("a"), "first");
   const int descriptor = open(path("a").c_str(), O_RDONLY);

@@ -416,6 +416,11 @@ TEST(OldFileReader, TheCreditLineOfAnyBuildIsTheTools) {
        replaced(include, "; TI-92+ ROM Entry Points\r\n",
                 "; TI-92+ ROM Entry Points\r\n; ROM 2.09  -  the maker\r\n"),
        "; ROM 2.09  -  the maker\r\n"},
+      {"a person's line of that form right after the header's first lone ;",
+       replaced(
+           include, "; TI-92+ ROM Entry Points\r\n;\r\n",
+           "; TI-92+ ROM Entry Points\r\n;\r\n; ROM 2.09  -  the maker\r\n"),
+       "; ROM 2.09  -  the maker\r\n"},
       {"a person's line in the credit's place, the credit gone",
        replaced(include, credit + "\r\n", "; a note of mine\r\n"),
        "; a note of mine\r\n"},

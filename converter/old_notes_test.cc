@@ -631,6 +631,21 @@ TEST(KeepNotes, APersonsLineRightAfterTheToolsLinesStaysRightAfterThem) {
   EXPECT_EQ(keep(once, moved), once);
 }
 
+TEST(KeepNotes, ALineThatStoodForAGoneBlocksEmptyLineFollowsTheLastBlock) {
+  // BETA's block ended in a line of the person's, with no empty line of
+  // its own; BETA is gone, and the line follows the last block, right
+  // after its equates, as it followed BETA's.
+  const std::string include = plain(kList);
+  const std::string beta_end = "romfunc::BETA \tequ\t_ROM_CALL_2\r\n";
+  const std::string old =
+      replaced(include, beta_end + "\r\n", beta_end + "; mine\r\n");
+  const std::string list = "JUMP_TABLE_SIZE = 100\nALPHA = 4\nGAMMA = 12\n";
+  const std::string once = keep(old, list);
+  const std::string gamma_end = "romfunc::GAMMA \tequ\t_ROM_CALL_3\r\n";
+  EXPECT_NE(once.find(gamma_end + "; mine\r\n"), std::string::npos) << once;
+  EXPECT_EQ(keep(once, list), once);
+}
+
 TEST(KeepNotes, AnotherBuildsCreditGivesWayToThisBuilds) {
   const std::string include = plain(kList);
   const std::size_t start = include.find(";\r\n; ") + 3;
@@ -678,6 +693,26 @@ TEST(KeepNotes, TheReportSaysWhatTheNewListChanged) {
     convert_in_memory(row.list, include, notes.get(), &report);
     EXPECT_EQ(report.text(), row.report);
   }
+}
+
+TEST(KeepNotes, AGoneBlockWithCommentsOnItsEquatesAloneHasItsNotesKept) {
+  // No notes of its own, but a comment on an equate: what is kept of it
+  // goes to the kept section, and the report says so.
+  const std::string list = "JUMP_TABLE_SIZE = 100\nALPHA = 4\nBETA = 8\n";
+  const std::string old =
+      replaced(plain(list), "tios::BETA    \tequ\t_ROM_CALL_2",
+               "tios::BETA    \tequ\t_ROM_CALL_2 ; used by the clock");
+  const std::unique_ptr<OldNotes> notes = OldNotes::read(old);
+  ASSERT_NE(notes, nullptr);
+  ChangeReport report;
+  std::string include;
+  convert_in_memory("JUMP_TABLE_SIZE = 100\nALPHA = 4\n", include, notes.get(),
+                    &report);
+  EXPECT_EQ(report.text(),
+            "Gone: BETA (was 2); its notes are kept at the end of "
+            "romcalls.h.\r\n\r\n");
+  EXPECT_NE(include.find(";|; used by the clock\r\n"), std::string::npos)
+      << include;
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include "end_to_end.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -498,6 +500,139 @@ TEST_F(EndToEnd, KeepNotesKeepsWhatTheFileIs) {
 }
 
 // Why the program cannot be run as other users here, or null.
+
+// A list of `entries` entries, each with notes in its block of the include
+// file made from it: a file of real size, read in many blocks.
+std::string large_list(int entries) {
+  std::string list = "JUMP_TABLE_SIZE = 100000\r\n";
+  for (int entry = 0; entry < entries; ++entry) {
+    list += "ENTRY_" + std::to_string(entry) + " = " +
+            std::to_string(4 * entry) + "\r\n";
+  }
+  return list;
+}
+
+TEST_F(EndToEnd, KeepNotesCopiesTheBytesThatWereTheSameFromTheOldFilesStart) {
+  // The new version is the old file's up to a point deep in it, long after
+  // the first block was compared and while the old file is still being
+  // read; the bytes up to there are copied into the new file from the old
+  // one, by the kernel or, where it refuses (as between two file systems),
+  // through memory. And a new version that is the old file but for its
+  // end, copied through memory, ends where it ends.
+  if (const char* why = why_faults_cannot_be_made()) GTEST_SKIP() << why;
+  const std::string list = large_list(3000);
+  std::string plain;
+  mkromcalls::convert_in_memory(list, plain);
+  std::string old;
+  for (std::size_t at = 0; at < plain.size();) {
+    const std::size_t use = plain.find("; Use : \r\n", at);
+    if (use == std::string::npos) {
+      old += plain.substr(at);
+      break;
+    }
+    old += plain.substr(at, use - at) + "; Use : used by the tests\r\n";
+    at = use + std::string("; Use : \r\n").size();
+  }
+  const struct {
+    const char* behaviour;
+    std::string list;
+  } lists[] = {
+      {"an entry in the middle moved, while the old file's reader stands "
+       "past it",
+       [&list] {
+         std::string moved = list;
+         const std::string entry = "ENTRY_1500 = 6000\r\n";
+         return moved.replace(moved.find(entry), entry.size(),
+                              "ENTRY_1500 = 40000\r\n");
+       }()},
+      {"the last entry moved",
+       list.substr(0, list.rfind("ENTRY_2999")) + "ENTRY_2999 = 40000\r\n"},
+      {"the last entry gone, its notes kept at the end",
+       list.substr(0, list.rfind("ENTRY_2999"))},
+  };
+  for (const auto& row : lists) {
+    for (const char* fault :
+         {static_cast<const char*>(nullptr), "copy-file-range-exdev"}) {
+      SCOPED_TRACE(std::string(row.behaviour) +
+                   (fault ? ", through memory" : ""));
+      write_bytes(at("exec.inc"), row.list);
+      write_bytes(at("romcalls.h"), old);
+      std::string changes;
+      const std::string expected = kept_conversion(old, row.list, changes);
+      ASSERT_NE(expected, old);
+      ChildSetup setup;
+      setup.fault = fault;
+      const ToolRun result = run_with(setup, {"--keep-notes"});
+      EXPECT_EQ(result.status, 0);
+      EXPECT_TRUE(read_bytes(at("romcalls.h")) == expected);
+      EXPECT_EQ(names(), kListAndInclude);
+    }
+  }
+  // Shorter by its last block alone: the new version is the old file's
+  // first bytes, and not one byte more survives.
+  std::string fewer = list.substr(0, list.rfind("ENTRY_2999"));
+  std::string shorter;
+  mkromcalls::convert_in_memory(fewer, shorter);
+  ASSERT_EQ(plain.substr(0, shorter.size()), shorter);
+  for (const char* fault :
+       {static_cast<const char*>(nullptr), "copy-file-range-exdev"}) {
+    SCOPED_TRACE(fault ? "a strict prefix, through memory" : "a strict prefix");
+    write_bytes(at("exec.inc"), fewer);
+    write_bytes(at("romcalls.h"), plain);
+    ChildSetup setup;
+    setup.fault = fault;
+    EXPECT_EQ(run_with(setup, {"--keep-notes"}).status, 0);
+    EXPECT_TRUE(read_bytes(at("romcalls.h")) == shorter);
+  }
+}
+
+TEST_F(EndToEnd, CheckThatSeesAChangeAfterItsLastReadCannotTell) {
+  if (const char* why = why_faults_cannot_be_made()) GTEST_SKIP() << why;
+  const std::string list = large_list(3000);
+  std::string plain;
+  mkromcalls::convert_in_memory(list, plain);
+  write_bytes(at("exec.inc"), list);
+  write_bytes(at("romcalls.h"), plain);
+  ChildSetup setup;
+  setup.fault = "change-include-at-end";
+  const ToolRun result = run_with(setup, {"--check"});
+  EXPECT_EQ(result.status, 2);
+  EXPECT_EQ(result.out,
+            "\r\nERROR : romcalls.h changed during the run. Run mkromcalls "
+            "--check again.\r\n\r\n");
+}
+
+TEST_F(EndToEnd, ACopyLeftOrBeingWrittenStopsTheRunWithItsStatus) {
+  const std::string old = expected_include("keep_notes_old.h");
+  write_bytes(at("exec.inc"), keep_notes_list());
+  write_bytes(at("romcalls.h"), old);
+  const std::string copy = "romcalls.h.mkromcalls-saved-abcdef";
+  write_bytes(at(copy.c_str()), "a complete new version\r\n");
+  const std::string copy_left =
+      "\r\nERROR : " + copy +
+      " holds a complete new romcalls.h from a run that did not finish "
+      "writing romcalls.h. Compare the two, keep what is right, and remove "
+      "the copy.\r\n\r\n";
+  // Left by a run that did not finish: a check cannot tell, and says
+  // nothing of what it never touches.
+  ToolRun result = run({"--check"});
+  EXPECT_EQ(result.status, 2);
+  EXPECT_EQ(result.out, copy_left);
+  result = run({"--keep-notes"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.out, copy_left + kLeftAsItWas);
+  // Held by a live run, which is writing romcalls.h in place right now.
+  const int held = open(at(copy.c_str()).c_str(), O_RDONLY);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(flock(held, LOCK_EX), 0);
+  result = run({"--keep-notes"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.out, kChanged);
+  result = run({"--check"});
+  EXPECT_EQ(result.status, 2);
+  close(held);
+  EXPECT_EQ(read_bytes(at("romcalls.h")), old);
+}
 
 }  // namespace
 }  // namespace end_to_end

@@ -307,6 +307,7 @@ TEST_F(EndToEnd, KeepNotesNeverTouchesTheListOrAFolder) {
   fs::remove(at("romcalls.h"));
   fs::create_directory(at("romcalls.h"));
   result = run({"--keep-notes"});
+  EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.out, kCannotOpenOutput);
   EXPECT_TRUE(fs::is_directory(at("romcalls.h")));
   EXPECT_EQ(names(), kListAndInclude);

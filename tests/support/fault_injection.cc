@@ -15,6 +15,10 @@
 //   MKROMCALLS_FAULT=change-include-after-read  right after the first read
 //                                  of romcalls.h, a line is added to it, as
 //                                  an editor's save would
+//   MKROMCALLS_FAULT=change-include-at-end  the same right after a read of
+//                                  romcalls.h finds its end, once
+//   MKROMCALLS_FAULT=copy-file-range-exdev  every copy_file_range fails
+//                                  as between two file systems (EXDEV)
 //   MKROMCALLS_FAULT=change-include-on-copy  the same right after a file is
 //                                  renamed to a name that holds
 //                                  ".mkromcalls-saved-"
@@ -109,7 +113,8 @@ void after_open(const char* path, int flags, int result) {
   if (result >= 0 && (flags & O_ACCMODE) == O_RDONLY &&
       names_include_file(path) &&
       (fault_is("read-include") || fault_is("read-include-at-once") ||
-       fault_is("change-include-after-read"))) {
+       fault_is("change-include-after-read") ||
+       fault_is("change-include-at-end"))) {
     include_descriptor = result;
     include_path = path;
     include_read = false;
@@ -132,7 +137,8 @@ mode_t mode_of(int flags, va_list arguments) {
 // True when this read of `descriptor` is to fail.
 bool fails_read(int descriptor) {
   if (descriptor != include_descriptor ||
-      fault_is("change-include-after-read")) {
+      fault_is("change-include-after-read") ||
+      fault_is("change-include-at-end")) {
     return false;
   }
   if (include_read || fault_is("read-include-at-once")) {
@@ -143,10 +149,11 @@ bool fails_read(int descriptor) {
   return false;
 }
 
-// Makes the faults that follow a read of `descriptor`.
-void after_read(int descriptor) {
-  if (descriptor == include_descriptor && !include_read &&
-      fault_is("change-include-after-read")) {
+// Makes the faults that follow a read of `descriptor` that gave `result`.
+void after_read(int descriptor, ssize_t result) {
+  if (descriptor != include_descriptor || include_read) return;
+  if ((result > 0 && fault_is("change-include-after-read")) ||
+      (result == 0 && fault_is("change-include-at-end"))) {
     include_read = true;
     save_meanwhile(include_path);
   }
@@ -194,7 +201,7 @@ ssize_t read(int descriptor, void* buffer, size_t size) {
   if (fails_read(descriptor)) return -1;
   const ssize_t result =
       next<ssize_t (*)(int, void*, size_t)>("read")(descriptor, buffer, size);
-  if (result > 0) after_read(descriptor);
+  if (result >= 0) after_read(descriptor, result);
   return result;
 }
 
@@ -217,6 +224,16 @@ int rename(const char* from, const char* to) {
 int close(int descriptor) {
   if (descriptor == include_descriptor) include_descriptor = -1;
   return next<int (*)(int)>("close")(descriptor);
+}
+
+ssize_t copy_file_range(int in, off64_t* in_offset, int out,
+                        off64_t* out_offset, size_t size, unsigned flags) {
+  if (fault_is("copy-file-range-exdev")) {
+    errno = EXDEV;
+    return -1;
+  }
+  return next<ssize_t (*)(int, off64_t*, int, off64_t*, size_t, unsigned)>(
+      "copy_file_range")(in, in_offset, out, out_offset, size, flags);
 }
 
 int ftruncate(int descriptor, off_t length) {
