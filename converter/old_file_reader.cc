@@ -232,6 +232,10 @@ class OldFileReader::LineSorter {
   void before_header(std::string_view line) {
     std::string_view comment;
     if (lines::is_separator(line, comment)) {
+      if (arena_.open_size() > 0) {
+        parts_.text_before_header.push_back(arena_.close());
+        arena_.open();
+      }
       keep_comment(comment);
       state_ = State::kTitle;
     } else if (lines::is_empty(line) || lines::trimmed(line).front() == ';') {
@@ -252,8 +256,13 @@ class OldFileReader::LineSorter {
   }
 
   void header(std::string_view line) {
+    // Empty lines are the header's layout, and keep the credit's place.
+    if (lines::is_empty(line)) {
+      header_separator_ = false;
+      return;
+    }
     // The credit line stands where the tool puts it: after the header's
-    // fixed lines, the use line and a lone `;`.
+    // fixed lines, the use line and a lone `;`, empty lines aside.
     const int credit_place = credit_place_;
     credit_place_ = 0;
     if (const auto size = lines::read_size_equate(line)) {
@@ -269,7 +278,6 @@ class OldFileReader::LineSorter {
       state_ = State::kForeign;
       return;
     }
-    if (lines::is_empty(line)) return;
     std::string_view comment;
     if (lines::is_separator(line, comment)) {
       header_separator_ = true;

@@ -76,6 +76,9 @@ struct OldFileParts {
 
   /// The jump-table size the header's size equate gives, if it does.
   std::optional<std::int32_t> jump_table_size;
+  /// The comment and empty lines a person put before the header: they
+  /// stay before it.
+  TextPieces text_before_header;
   /// The lines a person added to the header, then the text between it and
   /// the first block.
   TextPieces text_before_blocks;

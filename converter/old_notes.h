@@ -59,6 +59,12 @@ class OldNotes {
     return parts_.jump_table_size;
   }
 
+  /// The comment and empty lines a person put before the old header, in
+  /// pieces of CR LF lines: they go before the new one.
+  const TextPieces& text_before_header() const {
+    return parts_.text_before_header;
+  }
+
   /// The lines a person added to the old header, then the text between it
   /// and the first block, in pieces of CR LF lines.
   const TextPieces& text_before_blocks() const {

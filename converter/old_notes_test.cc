@@ -538,14 +538,20 @@ TEST(KeepNotes, CommentsOnTheEquatesOfAGoneEntryAreKeptWithItsNotes) {
   EXPECT_EQ(given, 0u);  // a comment is no note
 }
 
-TEST(KeepNotes, LinesBeforeTheHeaderStayAfterTheNewOne) {
+TEST(KeepNotes, LinesBeforeTheHeaderStayBeforeTheNewOne) {
   const std::string include = plain(kList);
-  const std::string size_line = "JUMP_TABLE_SIZE\tequ\t100\t\t;64\r\n\r\n";
+  const std::string size_line = "JUMP_TABLE_SIZE\tequ\t100\t\t;64\r\n";
   const std::string mine = "; my project's ROM calls\r\n\r\n";
-  std::string expected = include;
-  expected.insert(expected.find(size_line) + size_line.size(), mine);
-  EXPECT_EQ(keep(mine + include, kList), expected);
-  EXPECT_EQ(keep(expected, kList), expected);
+  EXPECT_EQ(keep(mine + include, kList), mine + include);
+  // A line right after the size equate stays right after it beside them.
+  const std::string beside =
+      mine + replaced(include, size_line + "\r\n", size_line + "M\r\n\r\n");
+  EXPECT_EQ(keep(beside, kList), beside);
+  // An empty line alone, as an editor may leave at the top.
+  EXPECT_EQ(keep("\r\n" + include, kList), "\r\n" + include);
+  // With another list, they stay before the new header.
+  const std::string list = "JUMP_TABLE_SIZE = 200\nALPHA = 4\n";
+  EXPECT_EQ(keep(mine + include, list).substr(0, mine.size()), mine);
 }
 
 TEST(KeepNotes, ANoteAfterTheSizeKeepsItsWordsButNotTheOldSize) {

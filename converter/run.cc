@@ -55,6 +55,7 @@ class KeepingWriter {
       : out_(out), old_notes_(old_notes), report_(report) {}
 
   void header(std::int32_t jump_table_size) {
+    write_text(out_, old_notes_.text_before_header());
     write_header_up_to_size(out_, jump_table_size);
     empty_line_owed_ = true;
     text(old_notes_.text_before_blocks(),

@@ -153,8 +153,10 @@ bool is_credit_form(std::string_view text) {
 
 // The comment on one of the tool's own lines, which must survive though
 // the line may go; "" when the line has none. False when `line` is none of
-// the tool's own.
-bool is_tools_own(std::string_view line, std::string_view& comment) {
+// the tool's own. `in_credit_place`: the line stands where the header's
+// credit goes (see credit_places).
+bool is_tools_own(std::string_view line, std::string_view& comment,
+                  bool in_credit_place = false) {
   const std::string_view text = trim(line);
   comment = {};
   // An equate of the tool's, by its first two words: its comment starts at
@@ -183,9 +185,10 @@ bool is_tools_own(std::string_view line, std::string_view& comment) {
   }
   // A kept set's name: the set may go back to a block.
   if (text.substr(0, 2) == ";@") return true;
-  // A fixed line, or a Function line as the tool writes it. A line of the
-  // credit's form that is not this build's credit with a comment is the
-  // credit of another build, whatever follows in it.
+  // A fixed line, perhaps with a comment, or a Function line as the tool
+  // writes it. In the credit's place, a line of the credit's form that is
+  // not this build's credit with a comment is the credit of another build,
+  // whatever follows in it.
   const std::string bare = without_blanks(text);
   const std::string own_credit =
       without_blanks(mkromcalls::include_format::kCreditLine);
@@ -193,7 +196,9 @@ bool is_tools_own(std::string_view line, std::string_view& comment) {
       bare.size() > own_credit.size() &&
       bare.compare(0, own_credit.size(), own_credit) == 0 &&
       bare[own_credit.size()] == ';';
-  if (is_credit_form(text) && !own_credit_with_comment) return true;
+  if (in_credit_place && is_credit_form(text) && !own_credit_with_comment) {
+    return true;
+  }
   for (const std::string& fixed : fixed_lines()) {
     if (bare == fixed) return true;
     if (bare.size() > fixed.size() &&
@@ -212,6 +217,36 @@ bool is_tools_own(std::string_view line, std::string_view& comment) {
   }
   return bare.rfind(";Function:", 0) == 0 && bare.size() > 12 &&
          bare.compare(bare.size() - 2, 2, "()") == 0;
+}
+
+bool is_size_equate(std::string_view text);
+
+// For each of `lines`, whether it stands in the header's credit place:
+// after the header's use line and a lone `;`, empty lines aside, before
+// the size equate. Only there is a line of the credit's form the credit.
+std::vector<bool> credit_places(const std::vector<std::string_view>& lines) {
+  namespace format = mkromcalls::include_format;
+  const std::string use_line = without_blanks(format::kUseLine);
+  std::vector<bool> places(lines.size(), false);
+  int place = 0;  // 1 after the use line, 2 after a lone ; then
+  for (std::size_t at = 0; at < lines.size(); ++at) {
+    const std::string_view text = trim(lines[at]);
+    if (text.empty()) continue;
+    if (is_size_equate(text)) break;
+    const std::string bare = without_blanks(text);
+    const int before = place;
+    place = 0;
+    if (before == 2) {
+      places[at] = true;
+    } else if (bare.compare(0, use_line.size(), use_line) == 0 &&
+               (bare.size() == use_line.size() ||
+                bare[use_line.size()] == ';')) {
+      place = 1;
+    } else if (before == 1 && bare == ";") {
+      place = 2;
+    }
+  }
+  return places;
 }
 
 // Checks that every line of `old` a person may have written stands in
@@ -238,10 +273,12 @@ void check_no_line_lost(std::string_view old, const std::string& include) {
           old.data() + old.size()) {
     old_lines.back().remove_suffix(1);
   }
-  for (const std::string_view line : old_lines) {
+  const std::vector<bool> in_credit_place = credit_places(old_lines);
+  for (std::size_t at = 0; at < old_lines.size(); ++at) {
+    const std::string_view line = old_lines[at];
     if (trim(line).empty()) continue;  // the tool's empty lines may go
     std::string_view comment;
-    if (is_tools_own(line, comment)) {
+    if (is_tools_own(line, comment, in_credit_place[at])) {
       if (!comment.empty() && include.find(comment) == std::string::npos) {
         std::fprintf(stderr, "lost comment: \"%.*s\"\n",
                      static_cast<int>(comment.size()), comment.data());
@@ -277,9 +314,9 @@ std::vector<std::string_view> file_lines(std::string_view file) {
 
 // True when `line` is a line of the tool's own, or one it makes of a line
 // that defined one of its symbols (";" before it).
-bool is_tool_line(std::string_view line) {
+bool is_tool_line(std::string_view line, bool in_credit_place) {
   std::string_view comment;
-  if (is_tools_own(line, comment)) return true;
+  if (is_tools_own(line, comment, in_credit_place)) return true;
   const std::string_view text = trim(line);
   return text.size() > 1 && text.front() == ';' &&
          is_tools_own(text.substr(1), comment) &&
@@ -292,10 +329,13 @@ bool is_tool_line(std::string_view line) {
 // are its own layout, and go.
 std::vector<std::string> persons_view(std::string_view file) {
   std::vector<std::string> items;
-  for (const std::string_view line : file_lines(file)) {
+  const std::vector<std::string_view> lines = file_lines(file);
+  const std::vector<bool> in_credit_place = credit_places(lines);
+  for (std::size_t at = 0; at < lines.size(); ++at) {
+    const std::string_view line = lines[at];
     if (trim(line).empty()) {
       items.emplace_back("E");
-    } else if (is_tool_line(line)) {
+    } else if (is_tool_line(line, in_credit_place[at])) {
       if (items.empty() || items.back() != "T") items.emplace_back("T");
     } else {
       items.push_back("P " + std::string(line));
@@ -424,10 +464,15 @@ void check_same_list_gives_the_file_back(std::string_view old) {
   const std::vector<std::string> title = words_of(format::kTitleLine);
   bool in_header = true;
   bool titled = false;
-  for (const std::string_view line : file_lines(old)) {
+  const std::vector<std::string_view> old_lines = file_lines(old);
+  const std::vector<bool> in_credit_place = credit_places(old_lines);
+  for (std::size_t at = 0; at < old_lines.size(); ++at) {
+    const std::string_view line = old_lines[at];
     std::string_view comment;
     const std::string_view text = trim(line);
-    if (is_tools_own(line, comment) && !comment.empty()) return;
+    if (is_tools_own(line, comment, in_credit_place[at]) && !comment.empty()) {
+      return;
+    }
     if (text.rfind(";==============================", 0) == 0) return;
     if (!in_header || text.empty()) continue;
     if (is_size_equate(text)) {
@@ -440,7 +485,7 @@ void check_same_list_gives_the_file_back(std::string_view old) {
       titled = true;
     } else if (std::find(std::begin(header_lines), std::end(header_lines),
                          words) == std::end(header_lines) &&
-               !is_credit_form(text)) {
+               !(in_credit_place[at] && is_credit_form(text))) {
       return;
     }
   }
