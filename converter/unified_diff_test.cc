@@ -1,0 +1,130 @@
+#include "unified_diff.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace mkromcalls {
+namespace {
+
+// Lines "1" to "n", each ending in CR LF.
+std::string numbered(int n) {
+  std::string text;
+  for (int line = 1; line <= n; ++line) text += std::to_string(line) + "\r\n";
+  return text;
+}
+
+std::string diff_of(const std::string& old_text, const std::string& new_text) {
+  return unified_diff("old", "new",
+                      diff_hunks(text_lines(old_text), text_lines(new_text)));
+}
+
+// The new version made from the old one and the hunks alone.
+std::string applied(const std::string& old_text,
+                    const std::vector<DiffHunk>& hunks) {
+  const std::vector<std::string_view> old_lines = text_lines(old_text);
+  std::string made;
+  std::size_t next = 0;
+  for (const DiffHunk& hunk : hunks) {
+    for (; next < hunk.old_start; ++next) made += old_lines[next];
+    for (const DiffLine& line : hunk.lines) {
+      if (line.kind != '-') made += line.text;
+    }
+    next = hunk.old_start + hunk.old_count;
+  }
+  for (; next < old_lines.size(); ++next) made += old_lines[next];
+  return made;
+}
+
+TEST(TextLines, EachLineKeepsItsOwnLineEnd) {
+  EXPECT_EQ(text_lines("a\r\nb\nc\rd"),
+            (std::vector<std::string_view>{"a\r\n", "b\n", "c\r", "d"}));
+  EXPECT_EQ(text_lines(""), std::vector<std::string_view>{});
+  EXPECT_EQ(text_lines("\r\n\r\n"),
+            (std::vector<std::string_view>{"\r\n", "\r\n"}));
+}
+
+TEST(UnifiedDiff, HunksShowThreeLinesOfContextAndMergeChangesCloseTogether) {
+  const struct {
+    const char* behaviour;
+    std::string old_text;
+    std::string new_text;
+    std::string diff;
+  } cases[] = {
+      {"the same", numbered(5), numbered(5), ""},
+      {"a line changed in the middle",
+       numbered(10),
+       "1\r\n2\r\n3\r\n4\r\nfive\r\n6\r\n7\r\n8\r\n9\r\n10\r\n",
+       "--- old\r\n+++ new\r\n@@ -2,7 +2,7 @@\r\n 2\r\n 3\r\n 4\r\n-5\r\n"
+       "+five\r\n 6\r\n 7\r\n 8\r\n"},
+      {"at the start: the context before is what there is",
+       numbered(6), "one\r\n2\r\n3\r\n4\r\n5\r\n6\r\n",
+       "--- old\r\n+++ new\r\n@@ -1,4 +1,4 @@\r\n-1\r\n+one\r\n 2\r\n 3\r\n"
+       " 4\r\n"},
+      {"at the end: the context after is what there is",
+       numbered(6), "1\r\n2\r\n3\r\n4\r\n5\r\nsix\r\n",
+       "--- old\r\n+++ new\r\n@@ -3,4 +3,4 @@\r\n 3\r\n 4\r\n 5\r\n-6\r\n"
+       "+six\r\n"},
+      {"two changes six lines apart share a hunk",
+       numbered(12),
+       "1\r\n2\r\nthree\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\nten\r\n11\r\n12\r\n",
+       "--- old\r\n+++ new\r\n@@ -1,12 +1,12 @@\r\n 1\r\n 2\r\n-3\r\n"
+       "+three\r\n 4\r\n 5\r\n 6\r\n 7\r\n 8\r\n 9\r\n-10\r\n+ten\r\n 11\r\n"
+       " 12\r\n"},
+      {"two changes seven lines apart have a hunk each",
+       numbered(13),
+       "1\r\n2\r\nthree\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n10\r\neleven\r\n12\r\n"
+       "13\r\n",
+       "--- old\r\n+++ new\r\n@@ -1,6 +1,6 @@\r\n 1\r\n 2\r\n-3\r\n+three\r\n"
+       " 4\r\n 5\r\n 6\r\n@@ -8,6 +8,6 @@\r\n 8\r\n 9\r\n 10\r\n-11\r\n"
+       "+eleven\r\n 12\r\n 13\r\n"},
+      {"lines added at the end",
+       numbered(4), numbered(6),
+       "--- old\r\n+++ new\r\n@@ -2,3 +2,5 @@\r\n 2\r\n 3\r\n 4\r\n+5\r\n"
+       "+6\r\n"},
+      {"lines added to an empty file", "", numbered(2),
+       "--- old\r\n+++ new\r\n@@ -0,0 +1,2 @@\r\n+1\r\n+2\r\n"},
+      {"every line removed", numbered(2), "",
+       "--- old\r\n+++ new\r\n@@ -1,2 +0,0 @@\r\n-1\r\n-2\r\n"},
+      {"a file without a final line end",
+       "1\r\n2\r\n3", "1\r\n2\r\n3\r\n",
+       "--- old\r\n+++ new\r\n@@ -1,3 +1,3 @@\r\n 1\r\n 2\r\n-3\r\n"
+       "\\ No newline at end of file\r\n+3\r\n"},
+      {"only a line end changed", "1\n2\r\n", "1\r\n2\r\n",
+       "--- old\r\n+++ new\r\n@@ -1,2 +1,2 @@\r\n-1\r\n+1\r\n 2\r\n"},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.behaviour);
+    EXPECT_EQ(diff_of(row.old_text, row.new_text), row.diff);
+    const std::vector<DiffHunk> hunks =
+        diff_hunks(text_lines(row.old_text), text_lines(row.new_text));
+    EXPECT_EQ(applied(row.old_text, hunks), row.new_text);
+  }
+}
+
+TEST(UnifiedDiff, HunksAppliedToTheOldVersionGiveTheNewOne) {
+  // Versions made from one another by many small edits, far and near.
+  std::string old_text;
+  for (int line = 0; line < 2000; ++line) {
+    old_text += "line " + std::to_string(line) + (line % 7 ? "\r\n" : "\n");
+  }
+  for (int seed = 1; seed <= 20; ++seed) {
+    std::string new_text;
+    unsigned state = static_cast<unsigned>(seed);
+    for (const std::string_view line : text_lines(old_text)) {
+      state = state * 1103515245u + 12345u;
+      const unsigned roll = (state >> 16) % 100;
+      if (roll < 3) continue;                          // removed
+      if (roll < 6) new_text += "added\r\n";           // added before it
+      new_text += roll < 9 ? std::string("changed\r\n") : std::string(line);
+    }
+    SCOPED_TRACE(seed);
+    const std::vector<DiffHunk> hunks =
+        diff_hunks(text_lines(old_text), text_lines(new_text));
+    EXPECT_TRUE(applied(old_text, hunks) == new_text);
+  }
+}
+
+}  // namespace
+}  // namespace mkromcalls
