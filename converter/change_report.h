@@ -17,8 +17,17 @@ namespace mkromcalls {
 /// (one line each, and a bounded list of new names), never with the list.
 class ChangeReport {
  public:
-  /// The most new entries named; the others are counted.
+  /// The most entries named in a list (the new ones, those whose notes
+  /// came back) or given a line of their own (those whose old blocks gave
+  /// no call number); the others are counted.
   static constexpr std::size_t kNewNamesShown = 10;
+
+  /// Whether the report tells what a run did, or what it would do.
+  enum class Mood {
+    kDone,   ///< --keep-notes
+    kWould,  ///< --check
+  };
+  explicit ChangeReport(Mood mood = Mood::kDone) : mood_(mood) {}
 
   /// An entry whose old block stood at another call number.
   void moved(std::string_view name, std::uint32_t old_call_number,
@@ -28,6 +37,8 @@ class ChangeReport {
   void unknown_move(std::string_view name, std::uint32_t new_call_number);
   /// An entry that had no block of its own in the old file.
   void added(std::string_view name);
+  /// An entry that takes back notes kept at the end of the old file.
+  void came_back(std::string_view name);
   /// An old block that no entry took: `old_call_number` when its equates
   /// told one, and whether its notes went to the kept section.
   void gone(std::string_view name, std::optional<std::uint32_t> old_call_number,
@@ -39,17 +50,33 @@ class ChangeReport {
   bool any() const;
 
   /// The report: a line for each entry gone, then for each moved, in the
-  /// order they came; one for the new entries and one for a new size; or
-  /// one line that says nothing changed. Lines end in CR LF.
+  /// order they came, then for the first of those whose old blocks gave no
+  /// call number, and a count of the rest; after them, where any is gone
+  /// or moved, one line on what that means for programs; one line each for
+  /// the new entries, those whose notes came back and a new size; or one
+  /// line that says no entry changed. Lines end in CR LF.
   std::string text() const;
 
  private:
-  bool size_changed() const;
+  // Names joined by ", ", the first kNewNamesShown of them, and a count.
+  struct NameList {
+    void add(std::string_view name);
+    std::size_t count = 0;
+    std::string names;
+  };
 
+  bool size_changed() const;
+  bool would() const { return mood_ == Mood::kWould; }
+
+  Mood mood_;
   std::string gone_lines_;
+  std::size_t gone_ = 0;
   std::string moved_lines_;
-  std::size_t added_ = 0;
-  std::string added_names_;  // the first kNewNamesShown, joined
+  std::size_t moved_ = 0;
+  std::string unknown_lines_;
+  std::size_t unknown_ = 0;
+  NameList added_;
+  NameList came_back_;
   std::optional<std::int32_t> old_size_;
   std::optional<std::int32_t> new_size_;
 };

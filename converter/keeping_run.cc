@@ -2,6 +2,9 @@
 
 #include <memory>
 #include <new>
+#include <optional>
+#include <string>
+#include <string_view>
 
 #include "change_report.h"
 #include "console.h"
@@ -10,11 +13,64 @@
 #include "old_notes.h"
 #include "replacement_file.h"
 #include "run.h"
+#include "unified_diff.h"
 #include "write_behind.h"
 
 namespace mkromcalls {
 
 namespace {
+
+// What the diff calls the two versions.
+constexpr std::string_view kOldVersionName = "romcalls.h";
+constexpr std::string_view kNewVersionName =
+    "romcalls.h (as mkromcalls --keep-notes would write it)";
+
+// Hands every byte on to `target` and keeps a copy of them, up to
+// kMostShownInDiff; past that it keeps none, and says so.
+class CopyingSink : public ByteSink {
+ public:
+  explicit CopyingSink(ByteSink& target) : target_(target) {}
+
+  bool write(const char* data, std::size_t size) override {
+    if (!too_large_) {
+      if (copy_.size() + size > kMostShownInDiff) {
+        too_large_ = true;
+        std::string().swap(copy_);
+      } else {
+        copy_.append(data, size);
+      }
+    }
+    return target_.write(data, size);
+  }
+  bool finish() override { return target_.finish(); }
+  bool holds_writes() const override { return target_.holds_writes(); }
+
+  bool too_large() const { return too_large_; }
+  const std::string& copy() const { return copy_; }
+
+ private:
+  ByteSink& target_;
+  std::string copy_;
+  bool too_large_ = false;
+};
+
+// The whole of the file at `path`, if it can be read and holds at most
+// kMostShownInDiff bytes.
+std::optional<std::string> read_whole(const char* path) {
+  InputFile file;
+  if (!file.open(path)) return std::nullopt;
+  std::string bytes;
+  char block[64 * 1024];
+  for (;;) {
+    const std::ptrdiff_t size = file.read(block, sizeof block);
+    if (size < 0) return std::nullopt;
+    if (size == 0) return bytes;
+    if (bytes.size() + static_cast<std::size_t>(size) > kMostShownInDiff) {
+      return std::nullopt;
+    }
+    bytes.append(block, static_cast<std::size_t>(size));
+  }
+}
 
 // A run that keeps notes, or that checks whether romcalls.h is what such a
 // run would make, as its steps. Each step returns false when the run ends
@@ -22,7 +78,12 @@ namespace {
 // file is left beside it. A check writes nothing at all.
 class KeepingRun {
  public:
-  explicit KeepingRun(bool check) : check_(check) {}
+  KeepingRun(bool check, bool diff, bool quiet)
+      : check_(check),
+        diff_(diff),
+        quiet_(quiet),
+        changes_(check ? ChangeReport::Mood::kWould
+                       : ChangeReport::Mood::kDone) {}
 
   int run() {
     if (open() && read() && convert() && replace()) report();
@@ -104,9 +165,12 @@ class KeepingRun {
     }
     ConversionResult result;
     try {
-      WriteBehind writer(include_file_);
+      if (diff_) new_version_ = std::make_unique<CopyingSink>(include_file_);
+      ByteSink& sink = diff_ ? static_cast<ByteSink&>(*new_version_)
+                             : static_cast<ByteSink&>(include_file_);
+      WriteBehind writer(sink);
       result = mkromcalls::convert(entry_list_, writer,
-                                   check_ ? nullptr : print_processing,
+                                   check_ || quiet_ ? nullptr : print_processing,
                                    old_notes_.get(), &changes_);
     } catch (const std::bad_alloc&) {
       result.out_of_memory = true;
@@ -174,23 +238,48 @@ class KeepingRun {
   void report() {
     if (check_) {
       const bool up_to_date = include_file_.up_to_date();
-      print_message(up_to_date         ? messages::kCheckUpToDate.view()
-                    : include_existed_ ? messages::kCheckWouldChange.view()
-                                       : messages::kCheckMissing.view());
+      say(up_to_date         ? messages::kCheckUpToDate.view()
+          : include_existed_ ? messages::kCheckWouldChange.view()
+                             : messages::kCheckMissing.view());
       status_ = up_to_date ? 0 : 1;
     } else {
-      print_message(
-          messages::kept_summary(old_notes_->entries_given_notes(),
+      say(messages::kept_summary(old_notes_->entries_given_notes(),
                                  old_notes_->notes_left_over().size()));
       if (outcome_ == ReplacementFile::Outcome::kUnchanged) {
-        print_message(messages::kUpToDate.view());
+        say(messages::kUpToDate.view());
       }
     }
-    print_message(changes_.text());
+    say(changes_.text());
     if (outcome_ == ReplacementFile::Outcome::kNotDurable) {
       print_message(messages::kNotDurable.view());
       status_ = 1;
     }
+    if (diff_) show_diff();
+  }
+
+  // The change as a unified diff, after the report; nothing where there is
+  // none. Both versions are held whole, so a file past kMostShownInDiff is
+  // not shown, and the run says so.
+  void show_diff() {
+    std::optional<std::string> old_version = std::string();
+    if (include_existed_) old_version = read_whole(kIncludeFilePath);
+    if (!old_version || new_version_->too_large()) {
+      print_message(messages::kTooLargeToShow.view());
+      return;
+    }
+    try {
+      print_message(unified_diff(
+          kOldVersionName, kNewVersionName,
+          diff_hunks(text_lines(*old_version),
+                     text_lines(new_version_->copy()))));
+    } catch (const std::bad_alloc&) {
+      print_message(messages::kTooLargeToShow.view());
+    }
+  }
+
+  // Prints a message that is not an ERROR's, unless the run is quiet.
+  void say(std::string_view message) const {
+    if (!quiet_) print_message(message);
   }
 
   // Ends the run with the status of a failure: the check could not tell,
@@ -219,24 +308,31 @@ class KeepingRun {
   // After what failed: romcalls.h, or its absence, is as it was.
   void print_left_alone() const {
     if (check_) return;
-    print_message(include_existed_ ? messages::kLeftAsItWas.view()
-                                   : messages::kNotCreated.view());
+    say(include_existed_ ? messages::kLeftAsItWas.view()
+                         : messages::kNotCreated.view());
   }
 
   const bool check_;
+  const bool diff_;
+  const bool quiet_;
   int status_ = 0;
   InputFile entry_list_;
   ReplacementFile include_file_;
   bool include_existed_ = false;
   std::unique_ptr<OldNotes> old_notes_;
   ChangeReport changes_;
+  std::unique_ptr<CopyingSink> new_version_;  // with --diff
   ReplacementFile::Outcome outcome_ = ReplacementFile::Outcome::kUnchanged;
 };
 
 }  // namespace
 
-int run_converter_keeping_notes() { return KeepingRun(false).run(); }
+int run_converter_keeping_notes(bool quiet) {
+  return KeepingRun(false, false, quiet).run();
+}
 
-int run_check() { return KeepingRun(true).run(); }
+int run_check(bool diff, bool quiet) {
+  return KeepingRun(true, diff, quiet).run();
+}
 
 }  // namespace mkromcalls

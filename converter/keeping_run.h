@@ -4,6 +4,8 @@
 #ifndef MKROMCALLS_KEEPING_RUN_H_
 #define MKROMCALLS_KEEPING_RUN_H_
 
+#include <cstddef>
+
 namespace mkromcalls {
 
 /// The run of --keep-notes: reads exec.inc and romcalls.h, writes the new
@@ -11,14 +13,22 @@ namespace mkromcalls {
 /// file as it stands, and reports on standard output what it kept and what
 /// the new list changed. On any failure romcalls.h stays as it was. Returns
 /// the exit status: 0 when romcalls.h is the new version, 1 after any
-/// ERROR. Expects `guard_writes` to have been called.
-int run_converter_keeping_notes();
+/// ERROR. `quiet`: nothing is printed but the ERROR messages. Expects
+/// `guard_writes` to have been called.
+int run_converter_keeping_notes(bool quiet = false);
 
 /// The run of --check: reads exec.inc and romcalls.h as --keep-notes does,
 /// writes nothing, and reports whether --keep-notes would change
-/// romcalls.h and what the new list changed. Returns the exit status: 0 up
-/// to date, 1 it would change (or make) romcalls.h, 2 when it cannot tell.
-int run_check();
+/// romcalls.h and what the new list changed; with `diff`, then prints the
+/// change as a unified diff of romcalls.h against the new version (of
+/// files up to kMostShownInDiff bytes). Returns the exit status: 0 up to
+/// date, 1 it would change (or make) romcalls.h, 2 when it cannot tell.
+/// `quiet`: nothing is printed but the ERROR messages and the diff.
+int run_check(bool diff = false, bool quiet = false);
+
+/// The largest romcalls.h, and new version, that --diff shows: both are
+/// held in memory.
+inline constexpr std::size_t kMostShownInDiff = std::size_t{64} * 1024 * 1024;
 
 }  // namespace mkromcalls
 

@@ -34,13 +34,13 @@ int run_tool(std::span<const char* const> arguments) {
           mkromcalls::messages::unknown_option(invocation.unknown_option));
       return kUsageError;
     case Invocation::Command::kKeepNotes:
-      return mkromcalls::run_converter_keeping_notes();
+      return mkromcalls::run_converter_keeping_notes(invocation.quiet);
     case Invocation::Command::kCheck:
-      return mkromcalls::run_check();
+      return mkromcalls::run_check(invocation.diff, invocation.quiet);
     case Invocation::Command::kConvert:
       break;
   }
-  return mkromcalls::run_converter();
+  return mkromcalls::run_converter(invocation.quiet);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "messages.h"
 
+#include "include_format.h"
+
 namespace mkromcalls::messages {
 
 namespace {
@@ -81,15 +83,23 @@ std::string call_number_text(std::uint32_t call_number) {
   return {digits + start, sizeof digits - start};
 }
 
+std::string rom_call_text(std::uint32_t call_number) {
+  return std::string(include_format::kCallPrefix) +
+         call_number_text(call_number);
+}
+
 std::string gone_line(std::string_view name,
                       std::optional<std::uint32_t> old_call_number,
-                      bool notes_kept) {
+                      bool notes_kept, bool would) {
   std::string line = "Gone: ";
   line += name;
   if (old_call_number) {
-    line += " (was " + call_number_text(*old_call_number) + ")";
+    line += " (was " + rom_call_text(*old_call_number) + ")";
   }
-  if (notes_kept) line += "; its notes are kept at the end of romcalls.h";
+  if (notes_kept) {
+    line += would ? "; its notes would be kept at the end of romcalls.h"
+                  : "; its notes are kept at the end of romcalls.h";
+  }
   line += ".";
   line += kLineEnd;
   return line;
@@ -99,8 +109,8 @@ std::string moved_line(std::string_view name, std::uint32_t old_call_number,
                        std::uint32_t new_call_number) {
   std::string line = "Moved: ";
   line += name;
-  line += " from " + call_number_text(old_call_number) + " to " +
-          call_number_text(new_call_number) + ".";
+  line += " from " + rom_call_text(old_call_number) + " to " +
+          rom_call_text(new_call_number) + ".";
   line += kLineEnd;
   return line;
 }
@@ -108,8 +118,45 @@ std::string moved_line(std::string_view name, std::uint32_t old_call_number,
 std::string unknown_move_line(std::string_view name,
                               std::uint32_t new_call_number) {
   std::string line(name);
-  line += " is at " + call_number_text(new_call_number) +
+  line += " is at " + rom_call_text(new_call_number) +
           "; its old block gave no call number.";
+  line += kLineEnd;
+  return line;
+}
+
+std::string more_unknown_moves_line(std::size_t count) {
+  std::string line = "And " + std::to_string(count) + " more " +
+                     (count == 1 ? "entry whose old block" : "entries whose old blocks") +
+                     " gave no call number.";
+  line += kLineEnd;
+  return line;
+}
+
+std::string what_it_means_line(bool gone, bool moved, bool would) {
+  std::string line;
+  if (gone) {
+    line += would ? "Programs that use a gone entry would no longer assemble"
+                  : "Programs that use a gone entry no longer assemble";
+  }
+  if (moved) {
+    line += gone ? "; programs" : "Programs";
+    line += " built before call the wrong routine for a moved entry until "
+            "they are built again";
+  }
+  line += ".";
+  line += kLineEnd;
+  return line;
+}
+
+std::string came_back_line(std::size_t count, std::string_view names,
+                           std::size_t shown, bool would) {
+  std::string line = "Back: " + plural(count, "entry", "entries") +
+                     (would ? " would take" : (count == 1 ? " takes" : " take")) +
+                     " back " + (count == 1 ? "its" : "their") +
+                     " notes from the end of romcalls.h: ";
+  line += names;
+  if (count > shown) line += " and " + std::to_string(count - shown) + " more";
+  line += ".";
   line += kLineEnd;
   return line;
 }
@@ -124,9 +171,12 @@ std::string new_entries_line(std::size_t count, std::string_view names,
   return line;
 }
 
-std::string new_size_line(std::int32_t old_size, std::int32_t new_size) {
-  std::string line = "JUMP_TABLE_SIZE is now " + std::to_string(new_size) +
-                     " (was " + std::to_string(old_size) + ").";
+std::string new_size_line(std::int32_t old_size, std::int32_t new_size,
+                          bool would) {
+  std::string line = std::string("JUMP_TABLE_SIZE ") +
+                     (would ? "would be " : "is now ") +
+                     std::to_string(new_size) + (would ? " (is " : " (was ") +
+                     std::to_string(old_size) + ").";
   line += kLineEnd;
   return line;
 }

@@ -73,6 +73,10 @@ inline constexpr auto kCheckWouldChange = crlf(
     "would change it.\n\n");
 inline constexpr auto kCheckMissing =
     crlf("There is no romcalls.h: mkromcalls --keep-notes would make it.\n\n");
+/// With --diff, where a version is too large to hold.
+inline constexpr auto kTooLargeToShow = crlf(
+    "romcalls.h, or its new version, is larger than 64 MiB: --diff does not "
+    "show the change.\n\n");
 inline constexpr auto kChangedDuringCheck = crlf(
     "\nERROR : romcalls.h changed during the run. Run mkromcalls --check "
     "again.\n\n");
@@ -101,25 +105,41 @@ std::string unknown_option(std::string_view option);
 
 /// `call_number` as the include file writes it: upper-case hexadecimal.
 std::string call_number_text(std::uint32_t call_number);
+/// The symbol of `call_number`, as the include file, a disassembly and a
+/// debugger show it: "_ROM_CALL_" and its hexadecimal.
+std::string rom_call_text(std::uint32_t call_number);
 
-/// "Gone: NAME (was N); its notes are kept at the end of romcalls.h.", the
-/// call number only where the old block gave one, the notes only where
-/// they were kept.
+// Where `would` is true, a line tells what --keep-notes would do (for
+// --check), not what it did.
+
+/// "Gone: NAME (was _ROM_CALL_N); its notes are kept at the end of
+/// romcalls.h.", the call number only where the old block gave one, the
+/// notes only where they were kept ("would be kept").
 std::string gone_line(std::string_view name,
                       std::optional<std::uint32_t> old_call_number,
-                      bool notes_kept);
-/// "Moved: NAME from OLD to NEW."
+                      bool notes_kept, bool would = false);
+/// "Moved: NAME from _ROM_CALL_OLD to _ROM_CALL_NEW."
 std::string moved_line(std::string_view name, std::uint32_t old_call_number,
                        std::uint32_t new_call_number);
-/// "NAME is at NEW; its old block gave no call number."
+/// "NAME is at _ROM_CALL_NEW; its old block gave no call number."
 std::string unknown_move_line(std::string_view name,
                               std::uint32_t new_call_number);
+/// "And N more entries whose old blocks gave no call number."
+std::string more_unknown_moves_line(std::size_t count);
+/// What entries gone or moved mean for programs: one line.
+std::string what_it_means_line(bool gone, bool moved, bool would = false);
+/// "Back: N entries take back their notes from the end of romcalls.h:
+/// NAMES." with " and M more" where `names` holds only `shown` of the
+/// `count`.
+std::string came_back_line(std::size_t count, std::string_view names,
+                           std::size_t shown, bool would = false);
 /// "New: N entries: NAMES." with " and M more" where `names`, the names
 /// joined by ", ", holds only `shown` of the `count`.
 std::string new_entries_line(std::size_t count, std::string_view names,
                              std::size_t shown);
-/// "JUMP_TABLE_SIZE is now NEW (was OLD)."
-std::string new_size_line(std::int32_t old_size, std::int32_t new_size);
+/// "JUMP_TABLE_SIZE is now NEW (was OLD)." ("would be NEW (is OLD)")
+std::string new_size_line(std::int32_t old_size, std::int32_t new_size,
+                          bool would = false);
 inline constexpr auto kNothingChangedLine =
     crlf("No entry is gone, moved or new.\n");
 inline constexpr auto kReportEnd = crlf("\n");

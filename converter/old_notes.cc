@@ -202,6 +202,7 @@ OldNotes::ForEntry OldNotes::take(std::string_view name) {
       slots.next_kept = kept.next_of_name;
       kept.taken = true;
       result.notes.lines = kept.notes;
+      result.notes_came_back = true;
     }
   }
   if (block != nullptr) {

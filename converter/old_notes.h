@@ -89,6 +89,9 @@ class OldNotes {
     /// The entry takes the place of an old block of its name; that block's
     /// call number, when its equates gave one.
     bool had_block = false;
+    /// The entry, which had no block, takes back notes from the kept
+    /// section.
+    bool notes_came_back = false;
     std::optional<std::uint32_t> old_call_number;
   };
   /// The k-th entry of a name takes the place of the k-th old block of that

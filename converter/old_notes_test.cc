@@ -683,10 +683,14 @@ TEST(KeepNotes, TheReportSaysWhatTheNewListChanged) {
       // BETA gone with its notes, the second X gone without, ALPHA and the
       // first X moved, DELTA new, a larger table.
       {"JUMP_TABLE_SIZE = 200\nDELTA = 0\nX = 40\nALPHA = 44\nGAMMA = 20\n",
-       "Gone: BETA (was 2); its notes are kept at the end of romcalls.h.\r\n"
-       "Gone: X (was 4).\r\n"
-       "Moved: X from 3 to A.\r\n"
-       "Moved: ALPHA from 1 to B.\r\n"
+       "Gone: BETA (was _ROM_CALL_2); its notes are kept at the end of "
+       "romcalls.h.\r\n"
+       "Gone: X (was _ROM_CALL_4).\r\n"
+       "Moved: X from _ROM_CALL_3 to _ROM_CALL_A.\r\n"
+       "Moved: ALPHA from _ROM_CALL_1 to _ROM_CALL_B.\r\n"
+       "Programs that use a gone entry no longer assemble; programs built "
+       "before call the wrong routine for a moved entry until they are "
+       "built again.\r\n"
        "New: 1 entry: DELTA.\r\n"
        "JUMP_TABLE_SIZE is now 200 (was 100).\r\n\r\n"},
   };
@@ -715,8 +719,9 @@ TEST(KeepNotes, AGoneBlockWithCommentsOnItsEquatesAloneHasItsNotesKept) {
   convert_in_memory("JUMP_TABLE_SIZE = 100\nALPHA = 4\n", include, notes.get(),
                     &report);
   EXPECT_EQ(report.text(),
-            "Gone: BETA (was 2); its notes are kept at the end of "
-            "romcalls.h.\r\n\r\n");
+            "Gone: BETA (was _ROM_CALL_2); its notes are kept at the end of "
+            "romcalls.h.\r\n"
+            "Programs that use a gone entry no longer assemble.\r\n\r\n");
   EXPECT_NE(include.find(";|; used by the clock\r\n"), std::string::npos)
       << include;
 }

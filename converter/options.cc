@@ -26,6 +26,12 @@ constexpr auto kHelpText = crlf(
     "                    then say what the new exec.inc changed\n"
     "      --check       say whether --keep-notes would change romcalls.h,\n"
     "                    and what exec.inc changed; no file is written\n"
+    "      --diff        check, and show the change as a unified diff of\n"
+    "                    romcalls.h against the version --keep-notes would\n"
+    "                    write; no file is written\n"
+    "  -q, --quiet       print nothing but ERROR messages (and the diff);\n"
+    "                    without another option, the conversion prints\n"
+    "                    only those and where a copy of notes was kept\n"
     "  -h, --help        show this text; no file is read or written\n"
     "      --version     show the version and the credit line that this\n"
     "                    build writes into romcalls.h; no file is read or\n"
@@ -70,6 +76,12 @@ Invocation parse_arguments(std::span<const char* const> arguments) {
       }
     } else if (word == "--check") {
       if (!decided) invocation.command = Invocation::Command::kCheck;
+    } else if (word == "--diff") {
+      // A check that also shows the change.
+      invocation.diff = true;
+      if (!decided) invocation.command = Invocation::Command::kCheck;
+    } else if (word == "--quiet" || word == "-q") {
+      invocation.quiet = true;
     } else {
       // A mistyped option must never lead to a conversion: it is refused
       // wherever it stands.

@@ -15,6 +15,7 @@ struct Invocation {
     kConvert,        ///< the plain run: exec.inc into romcalls.h
     kKeepNotes,      ///< the same, keeping the notes of the old romcalls.h
     kCheck,          ///< tell whether kKeepNotes would change romcalls.h
+                     ///< (and, with `diff`, show how)
     kHelp,           ///< print the usage text, touch no file
     kVersion,        ///< print the version and credit, touch no file
     kUnknownOption,  ///< refuse `unknown_option`, touch no file
@@ -22,6 +23,10 @@ struct Invocation {
   Command command = Command::kConvert;
   /// The first argument that looks like an option and is none, as given.
   std::string_view unknown_option;
+  /// --diff: the check also shows the change (the command is kCheck).
+  bool diff = false;
+  /// -q, --quiet: only ERROR messages (and the diff) are printed.
+  bool quiet = false;
 };
 
 /// Reads the arguments that follow the program's name. Words (anything not
@@ -29,7 +34,8 @@ struct Invocation {
 /// anywhere refuses the whole line; otherwise the first of --help, -h and
 /// --version decides; otherwise --check, when it is among the arguments;
 /// otherwise the line asks for the conversion, keeping notes when
-/// --keep-notes is among the arguments.
+/// --keep-notes is among the arguments. --diff asks for the check too, and
+/// -q or --quiet applies to whichever run is asked for.
 Invocation parse_arguments(std::span<const char* const> arguments);
 
 /// The usage text, every line ending in CR LF.

@@ -74,6 +74,7 @@ class KeepingWriter {
       text(*carried.text_after, carried.text_right_after);
     }
     if (report_ == nullptr) return;
+    if (carried.notes_came_back) report_->came_back(name.view());
     if (!carried.had_block) {
       report_->added(name.view());
     } else if (!carried.old_call_number) {
@@ -278,9 +279,11 @@ void print_processing_and_copy() {
   print_message(messages::kNotesCopied.view());
 }
 
+void print_copy() { print_message(messages::kNotesCopied.view()); }
+
 }  // namespace
 
-int run_converter() {
+int run_converter(bool quiet) {
   InputFile entry_list;
   bool include_found = false;
   if (!open_entry_list(entry_list, &include_found)) return 0;
@@ -302,10 +305,12 @@ int run_converter() {
   }
 
   WriteBehind include_file_writer(include_file);
+  void (*const on_key_found)() =
+      notes == NotesGuard::kCopied ? (quiet ? print_copy
+                                            : print_processing_and_copy)
+                                   : (quiet ? nullptr : print_processing);
   const ConversionResult result =
-      convert(entry_list, include_file_writer,
-              notes == NotesGuard::kCopied ? print_processing_and_copy
-                                           : print_processing);
+      convert(entry_list, include_file_writer, on_key_found);
   // The close can fail on its own: a full disk may show only there.
   const bool written = include_file.close() && !result.write_failed;
   entry_list.close();

@@ -55,11 +55,27 @@ inline const std::string kUpToDate =
 inline const std::string kNothingChanged =
     "No entry is gone, moved or new.\r\n\r\n";
 // What the new list of the keep_notes fixtures changed.
+inline const std::string kWhatGoneAndMovedMean =
+    "Programs that use a gone entry no longer assemble; programs built "
+    "before call the wrong routine for a moved entry until they are built "
+    "again.\r\n";
 inline const std::string kKeepNotesChanges =
-    "Gone: BETA (was 0); its notes are kept at the end of romcalls.h.\r\n"
-    "Moved: ALPHA from 2AF to 3E8.\r\n"
+    "Gone: BETA (was _ROM_CALL_0); its notes are kept at the end of "
+    "romcalls.h.\r\n"
+    "Moved: ALPHA from _ROM_CALL_2AF to _ROM_CALL_3E8.\r\n" +
+    kWhatGoneAndMovedMean +
     "New: 1 entry: DELTA.\r\n"
     "JUMP_TABLE_SIZE is now 2000 (was 1500).\r\n\r\n";
+// The same, as --check tells what --keep-notes would do.
+inline const std::string kCheckChanges =
+    "Gone: BETA (was _ROM_CALL_0); its notes would be kept at the end of "
+    "romcalls.h.\r\n"
+    "Moved: ALPHA from _ROM_CALL_2AF to _ROM_CALL_3E8.\r\n"
+    "Programs that use a gone entry would no longer assemble; programs "
+    "built before call the wrong routine for a moved entry until they are "
+    "built again.\r\n"
+    "New: 1 entry: DELTA.\r\n"
+    "JUMP_TABLE_SIZE would be 2000 (is 1500).\r\n\r\n";
 inline const std::string kNotesCopied =
     "romcalls.h held notes: the whole file as it was is kept in romcalls.h~. "
     "mkromcalls --keep-notes keeps notes in romcalls.h.\r\n\r\n";

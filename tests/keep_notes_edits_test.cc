@@ -73,7 +73,7 @@ struct EditCase {
   // Of the new list, where the row needs another.
   std::function<std::string(const std::string&)> list_edit = nullptr;
   // What the run says of the entry whose notes it carried over.
-  std::string change = "Moved: Timer_Batt from 1 to FA.";
+  std::string change = "Moved: Timer_Batt from _ROM_CALL_1 to _ROM_CALL_FA.";
 };
 
 TEST_F(EndToEnd, KeepNotesReadsAnEditedFileAsItsAssemblerDoes) {
@@ -115,7 +115,7 @@ TEST_F(EndToEnd, KeepNotesReadsAnEditedFileAsItsAssemblerDoes) {
        1,
        0,
        nullptr,
-       "Timer_Batt is at FA; its old block gave no call number."},
+       "Timer_Batt is at _ROM_CALL_FA; its old block gave no call number."},
       {"equates indented, reordered, spaced out",
        [](const std::string& file) {
          return replaced(file, kTimerEquates,

@@ -154,8 +154,7 @@ TEST_F(EndToEnd, CheckAnswersByItsExitStatusAndWritesNothing) {
     std::string out;
   } rows[] = {
       {"up to date", "fixture", "kept", 0, up_to_date + kNothingChanged},
-      {"it would change", "fixture", "old", 1,
-       would_change + kKeepNotesChanges},
+      {"it would change", "fixture", "old", 1, would_change + kCheckChanges},
       {"no romcalls.h", "fixture", nullptr, 1,
        "There is no romcalls.h: mkromcalls --keep-notes would make it.\r\n"
        "\r\nNew: 3 entries: DELTA, ALPHA, GAMMA.\r\n\r\n"},
