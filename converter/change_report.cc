@@ -35,7 +35,8 @@ void ChangeReport::came_back(std::string_view name) { came_back_.add(name); }
 void ChangeReport::gone(std::string_view name,
                         std::optional<std::uint32_t> old_call_number,
                         bool notes_kept) {
-  gone_lines_ += messages::gone_line(name, old_call_number, notes_kept, would());
+  gone_lines_ +=
+      messages::gone_line(name, old_call_number, notes_kept, would());
   ++gone_;
 }
 
@@ -63,8 +64,8 @@ std::string ChangeReport::text() const {
     text += messages::what_it_means_line(gone_ > 0, moved_ > 0, would());
   }
   if (added_.count > 0) {
-    text += messages::new_entries_line(
-        added_.count, added_.names, std::min(added_.count, kNewNamesShown));
+    text += messages::new_entries_line(added_.count, added_.names,
+                                       std::min(added_.count, kNewNamesShown));
   }
   if (came_back_.count > 0) {
     text += messages::came_back_line(came_back_.count, came_back_.names,

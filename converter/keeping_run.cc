@@ -169,9 +169,9 @@ class KeepingRun {
       ByteSink& sink = diff_ ? static_cast<ByteSink&>(*new_version_)
                              : static_cast<ByteSink&>(include_file_);
       WriteBehind writer(sink);
-      result = mkromcalls::convert(entry_list_, writer,
-                                   check_ || quiet_ ? nullptr : print_processing,
-                                   old_notes_.get(), &changes_);
+      result = mkromcalls::convert(
+          entry_list_, writer, check_ || quiet_ ? nullptr : print_processing,
+          old_notes_.get(), &changes_);
     } catch (const std::bad_alloc&) {
       result.out_of_memory = true;
     }
@@ -268,10 +268,9 @@ class KeepingRun {
       return;
     }
     try {
-      print_message(unified_diff(
-          kOldVersionName, kNewVersionName,
-          diff_hunks(text_lines(*old_version),
-                     text_lines(new_version_->copy()))));
+      print_message(unified_diff(kOldVersionName, kNewVersionName,
+                                 diff_hunks(text_lines(*old_version),
+                                            text_lines(new_version_->copy()))));
     } catch (const std::bad_alloc&) {
       print_message(messages::kTooLargeToShow.view());
     }

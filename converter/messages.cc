@@ -125,9 +125,10 @@ std::string unknown_move_line(std::string_view name,
 }
 
 std::string more_unknown_moves_line(std::size_t count) {
-  std::string line = "And " + std::to_string(count) + " more " +
-                     (count == 1 ? "entry whose old block" : "entries whose old blocks") +
-                     " gave no call number.";
+  std::string line =
+      "And " + std::to_string(count) + " more " +
+      (count == 1 ? "entry whose old block" : "entries whose old blocks") +
+      " gave no call number.";
   line += kLineEnd;
   return line;
 }
@@ -140,8 +141,9 @@ std::string what_it_means_line(bool gone, bool moved, bool would) {
   }
   if (moved) {
     line += gone ? "; programs" : "Programs";
-    line += " built before call the wrong routine for a moved entry until "
-            "they are built again";
+    line +=
+        " built before call the wrong routine for a moved entry until "
+        "they are built again";
   }
   line += ".";
   line += kLineEnd;
@@ -150,10 +152,10 @@ std::string what_it_means_line(bool gone, bool moved, bool would) {
 
 std::string came_back_line(std::size_t count, std::string_view names,
                            std::size_t shown, bool would) {
-  std::string line = "Back: " + plural(count, "entry", "entries") +
-                     (would ? " would take" : (count == 1 ? " takes" : " take")) +
-                     " back " + (count == 1 ? "its" : "their") +
-                     " notes from the end of romcalls.h: ";
+  std::string line =
+      "Back: " + plural(count, "entry", "entries") +
+      (would ? " would take" : (count == 1 ? " takes" : " take")) + " back " +
+      (count == 1 ? "its" : "their") + " notes from the end of romcalls.h: ";
   line += names;
   if (count > shown) line += " and " + std::to_string(count - shown) + " more";
   line += ".";

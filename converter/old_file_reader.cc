@@ -268,6 +268,12 @@ class OldFileReader::LineSorter {
     if (const auto size = lines::read_size_equate(line)) {
       parts_.jump_table_size = size->size;
       keep_comment(size->comment);
+      // A person's lines from inside the header, and their comments on its
+      // lines, come out after the size equate: an empty line after them
+      // keeps them apart from the first block, as the header stood apart
+      // from it. Read again, that empty line is the person's, and nothing
+      // more is added.
+      if (arena_.open_size() > 0) arena_.append_line("");
       state_ = State::kAfterSize;
       return;
     }

@@ -415,15 +415,15 @@ TEST(OldFileReader, TheCreditLineOfAnyBuildIsTheTools) {
       {"a person's line of that form elsewhere in the header",
        replaced(include, "; TI-92+ ROM Entry Points\r\n",
                 "; TI-92+ ROM Entry Points\r\n; ROM 2.09  -  the maker\r\n"),
-       "; ROM 2.09  -  the maker\r\n"},
+       "; ROM 2.09  -  the maker\r\n\r\n"},
       {"a person's line of that form right after the header's first lone ;",
        replaced(
            include, "; TI-92+ ROM Entry Points\r\n;\r\n",
            "; TI-92+ ROM Entry Points\r\n;\r\n; ROM 2.09  -  the maker\r\n"),
-       "; ROM 2.09  -  the maker\r\n"},
+       "; ROM 2.09  -  the maker\r\n\r\n"},
       {"a person's line in the credit's place, the credit gone",
        replaced(include, credit + "\r\n", "; a note of mine\r\n"),
-       "; a note of mine\r\n"},
+       "; a note of mine\r\n\r\n"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.credit);
@@ -453,7 +453,7 @@ TEST(OldFileReader, TextRightAfterTheToolsOwnLinesIsToldApart) {
        replaced(replaced(include, size_line + "\r\n", size_line + "; mine\r\n"),
                 "; TI-92+ ROM Entry Points\r\n",
                 "; TI-92+ ROM Entry Points\r\n; ROM 2.09\r\n"),
-       "before: [; ROM 2.09\r\n; mine\r\n]\n"},
+       "before: [; ROM 2.09\r\n\r\n; mine\r\n]\n"},
       {"right after a block's equates",
        replaced(include, alpha_end + "\r\n", alpha_end + "A equ 1\r\n"),
        " after [A equ 1\r\n] right after\n"},

@@ -561,10 +561,25 @@ TEST(KeepNotes, ANoteAfterTheSizeKeepsItsWordsButNotTheOldSize) {
   const std::string header_end = "JUMP_TABLE_SIZE\tequ\t200\t\t;c8\r\n\r\n";
   std::string expected = plain(list);
   expected.insert(expected.find(header_end) + header_end.size(),
-                  "; size from ROM 2.09\r\n");
+                  "; size from ROM 2.09\r\n\r\n");
   const std::string once = keep(old, list);
   EXPECT_EQ(once, expected);
   EXPECT_EQ(keep(once, list), once);
+}
+
+TEST(KeepNotes, APersonsHeaderLinesStayApartFromTheFirstBlock) {
+  // Out of the header, after the size equate, an empty line keeps them
+  // from reading as part of the first block; a second run adds no more.
+  const std::string include = plain(kList);
+  const std::string old =
+      replaced(include, "; TI-92+ ROM Entry Points\r\n",
+               "; TI-92+ ROM Entry Points\r\n; from ROM 2.09\r\n");
+  const std::string once = keep(old, kList);
+  const std::string size_line = "JUMP_TABLE_SIZE\tequ\t100\t\t;64\r\n";
+  EXPECT_NE(once.find(size_line + "\r\n; from ROM 2.09\r\n\r\n" + kSeparator),
+            std::string::npos)
+      << once;
+  EXPECT_EQ(keep(once, kList), once);
 }
 
 TEST(KeepNotes, NoLineCarriedOverDefinesOneOfTheToolsSymbols) {

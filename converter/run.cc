@@ -306,9 +306,9 @@ int run_converter(bool quiet) {
 
   WriteBehind include_file_writer(include_file);
   void (*const on_key_found)() =
-      notes == NotesGuard::kCopied ? (quiet ? print_copy
-                                            : print_processing_and_copy)
-                                   : (quiet ? nullptr : print_processing);
+      notes == NotesGuard::kCopied
+          ? (quiet ? print_copy : print_processing_and_copy)
+          : (quiet ? nullptr : print_processing);
   const ConversionResult result =
       convert(entry_list, include_file_writer, on_key_found);
   // The close can fail on its own: a full disk may show only there.

@@ -34,7 +34,7 @@ std::vector<char> edit_script(const std::vector<std::string_view>& old_lines,
   kinds.reserve(old_lines.size() + new_lines.size());
   for (const auto& element : diff.getSes().getSequence()) {
     const dtl::edit_t type = element.second.type;
-    kinds.push_back(type == dtl::SES_COMMON ? ' '
+    kinds.push_back(type == dtl::SES_COMMON   ? ' '
                     : type == dtl::SES_DELETE ? '-'
                                               : '+');
   }

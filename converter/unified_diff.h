@@ -40,8 +40,9 @@ struct DiffHunk {
 /// The hunks that make `new_lines` of `old_lines`, from a shortest edit
 /// script; changes closer than twice the context share a hunk. None when
 /// the two are the same. May throw std::bad_alloc.
-std::vector<DiffHunk> diff_hunks(const std::vector<std::string_view>& old_lines,
-                                 const std::vector<std::string_view>& new_lines);
+std::vector<DiffHunk> diff_hunks(
+    const std::vector<std::string_view>& old_lines,
+    const std::vector<std::string_view>& new_lines);
 
 /// The unified diff of the hunks: `--- old_name`, `+++ new_name`, then each
 /// hunk under its `@@ -a,b +c,d @@` header (the first line of each side

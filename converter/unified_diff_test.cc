@@ -53,42 +53,37 @@ TEST(UnifiedDiff, HunksShowThreeLinesOfContextAndMergeChangesCloseTogether) {
     std::string diff;
   } cases[] = {
       {"the same", numbered(5), numbered(5), ""},
-      {"a line changed in the middle",
-       numbered(10),
+      {"a line changed in the middle", numbered(10),
        "1\r\n2\r\n3\r\n4\r\nfive\r\n6\r\n7\r\n8\r\n9\r\n10\r\n",
        "--- old\r\n+++ new\r\n@@ -2,7 +2,7 @@\r\n 2\r\n 3\r\n 4\r\n-5\r\n"
        "+five\r\n 6\r\n 7\r\n 8\r\n"},
-      {"at the start: the context before is what there is",
-       numbered(6), "one\r\n2\r\n3\r\n4\r\n5\r\n6\r\n",
+      {"at the start: the context before is what there is", numbered(6),
+       "one\r\n2\r\n3\r\n4\r\n5\r\n6\r\n",
        "--- old\r\n+++ new\r\n@@ -1,4 +1,4 @@\r\n-1\r\n+one\r\n 2\r\n 3\r\n"
        " 4\r\n"},
-      {"at the end: the context after is what there is",
-       numbered(6), "1\r\n2\r\n3\r\n4\r\n5\r\nsix\r\n",
+      {"at the end: the context after is what there is", numbered(6),
+       "1\r\n2\r\n3\r\n4\r\n5\r\nsix\r\n",
        "--- old\r\n+++ new\r\n@@ -3,4 +3,4 @@\r\n 3\r\n 4\r\n 5\r\n-6\r\n"
        "+six\r\n"},
-      {"two changes six lines apart share a hunk",
-       numbered(12),
+      {"two changes six lines apart share a hunk", numbered(12),
        "1\r\n2\r\nthree\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\nten\r\n11\r\n12\r\n",
        "--- old\r\n+++ new\r\n@@ -1,12 +1,12 @@\r\n 1\r\n 2\r\n-3\r\n"
        "+three\r\n 4\r\n 5\r\n 6\r\n 7\r\n 8\r\n 9\r\n-10\r\n+ten\r\n 11\r\n"
        " 12\r\n"},
-      {"two changes seven lines apart have a hunk each",
-       numbered(13),
+      {"two changes seven lines apart have a hunk each", numbered(13),
        "1\r\n2\r\nthree\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n10\r\neleven\r\n12\r\n"
        "13\r\n",
        "--- old\r\n+++ new\r\n@@ -1,6 +1,6 @@\r\n 1\r\n 2\r\n-3\r\n+three\r\n"
        " 4\r\n 5\r\n 6\r\n@@ -8,6 +8,6 @@\r\n 8\r\n 9\r\n 10\r\n-11\r\n"
        "+eleven\r\n 12\r\n 13\r\n"},
-      {"lines added at the end",
-       numbered(4), numbered(6),
+      {"lines added at the end", numbered(4), numbered(6),
        "--- old\r\n+++ new\r\n@@ -2,3 +2,5 @@\r\n 2\r\n 3\r\n 4\r\n+5\r\n"
        "+6\r\n"},
       {"lines added to an empty file", "", numbered(2),
        "--- old\r\n+++ new\r\n@@ -0,0 +1,2 @@\r\n+1\r\n+2\r\n"},
       {"every line removed", numbered(2), "",
        "--- old\r\n+++ new\r\n@@ -1,2 +0,0 @@\r\n-1\r\n-2\r\n"},
-      {"a file without a final line end",
-       "1\r\n2\r\n3", "1\r\n2\r\n3\r\n",
+      {"a file without a final line end", "1\r\n2\r\n3", "1\r\n2\r\n3\r\n",
        "--- old\r\n+++ new\r\n@@ -1,3 +1,3 @@\r\n 1\r\n 2\r\n-3\r\n"
        "\\ No newline at end of file\r\n+3\r\n"},
       {"only a line end changed", "1\n2\r\n", "1\r\n2\r\n",
@@ -115,8 +110,8 @@ TEST(UnifiedDiff, HunksAppliedToTheOldVersionGiveTheNewOne) {
     for (const std::string_view line : text_lines(old_text)) {
       state = state * 1103515245u + 12345u;
       const unsigned roll = (state >> 16) % 100;
-      if (roll < 3) continue;                          // removed
-      if (roll < 6) new_text += "added\r\n";           // added before it
+      if (roll < 3) continue;                 // removed
+      if (roll < 6) new_text += "added\r\n";  // added before it
       new_text += roll < 9 ? std::string("changed\r\n") : std::string(line);
     }
     SCOPED_TRACE(seed);

@@ -174,7 +174,7 @@ TEST_F(EndToEnd, KeepNotesReadsAnEditedFileAsItsAssemblerDoes) {
              "\t\t;12c\r\n", "\t\t;12c ; was 298\r\n");
        },
        {"JUMP_TABLE_SIZE\tequ\t300\t\t;12c\r\n\r\n; from ROM 2.09\r\n"
-        "; was 298\r\n"}},
+        "; was 298\r\n\r\n;---"}},
       {"a stray definition between blocks",
        [](const std::string& file) {
          return replaced(file, kTimerEquates + "\r\n",
