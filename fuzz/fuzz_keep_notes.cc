@@ -7,7 +7,9 @@
 // writes the plain bytes from an unedited file, is the same with the old
 // file read a few bytes at a time or whole before the first entry, and is
 // its own fixed point: with the same list, a second run leaves the file on
-// disk untouched and a check calls it up to date. And with the list that
+// disk untouched and a check calls it up to date. A check with the diff
+// writes nothing, and the diff's hunks applied to the old file give the
+// new version byte for byte. And with the list that
 // the old file's own blocks make, the file comes back with only the tool's
 // own lines written anew: a person's lines, and the empty lines around
 // them, stand where they stood.
@@ -36,6 +38,7 @@
 #include "old_notes.h"
 #include "replacement_file.h"
 #include "run.h"
+#include "unified_diff.h"
 
 namespace {
 
@@ -560,6 +563,64 @@ void check_on_disk(const std::string& once, std::string_view list, bool same) {
   }
 }
 
+// What --check --diff does with `old` on disk and `list`: the check,
+// which compares only, writes nothing and leaves the folder as it was; and
+// the hunks it shows, applied to the old file, give `once`, the new
+// version, byte for byte.
+void check_diff(std::string_view old, std::string_view list,
+                const std::string& once) {
+  using mkromcalls::ReplacementFile;
+  {
+    const ScratchFolder folder;
+    const std::string path = folder.path() + "/romcalls.h";
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << old;
+    ReplacementFile file;
+    FUZZ_CHECK(file.open(path.c_str(), ReplacementFile::Purpose::kCompare) ==
+               ReplacementFile::Found::kFile);
+    const std::unique_ptr<mkromcalls::OldNotes> notes =
+        mkromcalls::OldNotes::read(file.current());
+    FUZZ_CHECK(notes != nullptr && file.start());
+    mkromcalls::MemorySource source(list);
+    mkromcalls::convert(source, file, nullptr, notes.get(), nullptr);
+    std::size_t names = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+      (void)entry;
+      ++names;
+    }
+    FUZZ_CHECK(names == 1);
+    std::ifstream in(path, std::ios::binary);
+    FUZZ_CHECK(std::string(std::istreambuf_iterator<char>(in), {}) == old);
+  }
+  const std::vector<std::string_view> old_lines = mkromcalls::text_lines(old);
+  const std::vector<mkromcalls::DiffHunk> hunks =
+      mkromcalls::diff_hunks(old_lines, mkromcalls::text_lines(once));
+  std::string made;
+  std::size_t next = 0;
+  for (const mkromcalls::DiffHunk& hunk : hunks) {
+    FUZZ_CHECK(hunk.old_start >= next &&
+               hunk.old_start + hunk.old_count <= old_lines.size());
+    for (; next < hunk.old_start; ++next) made += old_lines[next];
+    std::size_t old_seen = 0;
+    std::size_t new_seen = 0;
+    for (const mkromcalls::DiffLine& line : hunk.lines) {
+      if (line.kind != '+') {
+        // The hunk's old side is the old file's lines, in order.
+        FUZZ_CHECK(line.text == old_lines[hunk.old_start + old_seen]);
+        ++old_seen;
+      }
+      if (line.kind != '-') {
+        made += line.text;
+        ++new_seen;
+      }
+    }
+    FUZZ_CHECK(old_seen == hunk.old_count && new_seen == hunk.new_count);
+    next = hunk.old_start + hunk.old_count;
+  }
+  for (; next < old_lines.size(); ++next) made += old_lines[next];
+  FUZZ_CHECK(made == once);
+  FUZZ_CHECK(hunks.empty() == (old == once));
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
@@ -606,6 +667,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
              support::tool_definitions_in(plain));
 
   check_no_line_lost(old, *once);
+  check_diff(old, list, *once);
 
   // A second run with the same list changes nothing, unless the person's
   // own text held the tool's separator line or kept section heading, and

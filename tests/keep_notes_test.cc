@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "end_to_end_config.h"
+#include "run.h"
+#include "unified_diff.h"
 
 namespace end_to_end {
 namespace {
@@ -198,6 +200,107 @@ TEST_F(EndToEnd, CheckAnswersByItsExitStatusAndWritesNothing) {
   EXPECT_EQ(run({"--check"}).status, 1);
   EXPECT_EQ(run({"--keep-notes"}).status, 0);
   EXPECT_EQ(run({"--check"}).status, 0);
+}
+
+// The diff --diff prints between two versions of romcalls.h.
+std::string diff_between(const std::string& old_version,
+                         const std::string& new_version) {
+  return mkromcalls::unified_diff(
+      "romcalls.h", "romcalls.h (as mkromcalls --keep-notes would write it)",
+      mkromcalls::diff_hunks(mkromcalls::text_lines(old_version),
+                             mkromcalls::text_lines(new_version)));
+}
+
+TEST_F(EndToEnd, DiffShowsTheChangeAndWritesNothing) {
+  const std::string old = expected_include("keep_notes_old.h");
+  const std::string kept = expected_include("keep_notes_expected.h");
+  const std::string would_change =
+      "romcalls.h is not up to date with exec.inc: mkromcalls --keep-notes "
+      "would change it.\r\n\r\n";
+  const std::string diff = diff_between(old, kept);
+  ASSERT_EQ(diff.rfind("--- romcalls.h\r\n+++ romcalls.h (as mkromcalls "
+                       "--keep-notes would write it)\r\n@@ -",
+                       0),
+            0u)
+      << diff;
+  write_bytes(at("exec.inc"), keep_notes_list());
+  std::string plain;
+  mkromcalls::convert_in_memory(keep_notes_list(), plain);
+  const struct {
+    const char* behaviour;
+    std::vector<std::string> arguments;
+    std::string before;  // romcalls.h; "" for none
+    int status;
+    std::string out;
+  } cases[] = {
+      {"--diff", {"--diff"}, old, 1, would_change + kCheckChanges + diff},
+      {"--check --diff", {"--check", "--diff"}, old, 1,
+       would_change + kCheckChanges + diff},
+      {"--diff --quiet: the diff alone", {"--diff", "--quiet"}, old, 1, diff},
+      {"up to date: no diff", {"--diff"}, kept, 0,
+       "romcalls.h is up to date with exec.inc.\r\n\r\n" + kNothingChanged},
+      {"no romcalls.h: every line new", {"--diff"}, "", 1,
+       "There is no romcalls.h: mkromcalls --keep-notes would make it.\r\n"
+       "\r\nNew: 3 entries: DELTA, ALPHA, GAMMA.\r\n\r\n" +
+           diff_between("", plain)},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.behaviour);
+    fs::remove(at("romcalls.h"));
+    if (!row.before.empty()) write_bytes(at("romcalls.h"), row.before);
+    const std::vector<std::string> listed = names();
+    const Standing folder = standing_of(folder_);
+    const ToolRun result = run(row.arguments);
+    EXPECT_EQ(result.status, row.status);
+    EXPECT_EQ(result.out, row.out);
+    if (!row.before.empty()) {
+      EXPECT_EQ(read_bytes(at("romcalls.h")), row.before);
+    }
+    EXPECT_EQ(names(), listed);
+    EXPECT_TRUE(standing_of(folder_) == folder);
+  }
+}
+
+TEST_F(EndToEnd, QuietRunsPrintOnlyWhatWentWrong) {
+  const std::string old = expected_include("keep_notes_old.h");
+  const std::string kept = expected_include("keep_notes_expected.h");
+  write_bytes(at("exec.inc"), keep_notes_list());
+  const struct {
+    const char* behaviour;
+    std::vector<std::string> arguments;
+    std::string before;  // romcalls.h
+    int status;
+    std::string out;
+    std::string after;  // romcalls.h after the run
+  } cases[] = {
+      {"--keep-notes -q", {"--keep-notes", "-q"}, old, 0, "", kept},
+      {"--quiet --keep-notes, up to date", {"--quiet", "--keep-notes"}, kept,
+       0, "", kept},
+      {"--check --quiet", {"--check", "--quiet"}, old, 1, "", old},
+      {"--check -q, up to date", {"--check", "-q"}, kept, 0, "", kept},
+      {"--keep-notes -q over someone else's file", {"--keep-notes", "-q"},
+       "my own\r\n", 1, kForeignInclude, "my own\r\n"},
+      {"--check -q over someone else's file", {"--check", "-q"},
+       "my own\r\n", 2, kForeignInclude, "my own\r\n"},
+      {"-q alone over someone else's file", {"-q"}, "x", 0, "", ""},
+      {"-q alone over notes: the copy is still told", {"-q"}, old, 0,
+       kNotesCopied, ""},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.behaviour);
+    fs::remove(at("romcalls.h~"));
+    write_bytes(at("romcalls.h"), row.before);
+    const ToolRun result = run(row.arguments);
+    EXPECT_EQ(result.status, row.status);
+    EXPECT_EQ(result.out, row.out);
+    if (!row.after.empty()) {
+      EXPECT_EQ(read_bytes(at("romcalls.h")), row.after);
+    }
+  }
+  // The plain run under -q wrote the plain file.
+  std::string plain;
+  mkromcalls::convert_in_memory(keep_notes_list(), plain);
+  EXPECT_TRUE(read_bytes(at("romcalls.h")) == plain);
 }
 
 TEST_F(EndToEnd, KeepNotesRefusesAFileTheToolDidNotWrite) {
