@@ -1,5 +1,5 @@
-// repeat N OUTPUT [--restore FROM TO | --remove FILE] COMMAND [ARGUMENT...]:
-// starts COMMAND
+// repeat N OUTPUT [--restore FROM TO | --remove FILE] [--status S] COMMAND
+// [ARGUMENT...]: starts COMMAND
 // N times in a row in the current folder, each time with standard output
 // truncated into the file OUTPUT, and waits for each; prints the whole time
 // in microseconds. No shell stands inside the timed span, so that the
@@ -8,6 +8,7 @@
 // made a copy of FROM and synced with its folder, so that a command that
 // changes TO finds it as it was each time. With --remove, FILE is removed
 // before each run, outside the timed span, so that the command finds none.
+// The command must end with status S (0 unless --status says).
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -55,20 +56,30 @@ int main(int argc, char** argv) {
   if (argc < 4) {
     std::fprintf(stderr,
                  "usage: repeat N OUTPUT [--restore FROM TO | --remove FILE] "
-                 "COMMAND [ARGUMENT...]\n");
+                 "[--status S] COMMAND [ARGUMENT...]\n");
     return 2;
   }
   const char* restore_from = nullptr;
   const char* restore_to = nullptr;
   const char* removed = nullptr;
+  int expected_status = 0;
   int command = 3;
-  if (std::strcmp(argv[3], "--restore") == 0 && argc >= 7) {
-    restore_from = argv[4];
-    restore_to = argv[5];
-    command = 6;
-  } else if (std::strcmp(argv[3], "--remove") == 0 && argc >= 6) {
-    removed = argv[4];
-    command = 5;
+  for (;;) {
+    if (std::strcmp(argv[command], "--restore") == 0 && argc >= command + 4) {
+      restore_from = argv[command + 1];
+      restore_to = argv[command + 2];
+      command += 3;
+    } else if (std::strcmp(argv[command], "--remove") == 0 &&
+               argc >= command + 3) {
+      removed = argv[command + 1];
+      command += 2;
+    } else if (std::strcmp(argv[command], "--status") == 0 &&
+               argc >= command + 3) {
+      expected_status = std::atoi(argv[command + 1]);
+      command += 2;
+    } else {
+      break;
+    }
   }
   char* end = nullptr;
   const long runs = std::strtol(argv[1], &end, 10);
@@ -99,7 +110,7 @@ int main(int argc, char** argv) {
     }
     int status = 0;
     if (waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
-        WEXITSTATUS(status) != 0) {
+        WEXITSTATUS(status) != expected_status) {
       std::fprintf(stderr, "repeat: the command failed\n");
       return 1;
     }

@@ -239,6 +239,46 @@ awk -v w="$(printf '%s\n' "${single_write[@]}" | median)" \
   printf "      mkromcalls --keep-notes %6.2f ms, replace_floor %6.2f ms, median ratio %.2f\n", w / 1000, f / 1000, r
 }'
 
+# --diff against --check, at 1,500 entries with notes in every block and a
+# list in which one entry has moved: both read both files and write
+# nothing; --diff also holds both versions and prints their diff.
+moved=$work/1500-moved
+mkdir -p "$moved"
+awk 'BEGIN { done = 0 } /^[A-Za-z_].* = [0-9]+\r?$/ && ++n == 750 && !done {
+       sub(/= [0-9]+/, "= 5996"); done = 1 } { print }' "$real/exec.inc" \
+  > "$moved/exec.inc"
+cp "$notes/romcalls.h" "$moved/romcalls.h"
+# Both answer 1: --keep-notes would change the file.
+check_once() { (cd "$moved" && "$repeat" "$1" /dev/null --status 1 "$tool" --check); }
+diff_once() { (cd "$moved" && "$repeat" "$1" /dev/null --status 1 "$tool" --diff); }
+check_batches=()
+diff_batches=()
+diff_ratios=()
+for (( i = 0; i < batches; i++ )); do
+  if (( i % 2 == 0 )); then
+    c=$(check_once "$runs_per_batch"); d=$(diff_once "$runs_per_batch")
+  else
+    d=$(diff_once "$runs_per_batch"); c=$(check_once "$runs_per_batch")
+  fi
+  check_batches+=("$c")
+  diff_batches+=("$d")
+  diff_ratios+=("$(awk -v a="$d" -v b="$c" 'BEGIN { printf "%.4f", a / b }')")
+done
+diff_usage=$(cd "$moved" && /usr/bin/time -f "%M %R" "$tool" --diff 2>&1 >/dev/null | tail -n 1)
+diff_lines=$(cd "$moved" && "$tool" --diff -q | wc -l || true)
+echo
+awk -v d="$(printf '%s\n' "${diff_batches[@]}" | median)" \
+    -v c="$(printf '%s\n' "${check_batches[@]}" | median)" \
+    -v r="$(printf '%s\n' "${diff_ratios[@]}" | median)" -v n="$runs_per_batch" \
+    -v du="$diff_usage" -v lines="$diff_lines" 'BEGIN {
+  split(du, usage, " ")
+  printf "--diff against --check, 1,500 entries with notes, one entry moved (a diff of %d lines):\n", lines
+  printf "    mkromcalls --diff       %6.2f ms  %5d KiB  %5d\n", d / n / 1000, usage[1], usage[2]
+  printf "    mkromcalls --check      %6.2f ms\n", c / n / 1000
+  printf "    ratio, median of the batches: %.2f  (target at most 2)\n", r
+}'
+echo "    batch ratios: ${diff_ratios[*]}"
+
 for records in 1000 100000 1000000; do
   mkdir -p "$work/$records"
   "$make_list" "$records" "$work/$records/exec.inc"

@@ -1,5 +1,6 @@
 #include "keeping_run.h"
 
+#include <cstdint>
 #include <memory>
 #include <new>
 #include <optional>
@@ -29,7 +30,12 @@ constexpr std::string_view kNewVersionName =
 // kMostShownInDiff; past that it keeps none, and says so.
 class CopyingSink : public ByteSink {
  public:
-  explicit CopyingSink(ByteSink& target) : target_(target) {}
+  // `expected`: about how many bytes will come, room made for them at once.
+  CopyingSink(ByteSink& target, std::uint64_t expected) : target_(target) {
+    if (expected <= kMostShownInDiff) {
+      copy_.reserve(static_cast<std::size_t>(expected));
+    }
+  }
 
   bool write(const char* data, std::size_t size) override {
     if (!too_large_) {
@@ -56,10 +62,11 @@ class CopyingSink : public ByteSink {
 
 // The whole of the file at `path`, if it can be read and holds at most
 // kMostShownInDiff bytes.
-std::optional<std::string> read_whole(const char* path) {
+std::optional<std::string> read_whole(const char* path, std::uint64_t size) {
   InputFile file;
   if (!file.open(path)) return std::nullopt;
   std::string bytes;
+  if (size <= kMostShownInDiff) bytes.reserve(static_cast<std::size_t>(size));
   char block[64 * 1024];
   for (;;) {
     const std::ptrdiff_t size = file.read(block, sizeof block);
@@ -165,7 +172,10 @@ class KeepingRun {
     }
     ConversionResult result;
     try {
-      if (diff_) new_version_ = std::make_unique<CopyingSink>(include_file_);
+      if (diff_) {
+        new_version_ = std::make_unique<CopyingSink>(
+            include_file_, include_file_.current_size());
+      }
       ByteSink& sink = diff_ ? static_cast<ByteSink&>(*new_version_)
                              : static_cast<ByteSink&>(include_file_);
       WriteBehind writer(sink);
@@ -262,7 +272,9 @@ class KeepingRun {
   // not shown, and the run says so.
   void show_diff() {
     std::optional<std::string> old_version = std::string();
-    if (include_existed_) old_version = read_whole(kIncludeFilePath);
+    if (include_existed_) {
+      old_version = read_whole(kIncludeFilePath, include_file_.current_size());
+    }
     if (!old_version || new_version_->too_large()) {
       print_message(messages::kTooLargeToShow.view());
       return;

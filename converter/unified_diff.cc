@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "byte_search.h"
+
 // The shortest edit script comes from dtl, a diff library (Wu's O(NP)
 // algorithm); grouping it into hunks is this file's.
 #include <dtl/dtl.hpp>
@@ -23,21 +25,44 @@ bool has_line_end(std::string_view line) {
 
 // The edit script as kinds of lines in order: ' ', '-' and '+', each run
 // of changes with its lines gone before its lines new, as diff shows them.
+// The lines the two versions begin and end with alike are unchanged, and
+// only the lines between go to the edit script: most changes of a long
+// file touch few of its lines.
 std::vector<char> edit_script(const std::vector<std::string_view>& old_lines,
                               const std::vector<std::string_view>& new_lines) {
-  dtl::Diff<std::string_view, std::vector<std::string_view>> diff(old_lines,
-                                                                  new_lines);
+  std::size_t same_start = 0;
+  const std::size_t shorter = std::min(old_lines.size(), new_lines.size());
+  while (same_start < shorter &&
+         old_lines[same_start] == new_lines[same_start]) {
+    ++same_start;
+  }
+  std::size_t same_end = 0;
+  while (same_end < shorter - same_start &&
+         old_lines[old_lines.size() - 1 - same_end] ==
+             new_lines[new_lines.size() - 1 - same_end]) {
+    ++same_end;
+  }
+  const std::vector<std::string_view> old_middle(
+      old_lines.begin() + static_cast<std::ptrdiff_t>(same_start),
+      old_lines.end() - static_cast<std::ptrdiff_t>(same_end));
+  const std::vector<std::string_view> new_middle(
+      new_lines.begin() + static_cast<std::ptrdiff_t>(same_start),
+      new_lines.end() - static_cast<std::ptrdiff_t>(same_end));
+
+  std::vector<char> kinds(same_start, ' ');
+  kinds.reserve(old_lines.size() + new_lines.size());
+  dtl::Diff<std::string_view, std::vector<std::string_view>> diff(old_middle,
+                                                                  new_middle);
   // Keeps the memory of the edit path small for long files.
   diff.onHuge();
   diff.compose();
-  std::vector<char> kinds;
-  kinds.reserve(old_lines.size() + new_lines.size());
   for (const auto& element : diff.getSes().getSequence()) {
     const dtl::edit_t type = element.second.type;
     kinds.push_back(type == dtl::SES_COMMON   ? ' '
                     : type == dtl::SES_DELETE ? '-'
                                               : '+');
   }
+  kinds.insert(kinds.end(), same_end, ' ');
   for (auto run = kinds.begin(); run != kinds.end();) {
     if (*run == ' ') {
       ++run;
@@ -54,14 +79,18 @@ std::vector<char> edit_script(const std::vector<std::string_view>& old_lines,
 
 std::vector<std::string_view> text_lines(std::string_view text) {
   std::vector<std::string_view> lines;
-  std::size_t start = 0;
-  for (std::size_t at = 0; at < text.size(); ++at) {
-    if (text[at] != '\n' && text[at] != '\r') continue;
-    if (text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n') ++at;
-    lines.push_back(text.substr(start, at + 1 - start));
-    start = at + 1;
+  const char* at = text.data();
+  const char* const end = at + text.size();
+  while (at < end) {
+    const char* stop = find_line_end(at, end);
+    if (stop == end) {
+      lines.emplace_back(at, static_cast<std::size_t>(end - at));
+      break;
+    }
+    if (*stop == '\r' && stop + 1 < end && stop[1] == '\n') ++stop;
+    lines.emplace_back(at, static_cast<std::size_t>(stop + 1 - at));
+    at = stop + 1;
   }
-  if (start < text.size()) lines.push_back(text.substr(start));
   return lines;
 }
 

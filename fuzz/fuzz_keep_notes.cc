@@ -583,7 +583,8 @@ void check_diff(std::string_view old, std::string_view list,
     mkromcalls::MemorySource source(list);
     mkromcalls::convert(source, file, nullptr, notes.get(), nullptr);
     std::size_t names = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+    for (const auto& entry :
+         std::filesystem::directory_iterator(folder.path())) {
       (void)entry;
       ++names;
     }
