@@ -602,30 +602,58 @@ TEST_F(EndToEnd, CheckThatSeesAChangeAfterItsLastReadCannotTell) {
             "--check again.\r\n\r\n");
 }
 
-TEST_F(EndToEnd, ACopyLeftOrBeingWrittenStopsTheRunWithItsStatus) {
+// The message about a copy left beside romcalls.h, with the path the
+// program gave it: relative here, whole on Windows. "" when `out` does not
+// say so of `copy`.
+std::string copy_left_message(const std::string& out, const std::string& copy) {
+  const std::string start = "\r\nERROR : ";
+  const std::string end =
+      " holds a complete new romcalls.h from a run that did not finish "
+      "writing romcalls.h. Compare the two, keep what is right, and remove "
+      "the copy.\r\n\r\n";
+  const std::size_t named = out.find(end);
+  if (out.rfind(start, 0) != 0 || named == std::string::npos) return "";
+  const std::string path = out.substr(start.size(), named - start.size());
+  if (path.size() < copy.size() ||
+      path.compare(path.size() - copy.size(), copy.size(), copy) != 0) {
+    return "";
+  }
+  return start + path + end;
+}
+
+TEST_F(EndToEnd, ACopyLeftStopsTheRunAndACheckLeavesItBe) {
   const std::string old = expected_include("keep_notes_old.h");
   write_bytes(at("exec.inc"), keep_notes_list());
   write_bytes(at("romcalls.h"), old);
   const std::string copy = "romcalls.h.mkromcalls-saved-abcdef";
   write_bytes(at(copy.c_str()), "a complete new version\r\n");
-  const std::string copy_left =
-      "\r\nERROR : " + copy +
-      " holds a complete new romcalls.h from a run that did not finish "
-      "writing romcalls.h. Compare the two, keep what is right, and remove "
-      "the copy.\r\n\r\n";
   // Left by a run that did not finish: a check cannot tell, and says
   // nothing of what it never touches.
   ToolRun result = run({"--check"});
   EXPECT_EQ(result.status, 2);
+  const std::string copy_left = copy_left_message(result.out, copy);
+  EXPECT_NE(copy_left, "") << result.out;
   EXPECT_EQ(result.out, copy_left);
   result = run({"--keep-notes"});
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.out, copy_left + kLeftAsItWas);
-  // Held by a live run, which is writing romcalls.h in place right now.
+  EXPECT_EQ(read_bytes(at("romcalls.h")), old);
+}
+
+TEST_F(EndToEnd, ACopyBeingWrittenStopsTheRunWithItsStatus) {
+  // A live run holds its copy locked while it writes romcalls.h in place.
+  if (!environment_or("MKROMCALLS_RUNNER", "").empty()) {
+    GTEST_SKIP() << "a lock taken here is not seen by a launched program";
+  }
+  const std::string old = expected_include("keep_notes_old.h");
+  write_bytes(at("exec.inc"), keep_notes_list());
+  write_bytes(at("romcalls.h"), old);
+  const std::string copy = "romcalls.h.mkromcalls-saved-abcdef";
+  write_bytes(at(copy.c_str()), "a complete new version\r\n");
   const int held = open(at(copy.c_str()).c_str(), O_RDONLY);
   ASSERT_GE(held, 0);
   ASSERT_EQ(flock(held, LOCK_EX), 0);
-  result = run({"--keep-notes"});
+  ToolRun result = run({"--keep-notes"});
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.out, kChanged);
   result = run({"--check"});
