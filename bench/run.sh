@@ -20,7 +20,7 @@ batches=${MKROMCALLS_BENCH_BATCHES:-9}
 (( batches >= 7 )) || { echo "MKROMCALLS_BENCH_BATCHES must be at least 7" >&2; exit 2; }
 runs_per_batch=100
 
-scripts/ensure-packages.sh cmake make g++ libdtl-dev libbenchmark-dev time
+scripts/ensure-packages.sh cmake make g++ libbenchmark-dev time
 cmake --preset benchmark >/dev/null
 cmake --build --preset benchmark --parallel "$(nproc)" >/dev/null
 tool=$PWD/build/benchmark/converter/mkromcalls

@@ -4,10 +4,6 @@
 
 #include "byte_search.h"
 
-// The shortest edit script comes from dtl, a diff library (Wu's O(NP)
-// algorithm); grouping it into hunks is this file's.
-#include <dtl/dtl.hpp>
-
 namespace mkromcalls {
 
 namespace {
@@ -23,13 +19,88 @@ bool has_line_end(std::string_view line) {
   return !line.empty() && (line.back() == '\n' || line.back() == '\r');
 }
 
+using Lines = std::vector<std::string_view>;
+
+// The most changes the edit script of the lines between the common start
+// and end is searched for; its trace holds about the square of that many
+// places. Past it, those lines are shown as all gone and all new: a true
+// diff, if not the shortest.
+constexpr std::ptrdiff_t kMostEdits = 1024;
+
+// Appends to `kinds` the shortest edit script that makes `b` of `a`
+// (Myers, "An O(ND) difference algorithm and its variations", 1986): the
+// furthest point reached on each diagonal is searched for one edit more
+// at a time, and the path is then read back from the end. False, having
+// appended nothing, when it takes more than kMostEdits.
+bool append_shortest_script(const std::string_view* a, std::ptrdiff_t n,
+                            const std::string_view* b, std::ptrdiff_t m,
+                            std::vector<char>& kinds) {
+  const std::ptrdiff_t most = std::min(n + m, kMostEdits);
+  // furthest[most + k]: how far along `a` diagonal k (x - y) has come.
+  std::vector<std::ptrdiff_t> furthest(static_cast<std::size_t>(2 * most + 3),
+                                       0);
+  const auto at = [&furthest, most](std::ptrdiff_t k) -> std::ptrdiff_t& {
+    return furthest[static_cast<std::size_t>(most + 1 + k)];
+  };
+  // trace[d]: the diagonals -d..d as they stood after d edits.
+  std::vector<std::vector<std::ptrdiff_t>> trace;
+  std::ptrdiff_t edits = -1;
+  for (std::ptrdiff_t d = 0; d <= most && edits < 0; ++d) {
+    for (std::ptrdiff_t k = -d; k <= d; k += 2) {
+      std::ptrdiff_t x = k == -d || (k != d && at(k - 1) < at(k + 1))
+                             ? at(k + 1)
+                             : at(k - 1) + 1;
+      std::ptrdiff_t y = x - k;
+      while (x < n && y < m && a[x] == b[y]) {
+        ++x;
+        ++y;
+      }
+      at(k) = x;
+      if (x >= n && y >= m) edits = d;
+    }
+    trace.emplace_back(furthest.begin() + (most + 1 - d),
+                       furthest.begin() + (most + 2 + d));
+  }
+  if (edits < 0) return false;
+  // Back from the end: each edit, and the unchanged lines after it.
+  std::vector<char> backwards;
+  std::ptrdiff_t x = n;
+  std::ptrdiff_t y = m;
+  for (std::ptrdiff_t d = edits; d > 0; --d) {
+    const std::vector<std::ptrdiff_t>& before =
+        trace[static_cast<std::size_t>(d - 1)];
+    const auto was = [&before, d](std::ptrdiff_t k) {
+      return before[static_cast<std::size_t>(k + d - 1)];
+    };
+    const std::ptrdiff_t k = x - y;
+    const bool down = k == -d || (k != d && was(k - 1) < was(k + 1));
+    const std::ptrdiff_t from_k = down ? k + 1 : k - 1;
+    const std::ptrdiff_t from_x = was(from_k);
+    const std::ptrdiff_t from_y = from_x - from_k;
+    const std::ptrdiff_t start_x = down ? from_x : from_x + 1;
+    while (x > start_x) {
+      backwards.push_back(' ');
+      --x;
+      --y;
+    }
+    backwards.push_back(down ? '+' : '-');
+    x = from_x;
+    y = from_y;
+  }
+  while (x > 0) {
+    backwards.push_back(' ');
+    --x;
+  }
+  kinds.insert(kinds.end(), backwards.rbegin(), backwards.rend());
+  return true;
+}
+
 // The edit script as kinds of lines in order: ' ', '-' and '+', each run
 // of changes with its lines gone before its lines new, as diff shows them.
 // The lines the two versions begin and end with alike are unchanged, and
-// only the lines between go to the edit script: most changes of a long
-// file touch few of its lines.
-std::vector<char> edit_script(const std::vector<std::string_view>& old_lines,
-                              const std::vector<std::string_view>& new_lines) {
+// only the lines between are searched: most changes of a long file touch
+// few of its lines.
+std::vector<char> edit_script(const Lines& old_lines, const Lines& new_lines) {
   std::size_t same_start = 0;
   const std::size_t shorter = std::min(old_lines.size(), new_lines.size());
   while (same_start < shorter &&
@@ -42,25 +113,18 @@ std::vector<char> edit_script(const std::vector<std::string_view>& old_lines,
              new_lines[new_lines.size() - 1 - same_end]) {
     ++same_end;
   }
-  const std::vector<std::string_view> old_middle(
-      old_lines.begin() + static_cast<std::ptrdiff_t>(same_start),
-      old_lines.end() - static_cast<std::ptrdiff_t>(same_end));
-  const std::vector<std::string_view> new_middle(
-      new_lines.begin() + static_cast<std::ptrdiff_t>(same_start),
-      new_lines.end() - static_cast<std::ptrdiff_t>(same_end));
+  const auto old_between =
+      static_cast<std::ptrdiff_t>(old_lines.size() - same_start - same_end);
+  const auto new_between =
+      static_cast<std::ptrdiff_t>(new_lines.size() - same_start - same_end);
 
   std::vector<char> kinds(same_start, ' ');
   kinds.reserve(old_lines.size() + new_lines.size());
-  dtl::Diff<std::string_view, std::vector<std::string_view>> diff(old_middle,
-                                                                  new_middle);
-  // Keeps the memory of the edit path small for long files.
-  diff.onHuge();
-  diff.compose();
-  for (const auto& element : diff.getSes().getSequence()) {
-    const dtl::edit_t type = element.second.type;
-    kinds.push_back(type == dtl::SES_COMMON   ? ' '
-                    : type == dtl::SES_DELETE ? '-'
-                                              : '+');
+  if (!append_shortest_script(old_lines.data() + same_start, old_between,
+                              new_lines.data() + same_start, new_between,
+                              kinds)) {
+    kinds.insert(kinds.end(), static_cast<std::size_t>(old_between), '-');
+    kinds.insert(kinds.end(), static_cast<std::size_t>(new_between), '+');
   }
   kinds.insert(kinds.end(), same_end, ' ');
   for (auto run = kinds.begin(); run != kinds.end();) {

@@ -121,5 +121,43 @@ TEST(UnifiedDiff, HunksAppliedToTheOldVersionGiveTheNewOne) {
   }
 }
 
+// The lines gone and new in the hunks.
+std::size_t changed_lines(const std::vector<DiffHunk>& hunks) {
+  std::size_t changed = 0;
+  for (const DiffHunk& hunk : hunks) {
+    for (const DiffLine& line : hunk.lines) changed += line.kind != ' ';
+  }
+  return changed;
+}
+
+TEST(UnifiedDiff, TheEditScriptIsTheShortest) {
+  // The example of Myers' paper: ABCABBA into CBABAC takes five edits.
+  const std::string old_text = "A\nB\nC\nA\nB\nB\nA\n";
+  const std::string new_text = "C\nB\nA\nB\nA\nC\n";
+  const std::vector<DiffHunk> hunks =
+      diff_hunks(text_lines(old_text), text_lines(new_text));
+  EXPECT_EQ(changed_lines(hunks), 5u);
+  EXPECT_EQ(applied(old_text, hunks), new_text);
+}
+
+TEST(UnifiedDiff, VersionsThatDifferEverywhereStillGiveATrueDiff) {
+  // Every other line changed: more edits than are searched for, so the
+  // lines between the common start and end are shown gone and new.
+  std::string old_text = "start\r\n";
+  std::string new_text = "start\r\n";
+  for (int line = 0; line < 3000; ++line) {
+    old_text += "line " + std::to_string(line) + "\r\n";
+    new_text += (line % 2 ? "other " : "line ") + std::to_string(line) + "\r\n";
+  }
+  old_text += "end\r\n";
+  new_text += "end\r\n";
+  const std::vector<DiffHunk> hunks =
+      diff_hunks(text_lines(old_text), text_lines(new_text));
+  EXPECT_TRUE(applied(old_text, hunks) == new_text);
+  ASSERT_EQ(hunks.size(), 1u);
+  EXPECT_EQ(hunks[0].old_start, 0u);
+  EXPECT_EQ(hunks[0].old_count, 3002u);
+}
+
 }  // namespace
 }  // namespace mkromcalls

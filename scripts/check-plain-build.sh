@@ -7,8 +7,6 @@
 set -eu
 cd "$(dirname "$0")/.."
 
-scripts/ensure-packages.sh cmake make g++ libdtl-dev
-
 work=$(mktemp -d "${TMPDIR:-/tmp}/mkromcalls_plain.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 hidden=-DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON

@@ -3,7 +3,7 @@
 set -eu
 cd "$(dirname "$0")/.."
 
-scripts/ensure-packages.sh cmake make g++ libdtl-dev
+scripts/ensure-packages.sh cmake make g++
 # A user's build: a new compiler's new warning must not stop it, whatever
 # the test command left in the folder.
 cmake --preset release -DCMAKE_COMPILE_WARNING_AS_ERROR=OFF

@@ -21,7 +21,7 @@ cd "$(dirname "$0")/.."
 # one update and one install.
 # shellcheck disable=SC2046  # one word per package
 scripts/ensure-packages.sh cmake make g++ clang libclang-rt-14-dev \
-  libgtest-dev libdtl-dev time acl e2fsprogs ninja-build git \
+  libgtest-dev time acl e2fsprogs ninja-build git \
   $(scripts/lint.sh --packages) $(scripts/test-windows.sh --packages) \
   $(scripts/package.sh --packages) $(scripts/fuzz.sh --packages)
 
