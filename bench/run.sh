@@ -264,7 +264,8 @@ for (( i = 0; i < batches; i++ )); do
   diff_batches+=("$d")
   diff_ratios+=("$(awk -v a="$d" -v b="$c" 'BEGIN { printf "%.4f", a / b }')")
 done
-diff_usage=$(cd "$moved" && /usr/bin/time -f "%M %R" "$tool" --diff 2>&1 >/dev/null | tail -n 1)
+# The tool answers 1 here; the pipeline's status is not the figure.
+diff_usage=$(cd "$moved" && { /usr/bin/time -f "%M %R" "$tool" --diff 2>&1 >/dev/null || true; } | tail -n 1)
 diff_lines=$(cd "$moved" && "$tool" --diff -q | wc -l || true)
 echo
 awk -v d="$(printf '%s\n' "${diff_batches[@]}" | median)" \

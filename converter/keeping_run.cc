@@ -280,9 +280,9 @@ class KeepingRun {
       return;
     }
     try {
-      print_message(unified_diff(kOldVersionName, kNewVersionName,
-                                 diff_hunks(text_lines(*old_version),
-                                            text_lines(new_version_->copy()))));
+      print_message(
+          unified_diff(kOldVersionName, kNewVersionName,
+                       diff_texts(*old_version, new_version_->copy())));
     } catch (const std::bad_alloc&) {
       print_message(messages::kTooLargeToShow.view());
     }

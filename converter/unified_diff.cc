@@ -158,6 +158,102 @@ std::vector<std::string_view> text_lines(std::string_view text) {
   return lines;
 }
 
+namespace {
+
+// The line of `text` that starts at `at`, with its line end; empty at the
+// end.
+std::string_view line_at(std::string_view text, std::size_t at) {
+  const char* const start = text.data() + at;
+  const char* const end = text.data() + text.size();
+  if (start == end) return {};
+  const char* stop = find_line_end(start, end);
+  if (stop != end) {
+    stop += *stop == '\r' && stop + 1 < end && stop[1] == '\n' ? 2 : 1;
+  }
+  return {start, static_cast<std::size_t>(stop - start)};
+}
+
+// Where the line of `text` that ends at `end` (just after its line end)
+// starts: after the line end before it. A line holds no CR or LF but its
+// line end, so that is the CR or LF nearest before its text.
+std::size_t start_of_line_before(std::string_view text, std::size_t end) {
+  std::size_t text_end = end;
+  if (text_end > 0 && text[text_end - 1] == '\n') {
+    --text_end;
+    if (text_end > 0 && text[text_end - 1] == '\r') --text_end;
+  } else if (text_end > 0 && text[text_end - 1] == '\r') {
+    --text_end;
+  }
+  while (text_end > 0 && text[text_end - 1] != '\n' &&
+         text[text_end - 1] != '\r') {
+    --text_end;
+  }
+  return text_end;
+}
+
+}  // namespace
+
+std::vector<DiffHunk> diff_texts(std::string_view old_text,
+                                 std::string_view new_text) {
+  // Lines alike at the start, and the last kDiffContextLines of them kept
+  // for context.
+  std::size_t old_at = 0;
+  std::size_t new_at = 0;
+  std::size_t lines_before = 0;
+  std::size_t context_starts[kDiffContextLines + 1][2] = {};
+  for (;;) {
+    const std::string_view line = line_at(old_text, old_at);
+    if (line.empty() || line != line_at(new_text, new_at)) break;
+    context_starts[lines_before % (kDiffContextLines + 1)][0] = old_at;
+    context_starts[lines_before % (kDiffContextLines + 1)][1] = new_at;
+    old_at += line.size();
+    new_at += line.size();
+    ++lines_before;
+  }
+  const std::size_t context = std::min(lines_before, kDiffContextLines);
+  if (context > 0) {
+    const std::size_t first =
+        (lines_before - context) % (kDiffContextLines + 1);
+    old_at = context_starts[first][0];
+    new_at = context_starts[first][1];
+  }
+  lines_before -= context;
+  // Lines alike at the end, after the lines alike at the start, and as
+  // many of them kept for context.
+  std::size_t old_end = old_text.size();
+  std::size_t new_end = new_text.size();
+  std::size_t lines_after = 0;
+  std::size_t context_ends[kDiffContextLines + 1][2] = {};
+  while (old_end > old_at && new_end > new_at) {
+    const std::size_t old_start = start_of_line_before(old_text, old_end);
+    const std::size_t new_start = start_of_line_before(new_text, new_end);
+    if (old_start < old_at || new_start < new_at ||
+        old_text.substr(old_start, old_end - old_start) !=
+            new_text.substr(new_start, new_end - new_start)) {
+      break;
+    }
+    context_ends[lines_after % (kDiffContextLines + 1)][0] = old_end;
+    context_ends[lines_after % (kDiffContextLines + 1)][1] = new_end;
+    old_end = old_start;
+    new_end = new_start;
+    ++lines_after;
+  }
+  const std::size_t after = std::min(lines_after, kDiffContextLines);
+  if (after > 0) {
+    const std::size_t last = (lines_after - after) % (kDiffContextLines + 1);
+    old_end = context_ends[last][0];
+    new_end = context_ends[last][1];
+  }
+  std::vector<DiffHunk> hunks =
+      diff_hunks(text_lines(old_text.substr(old_at, old_end - old_at)),
+                 text_lines(new_text.substr(new_at, new_end - new_at)));
+  for (DiffHunk& hunk : hunks) {
+    hunk.old_start += lines_before;
+    hunk.new_start += lines_before;
+  }
+  return hunks;
+}
+
 std::vector<DiffHunk> diff_hunks(
     const std::vector<std::string_view>& old_lines,
     const std::vector<std::string_view>& new_lines) {

@@ -44,6 +44,12 @@ std::vector<DiffHunk> diff_hunks(
     const std::vector<std::string_view>& old_lines,
     const std::vector<std::string_view>& new_lines);
 
+/// The hunks that make `new_text` of `old_text`, the same as from their
+/// `text_lines`; the lines both begin and end with alike are passed over
+/// in place, so that only the lines around the changes are held apart.
+std::vector<DiffHunk> diff_texts(std::string_view old_text,
+                                 std::string_view new_text);
+
 /// The unified diff of the hunks: `--- old_name`, `+++ new_name`, then each
 /// hunk under its `@@ -a,b +c,d @@` header (the first line of each side
 /// counted from 1, or the line before it where a side has none), every

@@ -95,6 +95,9 @@ TEST(UnifiedDiff, HunksShowThreeLinesOfContextAndMergeChangesCloseTogether) {
     const std::vector<DiffHunk> hunks =
         diff_hunks(text_lines(row.old_text), text_lines(row.new_text));
     EXPECT_EQ(applied(row.old_text, hunks), row.new_text);
+    EXPECT_EQ(
+        unified_diff("old", "new", diff_texts(row.old_text, row.new_text)),
+        row.diff);
   }
 }
 
@@ -118,6 +121,8 @@ TEST(UnifiedDiff, HunksAppliedToTheOldVersionGiveTheNewOne) {
     const std::vector<DiffHunk> hunks =
         diff_hunks(text_lines(old_text), text_lines(new_text));
     EXPECT_TRUE(applied(old_text, hunks) == new_text);
+    EXPECT_EQ(unified_diff("old", "new", diff_texts(old_text, new_text)),
+              unified_diff("old", "new", hunks));
   }
 }
 

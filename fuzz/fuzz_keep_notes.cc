@@ -620,6 +620,11 @@ void check_diff(std::string_view old, std::string_view list,
   for (; next < old_lines.size(); ++next) made += old_lines[next];
   FUZZ_CHECK(made == once);
   FUZZ_CHECK(hunks.empty() == (old == once));
+  // What --diff prints, passing over the lines alike at both ends in
+  // place, is the same.
+  FUZZ_CHECK(
+      mkromcalls::unified_diff("a", "b", hunks) ==
+      mkromcalls::unified_diff("a", "b", mkromcalls::diff_texts(old, once)));
 }
 
 }  // namespace
