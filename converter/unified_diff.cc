@@ -210,6 +210,9 @@ std::vector<DiffHunk> diff_texts(std::string_view old_text,
     new_at += line.size();
     ++lines_before;
   }
+  // The lines alike at the end are counted after these, never among them.
+  const std::size_t old_alike_end = old_at;
+  const std::size_t new_alike_end = new_at;
   const std::size_t context = std::min(lines_before, kDiffContextLines);
   if (context > 0) {
     const std::size_t first =
@@ -224,10 +227,10 @@ std::vector<DiffHunk> diff_texts(std::string_view old_text,
   std::size_t new_end = new_text.size();
   std::size_t lines_after = 0;
   std::size_t context_ends[kDiffContextLines + 1][2] = {};
-  while (old_end > old_at && new_end > new_at) {
+  while (old_end > old_alike_end && new_end > new_alike_end) {
     const std::size_t old_start = start_of_line_before(old_text, old_end);
     const std::size_t new_start = start_of_line_before(new_text, new_end);
-    if (old_start < old_at || new_start < new_at ||
+    if (old_start < old_alike_end || new_start < new_alike_end ||
         old_text.substr(old_start, old_end - old_start) !=
             new_text.substr(new_start, new_end - new_start)) {
       break;
