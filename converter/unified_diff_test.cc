@@ -79,8 +79,8 @@ TEST(UnifiedDiff, HunksShowThreeLinesOfContextAndMergeChangesCloseTogether) {
       {"lines added at the end", numbered(4), numbered(6),
        "--- old\r\n+++ new\r\n@@ -2,3 +2,5 @@\r\n 2\r\n 3\r\n 4\r\n+5\r\n"
        "+6\r\n"},
-      {"lines added that repeat the last ones",
-       numbered(4), "1\r\n2\r\n3\r\n4\r\n3\r\n4\r\n",
+      {"lines added that repeat the last ones", numbered(4),
+       "1\r\n2\r\n3\r\n4\r\n3\r\n4\r\n",
        "--- old\r\n+++ new\r\n@@ -2,3 +2,5 @@\r\n 2\r\n 3\r\n 4\r\n+3\r\n"
        "+4\r\n"},
       {"lines added to an empty file", "", numbered(2),
