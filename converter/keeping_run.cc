@@ -60,13 +60,21 @@ class CopyingSink : public ByteSink {
   bool too_large_ = false;
 };
 
+// The message that says a version is too large to show names the size.
+static_assert(kMostShownInDiff == std::size_t{64} * 1024 * 1024,
+              "messages::kTooLargeToShow says 64 MiB");
+
 // The whole of the file at `path`, if it can be read and holds at most
-// kMostShownInDiff bytes.
-std::optional<std::string> read_whole(const char* path, std::uint64_t size) {
+// kMostShownInDiff bytes; `expected`, its size as it was found, is made
+// room for at once.
+std::optional<std::string> read_whole(const char* path,
+                                      std::uint64_t expected) {
   InputFile file;
   if (!file.open(path)) return std::nullopt;
   std::string bytes;
-  if (size <= kMostShownInDiff) bytes.reserve(static_cast<std::size_t>(size));
+  if (expected <= kMostShownInDiff) {
+    bytes.reserve(static_cast<std::size_t>(expected));
+  }
   char block[64 * 1024];
   for (;;) {
     const std::ptrdiff_t size = file.read(block, sizeof block);

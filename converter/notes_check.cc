@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <string_view>
 
-#include "include_lines.h"
 #include "notes_arena.h"
 #include "old_file_reader.h"
 
