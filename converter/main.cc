@@ -1,9 +1,13 @@
 // The program: guards the writes, reads the options, and answers --help,
-// --version or an unknown option without touching a file, or starts the
-// run they ask for. The environment is ignored: the tool works on the
-// current directory only.
+// --version or a command line it refuses without touching a file, or
+// enters the folders of -C and starts the run they ask for. The
+// environment is ignored: the tool works on the current directory only.
+#include <unistd.h>
+
 #include <cstddef>
 #include <span>
+#include <string>
+#include <string_view>
 
 #include "console.h"
 #include "keeping_run.h"
@@ -18,29 +22,66 @@ namespace {
 // command-line tools give it.
 constexpr int kUsageError = 2;
 
+// Says what is wrong with a refused command line.
+void print_usage_error(const mkromcalls::Invocation& invocation) {
+  using Error = mkromcalls::Invocation::Error;
+  namespace messages = mkromcalls::messages;
+  switch (invocation.error) {
+    case Error::kMissingValue:
+      mkromcalls::print_message(messages::missing_value(invocation.problem));
+      return;
+    case Error::kWord:
+      mkromcalls::print_message(messages::unexpected_word(invocation.problem));
+      return;
+    case Error::kUnknownOption:
+    case Error::kNone:
+      break;
+  }
+  mkromcalls::print_message(messages::unknown_option(invocation.problem));
+}
+
+// Enters each folder of -C from the one before, as make and git do; an
+// empty one leaves the folder as it is. False, having said which, when one
+// cannot be entered.
+bool enter_folders(const mkromcalls::Invocation& invocation) {
+  for (const std::string_view folder : invocation.folders) {
+    if (folder.empty()) continue;
+    if (chdir(std::string(folder).c_str()) != 0) {
+      mkromcalls::print_message(mkromcalls::messages::cannot_enter(folder));
+      return false;
+    }
+  }
+  return true;
+}
+
 int run_tool(std::span<const char* const> arguments) {
   using mkromcalls::Invocation;
   mkromcalls::guard_writes();
   const Invocation invocation = mkromcalls::parse_arguments(arguments);
   switch (invocation.command) {
     case Invocation::Command::kHelp:
-      mkromcalls::print_message(mkromcalls::help_text());
+      mkromcalls::print_message(mkromcalls::messages::help_text());
       return 0;
     case Invocation::Command::kVersion:
-      mkromcalls::print_message(mkromcalls::version_text());
+      mkromcalls::print_message(mkromcalls::messages::version_text());
       return 0;
-    case Invocation::Command::kUnknownOption:
-      mkromcalls::print_message(
-          mkromcalls::messages::unknown_option(invocation.unknown_option));
+    case Invocation::Command::kUsageError:
+      print_usage_error(invocation);
       return kUsageError;
+    case Invocation::Command::kKeepNotes:
+    case Invocation::Command::kCheck:
+    case Invocation::Command::kConvert:
+      break;
+  }
+  if (!enter_folders(invocation)) return kUsageError;
+  switch (invocation.command) {
     case Invocation::Command::kKeepNotes:
       return mkromcalls::run_converter_keeping_notes(invocation.quiet);
     case Invocation::Command::kCheck:
       return mkromcalls::run_check(invocation.diff, invocation.quiet);
-    case Invocation::Command::kConvert:
-      break;
+    default:
+      return mkromcalls::run_converter(invocation.quiet);
   }
-  return mkromcalls::run_converter(invocation.quiet);
 }
 
 }  // namespace

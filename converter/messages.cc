@@ -1,6 +1,7 @@
 #include "messages.h"
 
 #include "include_format.h"
+#include "version.h"
 
 namespace mkromcalls::messages {
 
@@ -34,9 +35,89 @@ constexpr std::string_view kKeptStart = "Kept the notes of ";
 constexpr auto kKeptEnd = crlf(
     " of notes of entries no longer in exec.inc at the end of romcalls.h.\n\n");
 constexpr auto kUnknownOptionStart = crlf("\nERROR : Unknown option ");
-constexpr auto kUnknownOptionEnd =
+constexpr auto kUsageEnd =
     crlf(". Run mkromcalls --help for the options.\n\n");
+constexpr auto kMissingValueStart = crlf("\nERROR : ");
+constexpr auto kMissingValueEnd =
+    crlf(" needs a value after it. Run mkromcalls --help for the options.\n\n");
+constexpr auto kUnexpectedWordStart = crlf("\nERROR : Unexpected argument ");
+constexpr auto kUnexpectedWordEnd = crlf(
+    ": mkromcalls takes no file names. It reads exec.inc and writes "
+    "romcalls.h in the current folder; mkromcalls -C FOLDER works in "
+    "FOLDER.\n\n");
+constexpr auto kCannotEnterStart =
+    crlf("\nERROR : Could not enter the folder ");
+constexpr auto kCannotEnterEnd = crlf(" given with -C.\n\n");
 constexpr std::string_view kLineEnd = "\r\n";
+
+// An argument as given, but for its line ends: a LF, a CR or both together
+// end a line as everywhere else in the tool's output.
+std::string echoed(std::string_view argument) {
+  std::string text;
+  for (std::size_t at = 0; at < argument.size(); ++at) {
+    const char byte = argument[at];
+    if (byte != '\r' && byte != '\n') {
+      text += byte;
+      continue;
+    }
+    text += kLineEnd;
+    if (byte == '\r' && at + 1 < argument.size() && argument[at + 1] == '\n') {
+      ++at;
+    }
+  }
+  return text;
+}
+
+// clang-format off
+constexpr auto kHelpText = platform_lines(
+    "Usage: mkromcalls [OPTION]...\n"
+    "\n"
+    "Reads exec.inc, the list of a TI-92+ ROM's entry points, in the current\n"
+    "folder and writes romcalls.h, an include file for the assembler, with a\n"
+    "comment block to fill in and three equates for every entry. Over a\n"
+    "romcalls.h that holds notes, it first keeps a copy of it in romcalls.h~\n"
+    "(or, where that is taken, romcalls.h.~1~, romcalls.h.~2~, ...).\n"
+    "\n"
+    "Options:\n"
+    "      --keep-notes  convert as usual, but keep what was written by hand\n"
+    "                    in the existing romcalls.h: each entry's notes go\n"
+    "                    to its new block, those of entries no longer in\n"
+    "                    exec.inc to the end, and every line of a person's\n"
+    "                    keeps its place and its bytes; the old file is\n"
+    "                    replaced only once the new one is complete, and\n"
+    "                    left alone when nothing in it would change; then\n"
+    "                    say what the new exec.inc changed. Runs at once in\n"
+    "                    one folder take turns\n"
+    "      --check       say whether --keep-notes would change romcalls.h,\n"
+    "                    and what exec.inc changed; no file is written\n"
+    "      --diff        check, and show the change as a unified diff of\n"
+    "                    romcalls.h against the version --keep-notes would\n"
+    "                    write; no file is written\n"
+    "  -C, --directory=FOLDER\n"
+    "                    work in FOLDER: read its exec.inc and write its\n"
+    "                    romcalls.h; several are entered one from another\n"
+    "  -q, --quiet       print nothing but ERROR messages (and the diff);\n"
+    "                    without another option, the conversion prints\n"
+    "                    only those and where a copy of notes was kept\n"
+    "  -h, --help        show this text; no file is read or written\n"
+    "      --version     show the version and the credit line that this\n"
+    "                    build writes into romcalls.h; no file is read or\n"
+    "                    written\n"
+    "\n"
+    "The conversion ignores arguments that do not begin with '-', and a lone\n"
+    "'-'; --keep-notes, --check and --diff refuse them. An unknown option is\n"
+    "refused, and then no file is read or written.\n"
+    "\n"
+    "Exit status: 0 for the conversion, --help and --version; with\n"
+    "--keep-notes, 0 when romcalls.h is the new version and 1 after an\n"
+    "ERROR; with --check or --diff, 0 when romcalls.h is up to date, 1 when\n"
+    "--keep-notes would change it, 2 when it cannot tell; 2 for a command\n"
+    "line that is refused.\n"
+    "\n"
+    "Full documentation: man mkromcalls\n");
+// clang-format on
+
+constexpr auto kVersionLine = platform_lines("mkromcalls " MKROMCALLS_VERSION "\n");
 
 }  // namespace
 
@@ -58,19 +139,28 @@ std::string kept_summary(std::size_t in_entries, std::size_t at_end) {
 }
 
 std::string unknown_option(std::string_view option) {
-  // An option is echoed as given, but for its line ends: a LF, a CR or
-  // both together end a line as everywhere else in the tool's output.
-  std::string echoed;
-  for (std::size_t at = 0; at < option.size(); ++at) {
-    const char byte = option[at];
-    if (byte != '\r' && byte != '\n') {
-      echoed += byte;
-      continue;
-    }
-    echoed += "\r\n";
-    if (byte == '\r' && at + 1 < option.size() && option[at + 1] == '\n') ++at;
-  }
-  return naming(kUnknownOptionStart, echoed, kUnknownOptionEnd);
+  return naming(kUnknownOptionStart, echoed(option), kUsageEnd);
+}
+
+std::string missing_value(std::string_view option) {
+  return naming(kMissingValueStart, echoed(option), kMissingValueEnd);
+}
+
+std::string unexpected_word(std::string_view word) {
+  return naming(kUnexpectedWordStart, echoed(word), kUnexpectedWordEnd);
+}
+
+std::string cannot_enter(std::string_view folder) {
+  return naming(kCannotEnterStart, echoed(folder), kCannotEnterEnd);
+}
+
+std::string_view help_text() { return kHelpText.view(); }
+
+std::string version_text() {
+  std::string text(kVersionLine.view());
+  text += include_format::kCreditLine;
+  text += kPlatformLineEnd;
+  return text;
 }
 
 std::string call_number_text(std::uint32_t call_number) {

@@ -96,9 +96,25 @@ std::string in_place_failed(std::string_view copy);
 /// that kept notes.
 std::string kept_summary(std::size_t in_entries, std::size_t at_end);
 
-/// "ERROR : Unknown option X. ...", with every line end in `option` made
-/// CR LF.
+// The command line's own: each refuses the whole line, and no file is read
+// or written. What they echo is shown as given, but for its line ends,
+// which become CR LF.
+
+/// "ERROR : Unknown option X. ..."
 std::string unknown_option(std::string_view option);
+/// "ERROR : X needs a value ...": an option given last, without its value.
+std::string missing_value(std::string_view option);
+/// "ERROR : Unexpected argument X: ...": a word given to a run that reads
+/// and writes only its own two files, which names -C.
+std::string unexpected_word(std::string_view word);
+/// "ERROR : Could not enter the folder X given with -C."
+std::string cannot_enter(std::string_view folder);
+
+/// The usage text, with the platform's line ends.
+std::string_view help_text();
+/// The version line and the credit line this build writes into romcalls.h,
+/// with the platform's line ends.
+std::string version_text();
 
 // The report of what a new list changed: a line for each change, then the
 // empty line that ends every message.

@@ -4,6 +4,10 @@
 
 #include <string>
 
+#include "crlf.h"
+#include "include_format.h"
+#include "version.h"
+
 namespace mkromcalls::messages {
 namespace {
 
@@ -22,6 +26,58 @@ TEST(Messages, AnUnknownOptionIsNamedWithItsLineEndsInCrLf) {
               "\r\nERROR : Unknown option " + row.named +
                   ". Run mkromcalls --help for the options.\r\n\r\n");
   }
+}
+
+TEST(Messages, UsageErrorsNameWhatWasGivenWithItsLineEndsInCrLf) {
+  EXPECT_EQ(missing_value("-C"),
+            "\r\nERROR : -C needs a value after it. Run mkromcalls --help for "
+            "the options.\r\n\r\n");
+  EXPECT_EQ(unexpected_word("../newrom/exec.inc"),
+            "\r\nERROR : Unexpected argument ../newrom/exec.inc: mkromcalls "
+            "takes no file names. It reads exec.inc and writes romcalls.h in "
+            "the current folder; mkromcalls -C FOLDER works in "
+            "FOLDER.\r\n\r\n");
+  EXPECT_EQ(cannot_enter("no\nsuch"),
+            "\r\nERROR : Could not enter the folder no\r\nsuch given with "
+            "-C.\r\n\r\n");
+}
+
+// Every line ends in the platform's line end, and nothing else does.
+void expect_platform_lines(const std::string& text) {
+  const std::string_view end = kPlatformLineEnd;
+  ASSERT_GE(text.size(), end.size());
+  EXPECT_EQ(text.substr(text.size() - end.size()), end);
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    if (text[at] == '\r') {
+      EXPECT_EQ(end, "\r\n") << "CR at " << at;
+      EXPECT_TRUE(at + 1 < text.size() && text[at + 1] == '\n')
+          << "bare CR at " << at;
+    }
+    if (text[at] == '\n' && end == "\r\n") {
+      EXPECT_TRUE(at > 0 && text[at - 1] == '\r') << "bare LF at " << at;
+    }
+  }
+}
+
+TEST(Messages, HelpNamesTheFilesTheOptionsAndTheManual) {
+  const std::string help(help_text());
+  expect_platform_lines(help);
+  EXPECT_EQ(help.rfind("Usage: mkromcalls [OPTION]...", 0), 0u);
+  for (const char* part :
+       {"exec.inc", "romcalls.h", "current", "--help", "-h,", "--version",
+        "--keep-notes", "--check", "--diff", "-C, --directory=FOLDER",
+        "Exit status", "man mkromcalls"}) {
+    EXPECT_NE(help.find(part), std::string::npos) << part;
+  }
+}
+
+TEST(Messages, VersionGivesTheProjectVersionAndTheBuildsCredit) {
+  const std::string version = version_text();
+  expect_platform_lines(version);
+  EXPECT_EQ(version, "mkromcalls " MKROMCALLS_VERSION +
+                         std::string(kPlatformLineEnd) +
+                         std::string(include_format::kCreditLine) +
+                         std::string(kPlatformLineEnd));
 }
 
 TEST(Messages, TheSummaryCountsInTheSingularAndThePlural) {

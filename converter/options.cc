@@ -1,104 +1,158 @@
 #include "options.h"
 
-#include "crlf.h"
-#include "include_writer.h"
-#include "version.h"
+#include <optional>
 
 namespace mkromcalls {
 
 namespace {
 
-// clang-format off
-constexpr auto kHelpText = crlf(
-    "Usage: mkromcalls [OPTION]...\n"
-    "\n"
-    "Reads exec.inc, the list of a TI-92+ ROM's entry points, in the current\n"
-    "folder and writes romcalls.h, an include file for the assembler, with a\n"
-    "comment block to fill in and three equates for every entry. Over a\n"
-    "romcalls.h that holds notes, it first keeps a copy of it in romcalls.h~.\n"
-    "\n"
-    "Options:\n"
-    "      --keep-notes  convert as usual, but keep what was written by hand\n"
-    "                    in the comment blocks of the existing romcalls.h:\n"
-    "                    each entry's notes go to its new block, those of\n"
-    "                    entries no longer in exec.inc to the end; the old\n"
-    "                    file is replaced only once the new one is complete,\n"
-    "                    and left alone when nothing in it would change;\n"
-    "                    then say what the new exec.inc changed\n"
-    "      --check       say whether --keep-notes would change romcalls.h,\n"
-    "                    and what exec.inc changed; no file is written\n"
-    "      --diff        check, and show the change as a unified diff of\n"
-    "                    romcalls.h against the version --keep-notes would\n"
-    "                    write; no file is written\n"
-    "  -q, --quiet       print nothing but ERROR messages (and the diff);\n"
-    "                    without another option, the conversion prints\n"
-    "                    only those and where a copy of notes was kept\n"
-    "  -h, --help        show this text; no file is read or written\n"
-    "      --version     show the version and the credit line that this\n"
-    "                    build writes into romcalls.h; no file is read or\n"
-    "                    written\n"
-    "\n"
-    "Arguments that do not begin with '-', and a lone '-', are ignored. An\n"
-    "unknown option is refused, and then no file is read or written.\n"
-    "\n"
-    "Exit status: 0 for the conversion, --help and --version; with\n"
-    "--keep-notes, 0 when romcalls.h is the new version and 1 after an\n"
-    "ERROR; with --check, 0 when romcalls.h is up to date, 1 when\n"
-    "--keep-notes would change it, 2 when it cannot tell; 2 for an unknown\n"
-    "option.\n"
-    "\n"
-    "Full documentation: man mkromcalls\n");
-// clang-format on
+enum class Option {
+  kHelp,
+  kVersion,
+  kKeepNotes,
+  kCheck,
+  kDiff,
+  kQuiet,
+  kDirectory,
+};
 
-constexpr auto kVersionLine = crlf("mkromcalls " MKROMCALLS_VERSION "\n");
-constexpr auto kLineEnd = crlf("\n");
+// An option as it may be written: its long name, its one letter (or 0),
+// and whether a value follows it (`--name=VALUE`, `--name VALUE`,
+// `-XVALUE`, `-X VALUE`).
+struct OptionForm {
+  std::string_view long_name;
+  char letter;
+  Option option;
+  bool takes_value;
+};
+
+constexpr OptionForm kOptions[] = {
+    {"--help", 'h', Option::kHelp, false},
+    {"--version", 0, Option::kVersion, false},
+    {"--keep-notes", 0, Option::kKeepNotes, false},
+    {"--check", 0, Option::kCheck, false},
+    {"--diff", 0, Option::kDiff, false},
+    {"--quiet", 'q', Option::kQuiet, false},
+    {"--directory", 'C', Option::kDirectory, true},
+};
 
 bool is_option(std::string_view argument) {
   return argument.size() > 1 && argument.front() == '-';
 }
 
-}  // namespace
-
-Invocation parse_arguments(std::span<const char* const> arguments) {
-  Invocation invocation;
-  bool decided = false;
-  for (const char* const argument : arguments) {
-    const std::string_view word(argument);
-    if (!is_option(word)) continue;
-    if (word == "--help" || word == "-h") {
-      if (!decided) invocation.command = Invocation::Command::kHelp;
-      decided = true;
-    } else if (word == "--version") {
-      if (!decided) invocation.command = Invocation::Command::kVersion;
-      decided = true;
-    } else if (word == "--keep-notes") {
-      if (!decided && invocation.command != Invocation::Command::kCheck) {
-        invocation.command = Invocation::Command::kKeepNotes;
+// The option `argument` is, and where its value stands when it has one:
+// in `argument` itself, or (`value_follows`) in the next argument.
+std::optional<OptionForm> option_of(std::string_view argument,
+                                    std::string_view& value,
+                                    bool& value_follows) {
+  value = {};
+  value_follows = false;
+  if (argument.substr(0, 2) == "--") {
+    const std::size_t equals = argument.find('=');
+    const std::string_view name = argument.substr(0, equals);
+    for (const OptionForm& form : kOptions) {
+      if (form.long_name != name) continue;
+      // Matched whole: an option that takes no value takes none attached.
+      if (equals == std::string_view::npos) {
+        value_follows = form.takes_value;
+        return form;
       }
-    } else if (word == "--check") {
-      if (!decided) invocation.command = Invocation::Command::kCheck;
-    } else if (word == "--diff") {
-      // A check that also shows the change.
-      invocation.diff = true;
-      if (!decided) invocation.command = Invocation::Command::kCheck;
-    } else if (word == "--quiet" || word == "-q") {
-      invocation.quiet = true;
-    } else {
-      // A mistyped option must never lead to a conversion: it is refused
-      // wherever it stands.
-      return {Invocation::Command::kUnknownOption, word};
+      if (!form.takes_value) return std::nullopt;
+      value = argument.substr(equals + 1);
+      return form;
     }
+    return std::nullopt;
   }
+  for (const OptionForm& form : kOptions) {
+    if (form.letter == 0 || argument[1] != form.letter) continue;
+    if (!form.takes_value) {
+      // Letters are not combined: -hq is no option.
+      if (argument.size() != 2) return std::nullopt;
+      return form;
+    }
+    value = argument.substr(2);
+    value_follows = value.empty();
+    return form;
+  }
+  return std::nullopt;
+}
+
+Invocation refused(Invocation::Error error, std::string_view problem) {
+  Invocation invocation;
+  invocation.command = Invocation::Command::kUsageError;
+  invocation.error = error;
+  invocation.problem = problem;
   return invocation;
 }
 
-std::string_view help_text() { return kHelpText.view(); }
+}  // namespace
 
-std::string version_text() {
-  std::string text(kVersionLine.view());
-  text += credit_line();
-  text += kLineEnd.view();
-  return text;
+Invocation parse_arguments(std::span<const char* const> arguments) {
+  using Command = Invocation::Command;
+  Invocation invocation;
+  std::optional<Command> decided;  // by --help or --version, the first
+  bool check = false;
+  bool keep_notes = false;
+  std::string_view first_word;
+  for (std::size_t at = 0; at < arguments.size(); ++at) {
+    const std::string_view argument(arguments[at]);
+    if (!is_option(argument)) {
+      if (first_word.data() == nullptr) first_word = argument;
+      continue;
+    }
+    std::string_view value;
+    bool value_follows = false;
+    const std::optional<OptionForm> form =
+        option_of(argument, value, value_follows);
+    // A mistyped option must never lead to a conversion: it is refused
+    // wherever it stands.
+    if (!form) return refused(Invocation::Error::kUnknownOption, argument);
+    if (value_follows) {
+      if (at + 1 == arguments.size()) {
+        return refused(Invocation::Error::kMissingValue, argument);
+      }
+      value = arguments[++at];
+    }
+    switch (form->option) {
+      case Option::kHelp:
+        if (!decided) decided = Command::kHelp;
+        break;
+      case Option::kVersion:
+        if (!decided) decided = Command::kVersion;
+        break;
+      case Option::kKeepNotes:
+        keep_notes = true;
+        break;
+      case Option::kCheck:
+        check = true;
+        break;
+      case Option::kDiff:
+        // A check that also shows the change.
+        check = true;
+        invocation.diff = true;
+        break;
+      case Option::kQuiet:
+        invocation.quiet = true;
+        break;
+      case Option::kDirectory:
+        invocation.folders.push_back(value);
+        break;
+    }
+  }
+  if (decided) {
+    invocation.command = *decided;
+    return invocation;
+  }
+  invocation.command = check        ? Command::kCheck
+                       : keep_notes ? Command::kKeepNotes
+                                    : Command::kConvert;
+  // Only the plain run passes over words, as it always has: the others
+  // would otherwise seem to work on a file they never read.
+  if (invocation.command != Command::kConvert &&
+      first_word.data() != nullptr) {
+    return refused(Invocation::Error::kWord, first_word);
+  }
+  return invocation;
 }
 
 }  // namespace mkromcalls

@@ -1,49 +1,55 @@
-// The command line: which of the tool's commands the arguments ask for, and
-// the texts that --help and --version answer with.
+// The command line: which of the tool's commands the arguments ask for,
+// with what, or what is wrong with them.
 #ifndef MKROMCALLS_OPTIONS_H_
 #define MKROMCALLS_OPTIONS_H_
 
 #include <span>
-#include <string>
 #include <string_view>
+#include <vector>
 
 namespace mkromcalls {
 
 /// What a command line asks the tool to do.
 struct Invocation {
   enum class Command {
-    kConvert,        ///< the plain run: exec.inc into romcalls.h
-    kKeepNotes,      ///< the same, keeping the notes of the old romcalls.h
-    kCheck,          ///< tell whether kKeepNotes would change romcalls.h
-                     ///< (and, with `diff`, show how)
-    kHelp,           ///< print the usage text, touch no file
-    kVersion,        ///< print the version and credit, touch no file
-    kUnknownOption,  ///< refuse `unknown_option`, touch no file
+    kConvert,     ///< the plain run: exec.inc into romcalls.h
+    kKeepNotes,   ///< the same, keeping the notes of the old romcalls.h
+    kCheck,       ///< tell whether kKeepNotes would change romcalls.h
+                  ///< (and, with `diff`, show how)
+    kHelp,        ///< print the usage text, touch no file
+    kVersion,     ///< print the version and credit, touch no file
+    kUsageError,  ///< refuse the line as `error` says, touch no file
+  };
+  /// What is wrong with a line that asks for kUsageError.
+  enum class Error {
+    kNone,
+    kUnknownOption,  ///< `problem` begins with '-' and is no option
+    kMissingValue,   ///< the option `problem` needs a value after it
+    kWord,           ///< `problem`, no option, given to a run that
+                     ///< takes no file names
   };
   Command command = Command::kConvert;
-  /// The first argument that looks like an option and is none, as given.
-  std::string_view unknown_option;
+  Error error = Error::kNone;
+  /// The argument that `error` is about, as given.
+  std::string_view problem;
+  /// The folders of -C and --directory, in order, each entered from the
+  /// one before.
+  std::vector<std::string_view> folders;
   /// --diff: the check also shows the change (the command is kCheck).
   bool diff = false;
   /// -q, --quiet: only ERROR messages (and the diff) are printed.
   bool quiet = false;
 };
 
-/// Reads the arguments that follow the program's name. Words (anything not
-/// beginning with '-', and a lone "-") are ignored. An unknown option
-/// anywhere refuses the whole line; otherwise the first of --help, -h and
-/// --version decides; otherwise --check, when it is among the arguments;
-/// otherwise the line asks for the conversion, keeping notes when
-/// --keep-notes is among the arguments. --diff asks for the check too, and
+/// Reads the arguments that follow the program's name. A usage error
+/// anywhere (an unknown option, an option without its value) refuses the
+/// whole line; otherwise the first of --help, -h and --version decides;
+/// otherwise --check or --diff asks for the check; otherwise --keep-notes
+/// for the run that keeps notes, and the plain run without any of them.
+/// Words (anything not beginning with '-', and a lone "-") are ignored by
+/// the plain run, as they always were, and refused by every other run.
 /// -q or --quiet applies to whichever run is asked for.
 Invocation parse_arguments(std::span<const char* const> arguments);
-
-/// The usage text, every line ending in CR LF.
-std::string_view help_text();
-
-/// The version line and the credit line this build writes into romcalls.h,
-/// each ending in CR LF.
-std::string version_text();
 
 }  // namespace mkromcalls
 

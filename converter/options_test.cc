@@ -5,45 +5,61 @@
 #include <string>
 #include <vector>
 
-#include "include_writer.h"
-#include "version.h"
-
 namespace mkromcalls {
 namespace {
 
 using Command = Invocation::Command;
+using Error = Invocation::Error;
 
 struct ArgumentsCase {
   const char* behaviour;
   std::vector<const char*> arguments;
   Command command;
-  std::string unknown_option;
+  Error error = Error::kNone;
+  std::string problem = "";
+  std::vector<std::string> folders = {};
 };
 
 // clang-format off
 const ArgumentsCase kArgumentsCases[] = {
-    {"no arguments", {}, Command::kConvert, ""},
-    {"words are ignored", {"exec.inc", "other.h", "-"}, Command::kConvert, ""},
-    {"long help", {"--help"}, Command::kHelp, ""},
-    {"short help", {"-h"}, Command::kHelp, ""},
-    {"version", {"--version"}, Command::kVersion, ""},
-    {"option after a word", {"exec.inc", "--version"}, Command::kVersion, ""},
-    {"first of help and version decides", {"--version", "--help"}, Command::kVersion, ""},
-    {"first of help and version decides, other way", {"-h", "--version"}, Command::kHelp, ""},
-    {"unknown option", {"-o"}, Command::kUnknownOption, "-o"},
-    {"unknown option after help", {"--help", "--hlep"}, Command::kUnknownOption, "--hlep"},
-    {"first unknown option is named", {"--x", "--y"}, Command::kUnknownOption, "--x"},
-    {"no abbreviations", {"--vers"}, Command::kUnknownOption, "--vers"},
-    {"no value attached", {"--help=all"}, Command::kUnknownOption, "--help=all"},
-    {"double dash is an option too", {"--"}, Command::kUnknownOption, "--"},
-    {"combined short options are unknown", {"-hv"}, Command::kUnknownOption, "-hv"},
-    {"keep notes", {"--keep-notes"}, Command::kKeepNotes, ""},
-    {"check", {"--check"}, Command::kCheck, ""},
-    {"check before --keep-notes writes nothing", {"--check", "--keep-notes"}, Command::kCheck, ""},
-    {"check after --keep-notes writes nothing", {"--keep-notes", "--check"}, Command::kCheck, ""},
-    {"help before check", {"--help", "--check"}, Command::kHelp, ""},
-    {"version after check", {"--check", "--version"}, Command::kVersion, ""},
-    {"unknown option beside check", {"--check", "--chek"}, Command::kUnknownOption, "--chek"},
+    {"no arguments", {}, Command::kConvert},
+    {"the plain run passes over words", {"exec.inc", "other.h", "-"}, Command::kConvert},
+    {"long help", {"--help"}, Command::kHelp},
+    {"short help", {"-h"}, Command::kHelp},
+    {"version", {"--version"}, Command::kVersion},
+    {"option after a word", {"exec.inc", "--version"}, Command::kVersion},
+    {"first of help and version decides", {"--version", "--help"}, Command::kVersion},
+    {"first of help and version decides, other way", {"-h", "--version"}, Command::kHelp},
+    {"help takes words beside it", {"--keep-notes", "x", "--help"}, Command::kHelp},
+    {"unknown option", {"-o"}, Command::kUsageError, Error::kUnknownOption, "-o"},
+    {"unknown option after help", {"--help", "--hlep"}, Command::kUsageError, Error::kUnknownOption, "--hlep"},
+    {"first unknown option is named", {"--x", "--y"}, Command::kUsageError, Error::kUnknownOption, "--x"},
+    {"no abbreviations", {"--vers"}, Command::kUsageError, Error::kUnknownOption, "--vers"},
+    {"no value attached", {"--help=all"}, Command::kUsageError, Error::kUnknownOption, "--help=all"},
+    {"double dash is an option too", {"--"}, Command::kUsageError, Error::kUnknownOption, "--"},
+    {"combined short options are unknown", {"-hv"}, Command::kUsageError, Error::kUnknownOption, "-hv"},
+    {"keep notes", {"--keep-notes"}, Command::kKeepNotes},
+    {"check", {"--check"}, Command::kCheck},
+    {"diff checks", {"--diff"}, Command::kCheck},
+    {"check before --keep-notes writes nothing", {"--check", "--keep-notes"}, Command::kCheck},
+    {"check after --keep-notes writes nothing", {"--keep-notes", "--check"}, Command::kCheck},
+    {"help before check", {"--help", "--check"}, Command::kHelp},
+    {"version after check", {"--check", "--version"}, Command::kVersion},
+    {"unknown option beside check", {"--check", "--chek"}, Command::kUsageError, Error::kUnknownOption, "--chek"},
+    {"a path given to --keep-notes is refused", {"--keep-notes", "../newrom/exec.inc"}, Command::kUsageError, Error::kWord, "../newrom/exec.inc"},
+    {"a word before --check is refused", {"exec.inc", "--check"}, Command::kUsageError, Error::kWord, "exec.inc"},
+    {"a lone dash is a word to --diff", {"--diff", "-"}, Command::kUsageError, Error::kWord, "-"},
+    {"an empty word is a word", {"--keep-notes", ""}, Command::kUsageError, Error::kWord, ""},
+    {"-C and its folder", {"-C", "rom", "--keep-notes"}, Command::kKeepNotes, Error::kNone, "", {"rom"}},
+    {"-C with the folder attached", {"-Crom"}, Command::kConvert, Error::kNone, "", {"rom"}},
+    {"--directory=", {"--directory=a b", "--check"}, Command::kCheck, Error::kNone, "", {"a b"}},
+    {"--directory and its folder", {"--directory", "rom", "--check"}, Command::kCheck, Error::kNone, "", {"rom"}},
+    {"the folder may begin with a dash", {"-C", "-rom", "--check"}, Command::kCheck, Error::kNone, "", {"-rom"}},
+    {"several folders, in order", {"-C", "a", "-C", "b"}, Command::kConvert, Error::kNone, "", {"a", "b"}},
+    {"-C last has no folder", {"--keep-notes", "-C"}, Command::kUsageError, Error::kMissingValue, "-C"},
+    {"--directory last has no folder", {"--directory"}, Command::kUsageError, Error::kMissingValue, "--directory"},
+    {"a missing value refuses even help", {"--help", "-C"}, Command::kUsageError, Error::kMissingValue, "-C"},
+    {"quiet", {"-q", "--keep-notes"}, Command::kKeepNotes},
 };
 // clang-format on
 
@@ -52,42 +68,25 @@ TEST(Options, EachLineAsksForOneCommand) {
     SCOPED_TRACE(row.behaviour);
     const Invocation invocation = parse_arguments(row.arguments);
     EXPECT_EQ(invocation.command, row.command);
-    EXPECT_EQ(invocation.unknown_option, row.unknown_option);
-  }
-}
-
-// Every LF is preceded by a CR, and the text ends in a line end.
-void expect_crlf_lines(const std::string& text) {
-  ASSERT_GE(text.size(), 2u);
-  EXPECT_EQ(text.substr(text.size() - 2), "\r\n");
-  for (std::size_t at = 0; at < text.size(); ++at) {
-    if (text[at] == '\n') {
-      EXPECT_TRUE(at > 0 && text[at - 1] == '\r') << "bare LF at " << at;
-    }
-    if (text[at] == '\r') {
-      EXPECT_TRUE(at + 1 < text.size() && text[at + 1] == '\n')
-          << "bare CR at " << at;
+    EXPECT_EQ(invocation.error, row.error);
+    EXPECT_EQ(invocation.problem, row.problem);
+    if (row.command != Command::kUsageError) {
+      EXPECT_EQ(std::vector<std::string>(invocation.folders.begin(),
+                                         invocation.folders.end()),
+                row.folders);
     }
   }
 }
 
-TEST(Options, HelpNamesTheFilesTheOptionsAndTheManual) {
-  const std::string help(help_text());
-  expect_crlf_lines(help);
-  EXPECT_EQ(help.rfind("Usage: mkromcalls [OPTION]...\r\n", 0), 0u);
-  for (const char* part :
-       {"exec.inc", "romcalls.h", "current", "--help", "-h,", "--version",
-        "--keep-notes", "--check", "Exit status", "man mkromcalls"}) {
-    EXPECT_NE(help.find(part), std::string::npos) << part;
-  }
-}
-
-TEST(Options, VersionGivesTheProjectVersionAndTheBuildsCredit) {
-  const std::string version = version_text();
-  expect_crlf_lines(version);
-  EXPECT_EQ(version, "mkromcalls " MKROMCALLS_VERSION "\r\n" +
-                         std::string(credit_line()) + "\r\n");
-  EXPECT_EQ(credit_line().rfind("; ", 0), 0u);
+TEST(Options, QuietAndDiffGoWithTheRun) {
+  const std::vector<const char*> arguments = {"--diff", "--quiet"};
+  const Invocation invocation = parse_arguments(arguments);
+  EXPECT_EQ(invocation.command, Command::kCheck);
+  EXPECT_TRUE(invocation.diff);
+  EXPECT_TRUE(invocation.quiet);
+  const std::vector<const char*> check = {"--check"};
+  EXPECT_FALSE(parse_arguments(check).diff);
+  EXPECT_FALSE(parse_arguments(check).quiet);
 }
 
 }  // namespace

@@ -77,6 +77,17 @@ std::string environment_or(const char* name, const char* fallback) {
   return value != nullptr && *value != '\0' ? value : fallback;
 }
 
+std::string program_line_end() {
+  const std::string binary =
+      environment_or("MKROMCALLS_BINARY", MKROMCALLS_BINARY);
+  const std::string exe = ".exe";
+  return binary.size() > exe.size() &&
+                 binary.compare(binary.size() - exe.size(), exe.size(), exe) ==
+                     0
+             ? "\r\n"
+             : "\n";
+}
+
 std::string expected_include(const char* fixture) {
   std::string bytes = read_bytes(fs::path(MKROMCALLS_TEST_DATA) / fixture);
   const std::string fixture_credit = MKROMCALLS_FIXTURE_CREDIT "\r\n";

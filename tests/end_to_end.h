@@ -96,6 +96,9 @@ using mkromcalls::testing_support::write_bytes;
 /// The environment's value of `name`, or `fallback` when it is unset or
 /// empty.
 std::string environment_or(const char* name, const char* fallback);
+/// The line end of the platform the program under test was built for, as
+/// --help and --version end their lines: CR LF for a Windows program.
+std::string program_line_end();
 /// An expected include file from data/, with the credit line this build was
 /// configured with.
 std::string expected_include(const char* fixture);

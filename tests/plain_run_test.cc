@@ -73,9 +73,11 @@ struct OptionCase {
 };
 
 TEST_F(EndToEnd, OptionsAnswerWithoutTouchingAFile) {
-  const std::string version = "mkromcalls " MKROMCALLS_PROJECT_VERSION
-                              "\r\n" MKROMCALLS_BUILT_CREDIT "\r\n";
-  const std::string usage = "Usage: mkromcalls [OPTION]...\r\n";
+  // Text for the platform's own tools, as shell tools on it read it.
+  const std::string end = program_line_end();
+  const std::string version = "mkromcalls " MKROMCALLS_PROJECT_VERSION + end +
+                              MKROMCALLS_BUILT_CREDIT + end;
+  const std::string usage = "Usage: mkromcalls [OPTION]..." + end;
   const OptionCase cases[] = {
       {"version", {"--version"}, version, ""},
       {"version after a word", {"exec.inc", "--version"}, version, ""},
@@ -116,6 +118,38 @@ TEST_F(EndToEnd, OptionsAnswerWithoutTouchingAFile) {
        {"--keep-notes", "--version"},
        version,
        ""},
+      {"a path given to --keep-notes",
+       {"--keep-notes", "../newrom/exec.inc"},
+       "\r\nERROR : Unexpected argument ../newrom/exec.inc: mkromcalls takes "
+       "no file names. It reads exec.inc and writes romcalls.h in the "
+       "current folder; mkromcalls -C FOLDER works in FOLDER.\r\n\r\n",
+       "",
+       2},
+      {"a word given to --check",
+       {"romcalls.h", "--check"},
+       "\r\nERROR : Unexpected argument romcalls.h: mkromcalls takes no file "
+       "names. It reads exec.inc and writes romcalls.h in the current folder; "
+       "mkromcalls -C FOLDER works in FOLDER.\r\n\r\n",
+       "",
+       2},
+      {"-C without its folder",
+       {"--keep-notes", "-C"},
+       "\r\nERROR : -C needs a value after it. Run mkromcalls --help for the "
+       "options.\r\n\r\n",
+       "",
+       2},
+      {"-C into a folder that is not there",
+       {"-C", "no such folder"},
+       "\r\nERROR : Could not enter the folder no such folder given with "
+       "-C.\r\n\r\n",
+       "",
+       2},
+      {"-C into a folder that is not there, then the check",
+       {"--directory=nowhere", "--check"},
+       "\r\nERROR : Could not enter the folder nowhere given with "
+       "-C.\r\n\r\n",
+       "",
+       2},
   };
   fs::copy_file(fs::path(MKROMCALLS_TEST_DATA) / "worked_example.inc",
                 at("exec.inc"));
@@ -130,7 +164,7 @@ TEST_F(EndToEnd, OptionsAnswerWithoutTouchingAFile) {
       EXPECT_EQ(result.err, "");
       if (row.out.empty()) {
         EXPECT_EQ(result.out.rfind(row.out_start, 0), 0u) << result.out;
-        EXPECT_NE(result.out.find("man mkromcalls\r\n"), std::string::npos);
+        EXPECT_NE(result.out.find("man mkromcalls" + end), std::string::npos);
       } else {
         EXPECT_EQ(result.out, row.out);
       }
@@ -143,6 +177,28 @@ TEST_F(EndToEnd, OptionsAnswerWithoutTouchingAFile) {
       }
     }
   }
+}
+
+// -C and --directory run the tool in another folder, each entered from the
+// one before, as make and git do; the current folder is not touched.
+TEST_F(EndToEnd, DirectoryOptionRunsTheToolInAnotherFolder) {
+  fs::create_directories(at("project") / "rom");
+  fs::copy_file(fs::path(MKROMCALLS_TEST_DATA) / "worked_example.inc",
+                at("project") / "rom" / "exec.inc");
+  ToolRun result = run({"-C", "project", "--directory=rom"});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out, kProcessing);
+  EXPECT_EQ(read_bytes(at("project") / "rom" / "romcalls.h"),
+            expected_include("worked_example.h"));
+  EXPECT_EQ(names(), std::vector<std::string>{"project"});
+
+  result = run({"--keep-notes", "-Cproject/rom"});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out, kProcessing + kKeptNone + kUpToDate + kNothingChanged);
+  result = run({"--check", "-C", "project/rom"});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(names_in(at("project") / "rom"), kListAndInclude);
+  EXPECT_EQ(names(), std::vector<std::string>{"project"});
 }
 
 TEST_F(EndToEnd, OlderLongerIncludeFileLeavesNothingBehind) {
