@@ -14,6 +14,7 @@
 #include "old_notes.h"
 #include "replacement_file.h"
 #include "run.h"
+#include "run_lock.h"
 #include "unified_diff.h"
 #include "write_behind.h"
 
@@ -87,6 +88,11 @@ std::optional<std::string> read_whole(const char* path,
   }
 }
 
+// Says that the run waits for another one's lock.
+void print_waiting(std::string_view folder) {
+  print_message(messages::waiting_for_run(folder));
+}
+
 // A run that keeps notes, or that checks whether romcalls.h is what such a
 // run would make, as its steps. Each step returns false when the run ends
 // there, having said why; until `replace`, romcalls.h is as it was, and no
@@ -112,7 +118,8 @@ class KeepingRun {
     const ReplacementFile::Purpose purpose =
         check_ ? ReplacementFile::Purpose::kCompare
                : ReplacementFile::Purpose::kReplace;
-    switch (include_file_.open(kIncludeFilePath, purpose)) {
+    switch (include_file_.open(kIncludeFilePath, purpose, &turns_,
+                               quiet_ ? nullptr : print_waiting)) {
       case ReplacementFile::Found::kNothing:
         return true;
       case ReplacementFile::Found::kFile:
@@ -336,6 +343,8 @@ class KeepingRun {
   const bool quiet_;
   int status_ = 0;
   InputFile entry_list_;
+  // Held until the run ends, after include_file_ is done with the folder.
+  RunLock turns_;
   ReplacementFile include_file_;
   bool include_existed_ = false;
   std::unique_ptr<OldNotes> old_notes_;

@@ -23,6 +23,9 @@ std::string plural(std::size_t count, const char* one, const char* many) {
 constexpr auto kCannotCreateStart =
     crlf("\nERROR : Could not create the new romcalls.h in ");
 constexpr auto kCannotCreateEnd = crlf(".\n\n");
+constexpr auto kWaitingStart =
+    crlf("\nWaiting for another mkromcalls run in ");
+constexpr auto kWaitingEnd = crlf(" to finish.\n");
 constexpr auto kCopyLeftStart = crlf("\nERROR : ");
 constexpr auto kCopyLeftEnd = crlf(
     " holds a complete new romcalls.h from a run that did not finish "
@@ -123,6 +126,10 @@ constexpr auto kVersionLine = platform_lines("mkromcalls " MKROMCALLS_VERSION "\
 
 std::string cannot_create_in(std::string_view folder) {
   return naming(kCannotCreateStart, folder, kCannotCreateEnd);
+}
+
+std::string waiting_for_run(std::string_view folder) {
+  return naming(kWaitingStart, folder, kWaitingEnd);
 }
 
 std::string copy_left(std::string_view copy) {

@@ -81,6 +81,10 @@ inline constexpr auto kChangedDuringCheck = crlf(
     "\nERROR : romcalls.h changed during the run. Run mkromcalls --check "
     "again.\n\n");
 
+/// "Waiting for another mkromcalls run in FOLDER to finish.": a run that
+/// has waited a while for another's lock, and waits on.
+std::string waiting_for_run(std::string_view folder);
+
 /// "ERROR : Could not create the new romcalls.h in FOLDER."
 std::string cannot_create_in(std::string_view folder);
 

@@ -45,6 +45,17 @@ void ReplacementFile::start_over(std::string target,
   folder_ = prefix_.empty() ? "." : prefix_;
 }
 
+void ReplacementFile::lock_folder(RunLock* turns, WaitNotice notice) const {
+  if (turns == nullptr) return;
+  const RunLock::Kind kind = purpose_ == Purpose::kCompare
+                                 ? RunLock::Kind::kShared
+                                 : RunLock::Kind::kExclusive;
+  // Without a lock (a file system that has none) the run goes on as it did
+  // before runs took turns: its checks of the file still see another's
+  // change.
+  turns->take(folder_, kind, notice, shown_folder_);
+}
+
 ReplacementFile::Found ReplacementFile::note_stamp() {
   const std::optional<FileStamp> stamp = stamp_of_open_file(current_.handle);
   if (!stamp) {
@@ -122,7 +133,8 @@ std::optional<ReplacementFile::Outcome> ReplacementFile::settle_while_same() {
   if (failed_ || differs_) return std::nullopt;
   // The bytes written are the file's: the same file, if no more follows.
   if (written_ == stamp_.size) {
-    return unchanged() ? Outcome::kUnchanged : Outcome::kChanged;
+    return unchanged() || path_holds_new_version() ? Outcome::kUnchanged
+                                                   : Outcome::kChanged;
   }
   // The new version is shorter: it differs from here.
   if (!begin_to_differ()) {

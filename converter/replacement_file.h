@@ -15,6 +15,7 @@
 
 #include "file_identity.h"
 #include "include_writer.h"
+#include "run_lock.h"
 #include "scanner.h"
 
 namespace mkromcalls {
@@ -42,6 +43,11 @@ namespace mkromcalls {
 /// Only files under these names, which carry the tool's name, are the
 /// tool's: the names of older versions (`NAME.new-`, `NAME.saved-`), which
 /// a person may have chosen too, are never removed or taken for a copy.
+///
+/// Runs on one folder take turns where `open` is given their lock (see
+/// run_lock.h): a replacement holds it from `open` on, and a comparison
+/// shares it with other comparisons; so a later run reads the file only
+/// once an earlier one has put its new version in place.
 class ReplacementFile : public ByteSink {
  public:
   ReplacementFile() = default;
@@ -67,12 +73,16 @@ class ReplacementFile : public ByteSink {
   };
 
   /// Looks at the file `path` leads to, symbolic links followed (the file a
-  /// link points to is the one replaced; the link stays a link), removes
-  /// the temporary files that dead runs left beside it, and opens it for
+  /// link points to is the one replaced; the link stays a link), takes
+  /// `turns`, where given, for its folder, waiting for a run that holds it
+  /// (and telling `notice`, where given, once that lasts), removes the
+  /// temporary files that dead runs left beside it, and opens it for
   /// reading and notes how it stands. To compare only, it removes nothing.
   /// The right to write the file or its folder is not asked here: a file
-  /// that is up to date needs none (see `not_writable`).
-  Found open(const char* path, Purpose purpose = Purpose::kReplace);
+  /// that is up to date needs none (see `not_writable`). `turns` must
+  /// outlast this file's work: the run that owns both holds the lock.
+  Found open(const char* path, Purpose purpose = Purpose::kReplace,
+             RunLock* turns = nullptr, WaitNotice notice = nullptr);
 
   /// The version on disk, from its start, while `open` found kFile; reads
   /// nothing otherwise.
@@ -123,7 +133,8 @@ class ReplacementFile : public ByteSink {
   /// How `commit` ended.
   enum class Outcome {
     kUnchanged,       ///< the new version is the file as it stands, byte for
-                      ///< byte: nothing was written
+                      ///< byte (as it was, or as someone else made it
+                      ///< meanwhile): nothing was written
     kReplaced,        ///< the new version took the file's place
     kWrittenInPlace,  ///< the new version was written into the file itself
     kWriteFailed,     ///< a write or sync failed; the file is as it was
@@ -138,7 +149,8 @@ class ReplacementFile : public ByteSink {
   /// Syncs the complete new version and puts it in the file's place, by a
   /// rename or by a write in place (see the class comment), once the file
   /// is checked to be unchanged; where the new version is the file as it
-  /// stands, does nothing and says so. Whatever the outcome, no temporary file
+  /// stands, does nothing and says so. A file that changed meanwhile into
+  /// exactly the new version is no change to refuse: nothing is written. Whatever the outcome, no temporary file
   /// is left but the copy that kInPlaceFailed names. A signal that would end
   /// the run waits while the file is replaced and its folder synced, and
   /// ends it as soon as `commit` returns.
@@ -197,6 +209,12 @@ class ReplacementFile : public ByteSink {
   // Forgets the last target, and notes its folder and name for `target`,
   // a path whose folders end in one of `separators`.
   void start_over(std::string target, std::string_view separators);
+  // Takes `turns`, where given, for the folder, as `purpose_` asks.
+  void lock_folder(RunLock* turns, WaitNotice notice) const;
+  // True when the path leads to a plain file that holds exactly the new
+  // version: the temporary file's bytes or, while nothing has differed,
+  // the version `open` found.
+  bool path_holds_new_version() const;
   // Notes how the file open as `current_` stands; kUnreadable when the
   // system cannot tell, and then the file is closed.
   Found note_stamp();

@@ -274,7 +274,9 @@ void ReplacementFile::close_current() {
 }
 
 ReplacementFile::Found ReplacementFile::open(const char* path,
-                                             Purpose purpose) {
+                                             Purpose purpose,
+                                             RunLock* turns,
+                                             WaitNotice notice) {
   std::string target;
   const bool followed = follow_links(path, target);
   start_over(std::move(target), "/");
@@ -282,6 +284,9 @@ ReplacementFile::Found ReplacementFile::open(const char* path,
   if (!followed) return Found::kNotAFile;
   char shown[PATH_MAX];
   shown_folder_ = realpath(folder_.c_str(), shown) != nullptr ? shown : folder_;
+  // Before anything is looked at: what an earlier run is writing is in
+  // place by the time this one reads it.
+  lock_folder(turns, notice);
 
   // What dead runs left is removed; a copy kept while a run wrote the file
   // in place is a person's to look at, and a live run's work is left alone.
@@ -343,6 +348,35 @@ ReplacementFile::Found ReplacementFile::open(const char* path,
   // The file stays open until the end: its number cannot pass to another
   // file meanwhile, so an equal stamp is the same file.
   return note_stamp();
+}
+
+bool ReplacementFile::path_holds_new_version() const {
+  const int source = differs_ ? static_cast<int>(handle_)
+                              : static_cast<int>(current_.handle);
+  if (source < 0) return false;
+  const int file =
+      ::open(target_.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (file < 0) return false;
+  struct stat status;
+  bool same = fstat(file, &status) == 0 && S_ISREG(status.st_mode) &&
+              static_cast<std::uint64_t>(status.st_size) == written_;
+  char ours[16 * 1024];
+  char theirs[sizeof ours];
+  for (std::uint64_t at = 0; same && at < written_;) {
+    const std::size_t wanted = static_cast<std::size_t>(
+        std::min<std::uint64_t>(written_ - at, sizeof ours));
+    const ssize_t got_ours =
+        pread(source, ours, wanted, static_cast<off_t>(at));
+    const ssize_t got_theirs =
+        pread(file, theirs, wanted, static_cast<off_t>(at));
+    same = got_ours > 0 && got_ours == got_theirs &&
+           std::memcmp(ours, theirs, static_cast<std::size_t>(got_ours)) == 0;
+    if (same) at += static_cast<std::uint64_t>(got_ours);
+  }
+  // Nothing more than the new version.
+  if (same) same = pread(file, theirs, 1, static_cast<off_t>(written_)) == 0;
+  close(file);
+  return same;
 }
 
 bool ReplacementFile::unchanged() const {
@@ -471,8 +505,9 @@ ReplacementFile::Outcome ReplacementFile::commit() {
     return Outcome::kWriteFailed;
   }
   if (!unchanged()) {
+    const bool made_meanwhile = path_holds_new_version();
     discard();
-    return Outcome::kChanged;
+    return made_meanwhile ? Outcome::kUnchanged : Outcome::kChanged;
   }
   if (in_place) return write_in_place();
   // Once begun, the replacement is finished before Ctrl+C ends the run:

@@ -169,18 +169,68 @@ TEST_F(ReplacementFileTest, FromItsFirstDifferenceTheNewVersionIsWritten) {
 }
 
 TEST_F(ReplacementFileTest, AVersionThatIsTheFileStillSeesASaveMeanwhile) {
-  write_file(at("file"), "the same\n");
-  ReplacementFile replacement;
-  ASSERT_EQ(replacement.open(at("file").c_str()), Found::kFile);
-  ASSERT_TRUE(replacement.start());
-  ASSERT_TRUE(replacement.write("the same\n", 9));
-  // Saved in place, by a rename with the same bytes, or removed.
-  write_file(at("saved"), "the same\n");
-  fs::rename(at("saved"), at("file"));
-  EXPECT_FALSE(replacement.up_to_date());
-  EXPECT_EQ(replacement.commit(), Outcome::kChanged);
-  EXPECT_EQ(read_file(at("file")), "the same\n");
-  EXPECT_EQ(names(), "file ");
+  // Saved by a rename, in place or removed: a save of other bytes is a
+  // change, and one of exactly the new version is none to refuse.
+  const struct {
+    const char* behaviour;
+    const char* saved;  // null: removed
+    Outcome outcome;
+  } rows[] = {
+      {"renamed over, the same bytes", "the same\n", Outcome::kUnchanged},
+      {"renamed over, other bytes", "the same, and more\n", Outcome::kChanged},
+      {"renamed over, as long but other", "the SAME\n", Outcome::kChanged},
+      {"removed", nullptr, Outcome::kChanged},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.behaviour);
+    write_file(at("file"), "the same\n");
+    ReplacementFile replacement;
+    ASSERT_EQ(replacement.open(at("file").c_str()), Found::kFile);
+    ASSERT_TRUE(replacement.start());
+    ASSERT_TRUE(replacement.write("the same\n", 9));
+    if (row.saved != nullptr) {
+      write_file(at("saved"), row.saved);
+      fs::rename(at("saved"), at("file"));
+    } else {
+      fs::remove(at("file"));
+    }
+    EXPECT_FALSE(replacement.up_to_date());
+    EXPECT_EQ(replacement.commit(), row.outcome);
+    if (row.saved != nullptr) {
+      EXPECT_EQ(read_file(at("file")), row.saved);
+      EXPECT_EQ(names(), "file ");
+    } else {
+      EXPECT_EQ(names(), "");
+    }
+  }
+}
+
+TEST_F(ReplacementFileTest, ANewVersionThatSomeoneElseWroteMeanwhileIsDone) {
+  // A new version that differs from the file found, and that another
+  // writer put in place while it was made: nothing to refuse, and the
+  // temporary file goes.
+  for (const bool file_before : {true, false}) {
+    SCOPED_TRACE(file_before ? "over a file" : "where there was none");
+    fs::remove(at("file"));
+    if (file_before) write_file(at("file"), "old\n");
+    ReplacementFile replacement;
+    ASSERT_EQ(replacement.open(at("file").c_str()),
+              file_before ? Found::kFile : Found::kNothing);
+    ASSERT_TRUE(replacement.start());
+    ASSERT_TRUE(replacement.write("new\n", 4));
+    write_file(at("file"), "new\n");
+    EXPECT_EQ(replacement.commit(), Outcome::kUnchanged);
+    EXPECT_EQ(read_file(at("file")), "new\n");
+    EXPECT_EQ(names(), "file ");
+    // Other bytes are a change, as ever.
+    ASSERT_EQ(replacement.open(at("file").c_str()), Found::kFile);
+    ASSERT_TRUE(replacement.start());
+    ASSERT_TRUE(replacement.write("newer\n", 6));
+    write_file(at("file"), "newest\n");
+    EXPECT_EQ(replacement.commit(), Outcome::kChanged);
+    EXPECT_EQ(read_file(at("file")), "newest\n");
+    EXPECT_EQ(names(), "file ");
+  }
 }
 
 TEST_F(ReplacementFileTest, ToCompareOnlyNothingIsEverWritten) {

@@ -194,7 +194,9 @@ void ReplacementFile::close_current() {
 }
 
 ReplacementFile::Found ReplacementFile::open(const char* path,
-                                             Purpose purpose) {
+                                             Purpose purpose,
+                                             RunLock* turns,
+                                             WaitNotice notice) {
   std::string target;
   const bool followed = follow_links(path, target);
   start_over(std::move(target), "\\/");
@@ -205,6 +207,9 @@ ReplacementFile::Found ReplacementFile::open(const char* path,
   if (shown_folder_.size() > 3 && shown_folder_.back() == '\\') {
     shown_folder_.pop_back();
   }
+  // Before anything is looked at: what an earlier run is writing is in
+  // place by the time this one reads it.
+  lock_folder(turns, notice);
 
   // What dead runs left is removed: a live run holds its file open, and an
   // open file cannot be deleted. A copy kept while a run wrote the file in
@@ -254,6 +259,36 @@ ReplacementFile::Found ReplacementFile::open(const char* path,
     return Found::kNotAFile;
   }
   return note_stamp();
+}
+
+bool ReplacementFile::path_holds_new_version() const {
+  // While nothing differed, the version found was closed at `start`, and
+  // the path is all there is left to read: only the temporary file is
+  // compared with it.
+  if (!differs_ || handle_ == -1) return false;
+  const HANDLE file = CreateFileA(target_.c_str(), GENERIC_READ, kShareAll,
+                                  nullptr, OPEN_EXISTING, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  LARGE_INTEGER size;
+  bool same = GetFileType(file) == FILE_TYPE_DISK &&
+              GetFileSizeEx(file, &size) != 0 &&
+              static_cast<std::uint64_t>(size.QuadPart) == written_;
+  const HANDLE temporary = as_handle(handle_);
+  LARGE_INTEGER start = {};
+  same = same && SetFilePointerEx(temporary, start, nullptr, FILE_BEGIN) != 0;
+  char ours[16 * 1024];
+  char theirs[sizeof ours];
+  for (std::uint64_t at = 0; same && at < written_;) {
+    DWORD got_ours = 0;
+    DWORD got_theirs = 0;
+    same = ReadFile(temporary, ours, sizeof ours, &got_ours, nullptr) != 0 &&
+           ReadFile(file, theirs, got_ours, &got_theirs, nullptr) != 0 &&
+           got_ours > 0 && got_ours == got_theirs &&
+           std::memcmp(ours, theirs, got_ours) == 0;
+    at += got_ours;
+  }
+  CloseHandle(file);
+  return same;
 }
 
 bool ReplacementFile::unchanged() const {
@@ -380,8 +415,9 @@ ReplacementFile::Outcome ReplacementFile::commit() {
     return Outcome::kWriteFailed;
   }
   if (!unchanged()) {
+    const bool made_meanwhile = path_holds_new_version();
     discard();
-    return Outcome::kChanged;
+    return made_meanwhile ? Outcome::kUnchanged : Outcome::kChanged;
   }
   if (in_place) return write_in_place();
   const Guarded guarded;

@@ -322,4 +322,83 @@ ToolRun EndToEnd::run_with(const ChildSetup& setup,
   return result;
 }
 
+EndToEnd::StartedRun EndToEnd::start(const std::vector<std::string>& arguments,
+                                     const std::string& tag,
+                                     const fs::path& folder,
+                                     const int* gate) const {
+  const std::string binary =
+      environment_or("MKROMCALLS_BINARY", MKROMCALLS_BINARY);
+  const std::string runner = environment_or("MKROMCALLS_RUNNER", "");
+  std::vector<std::string> command;
+  if (!runner.empty()) command.push_back(runner);
+  command.push_back(binary);
+  command.insert(command.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (std::string& word : command) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  StartedRun started;
+  started.out = root_ / (tag + "_stdout");
+  started.err = root_ / (tag + "_stderr");
+  started.pid = fork();
+  if (started.pid == 0) {
+    const int out =
+        open(started.out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int err =
+        open(started.err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const fs::path& where = folder.empty() ? folder_ : folder;
+    if (out < 0 || err < 0 || chdir(where.c_str()) != 0 || dup2(out, 1) < 0 ||
+        dup2(err, 2) < 0) {
+      _exit(126);
+    }
+    // Nothing of the test's: a FIFO's write end, held here, would keep
+    // a held run waiting for the rest of its list.
+    for (int descriptor = 3; descriptor < 1024; ++descriptor) {
+      if (gate == nullptr || (descriptor != gate[0] && descriptor != gate[1])) {
+        close(descriptor);
+      }
+    }
+    if (gate != nullptr) {
+      close(gate[1]);
+      char byte;
+      while (read(gate[0], &byte, 1) > 0) {
+      }
+      close(gate[0]);
+    }
+    execvp(argv[0], argv.data());
+    _exit(127);
+  }
+  return started;
+}
+
+ToolRun EndToEnd::finish(const StartedRun& started) {
+  ToolRun result;
+  int status = 0;
+  if (started.pid > 0 && waitpid(started.pid, &status, 0) == started.pid) {
+    if (WIFEXITED(status)) result.status = WEXITSTATUS(status);
+    if (WIFSIGNALED(status)) result.status = 128 + WTERMSIG(status);
+  }
+  result.out = read_bytes(started.out);
+  result.err = read_bytes(started.err);
+  return result;
+}
+
+std::vector<ToolRun> EndToEnd::run_together(
+    const std::vector<std::vector<std::string>>& each) const {
+  int gate[2];
+  if (pipe(gate) != 0) {
+    ADD_FAILURE() << "no pipe";
+    return {};
+  }
+  std::vector<StartedRun> started;
+  for (std::size_t run = 0; run < each.size(); ++run) {
+    started.push_back(
+        start(each[run], "together_" + std::to_string(run), {}, gate));
+  }
+  close(gate[0]);
+  close(gate[1]);  // and they go
+  std::vector<ToolRun> results;
+  for (const StartedRun& run : started) results.push_back(finish(run));
+  return results;
+}
+
 }  // namespace end_to_end

@@ -186,6 +186,27 @@ class EndToEnd : public testing::Test {
   ToolRun run_with(const ChildSetup& setup,
                    const std::vector<std::string>& arguments = {}) const;
 
+  // A run started and not yet waited for, its output going to files of
+  // its own.
+  struct StartedRun {
+    pid_t pid = -1;
+    fs::path out;
+    fs::path err;
+  };
+  // Starts the program in `folder` (the test's folder if empty) with the
+  // given arguments; `tag` names its output files. Where `gate` is a
+  // pipe's two ends, the program starts only once the pipe's write end is
+  // closed, so that runs started so start together.
+  StartedRun start(const std::vector<std::string>& arguments,
+                   const std::string& tag, const fs::path& folder = {},
+                   const int* gate = nullptr) const;
+  // Waits for a started run to end.
+  static ToolRun finish(const StartedRun& started);
+  // Runs a program for each of the argument lists, all started at once in
+  // the test's folder, and waits for them all.
+  std::vector<ToolRun> run_together(
+      const std::vector<std::vector<std::string>>& each) const;
+
   fs::path root_;
   fs::path folder_;
 };

@@ -151,35 +151,100 @@ TEST_F(EndToEnd, KeepNotesNeverRemovesAPersonsFileBesideTheIncludeFile) {
   for (const char* name : persons) EXPECT_EQ(read_bytes(at(name)), old) << name;
 }
 
-TEST_F(EndToEnd, KeepNotesRunsSideBySideNeverOverwriteEachOther) {
+// The start of the line a run prints once it has waited a second for
+// another, which names the folder.
+const std::string kWaitingStart =
+    "\r\nWaiting for another mkromcalls run in ";
+const std::string kWaitingEnd = " to finish.\r\n";
+
+TEST_F(EndToEnd, KeepNotesRunsSideBySideTakeTurns) {
   // Two folders whose romcalls.h lead to one file: while a run in the
-  // first waits for its list, a whole run in the second replaces the file.
+  // first waits for its list, a run in the second waits for the first,
+  // says so after a second, and then works from what the first wrote.
   const fs::path shared = root_ / "shared";
   const fs::path second = root_ / "second";
   fs::create_directories(shared);
   fs::create_directories(second);
-  write_bytes(shared / "romcalls.h", expected_include("keep_notes_old.h"));
+  const std::string old = expected_include("keep_notes_old.h");
+  write_bytes(shared / "romcalls.h", old);
   fs::create_symlink("../shared/romcalls.h", at("romcalls.h"));
   fs::create_symlink("../shared/romcalls.h", second / "romcalls.h");
   write_bytes(second / "exec.inc", keep_notes_list());
-  ToolRun second_run;
+  StartedRun second_run;
   const ToolRun held = run_held(
       held_list(),
       [&](pid_t) {
-        ChildSetup setup;
-        setup.folder = second;
-        second_run = run_with(setup, {"--keep-notes"});
-        // The held run's temporary file is a live run's: it stays.
-        EXPECT_EQ(names_in(shared).size(), 2u);
+        second_run = start({"--keep-notes"}, "second", second);
+        std::string said;
+        for (int tries = 0; tries < 400; ++tries) {
+          said = read_bytes(second_run.out);
+          if (said.find(kWaitingEnd) != std::string::npos) break;
+          usleep(25000);
+        }
+        EXPECT_EQ(said.rfind(kWaitingStart, 0), 0u) << said;
+        // Still waiting: it has read nothing yet.
+        EXPECT_EQ(said.find("Processing"), std::string::npos) << said;
         return true;
       },
       shared);
-  EXPECT_EQ(second_run.out, kProcessing + kKeptOneAndOne + kKeepNotesChanges);
-  EXPECT_EQ(held.status, 1);
-  EXPECT_EQ(held.out, kProcessing + kChanged);
+  const ToolRun second_result = finish(second_run);
+  std::string changes;
+  const std::string first_version =
+      kept_conversion(old, held_list(), changes);
+  EXPECT_EQ(held.status, 0);
+  EXPECT_EQ(held.out.find("ERROR"), std::string::npos) << held.out;
+  EXPECT_EQ(second_result.status, 0);
+  const std::size_t waited = second_result.out.find(kWaitingEnd);
+  ASSERT_NE(waited, std::string::npos) << second_result.out;
+  EXPECT_EQ(second_result.out.substr(waited + kWaitingEnd.size()).rfind(
+                kProcessing, 0),
+            0u)
+      << second_result.out;
+  EXPECT_EQ(second_result.out.find("ERROR"), std::string::npos);
   EXPECT_EQ(read_bytes(shared / "romcalls.h"),
-            expected_include("keep_notes_expected.h"));
+            kept_conversion(first_version, keep_notes_list(), changes));
   EXPECT_EQ(names_in(shared), std::vector<std::string>{"romcalls.h"});
+}
+
+TEST_F(EndToEnd, KeepNotesRunsStartedTogetherEndAsOneRunAlone) {
+  // A build's parallel steps start the tool at once, and a CI job's check
+  // may run beside them: none fails because of another, the file ends as
+  // one run alone leaves it, and only one run writes it.
+  const std::vector<std::string> keep = {"--keep-notes"};
+  const std::vector<std::string> check = {"--check", "-q"};
+  const std::vector<std::vector<std::string>> runs = {
+      keep, keep, check, keep, keep, check, keep, keep, keep, check};
+  write_bytes(at("exec.inc"), keep_notes_list());
+  write_bytes(at("romcalls.h"), expected_include("keep_notes_old.h"));
+  const std::vector<ToolRun> results = run_together(runs);
+  ASSERT_EQ(results.size(), runs.size());
+  std::size_t written = 0;
+  for (std::size_t run = 0; run < runs.size(); ++run) {
+    SCOPED_TRACE(run);
+    const ToolRun& result = results[run];
+    EXPECT_EQ(result.out.find("ERROR"), std::string::npos) << result.out;
+    EXPECT_EQ(result.err, "");
+    if (runs[run] == check) {
+      // Before the runs that write, or after the one that did.
+      EXPECT_TRUE(result.status == 0 || result.status == 1) << result.status;
+      continue;
+    }
+    EXPECT_EQ(result.status, 0);
+    if (result.out.find(kUpToDate) == std::string::npos) {
+      ++written;
+      EXPECT_NE(result.out.find(kKeptOneAndOne + kKeepNotesChanges),
+                std::string::npos)
+          << result.out;
+    } else {
+      EXPECT_NE(result.out.find(kUpToDate + kNothingChanged),
+                std::string::npos)
+          << result.out;
+    }
+  }
+  EXPECT_EQ(written, 1u);
+  EXPECT_EQ(read_bytes(at("romcalls.h")),
+            expected_include("keep_notes_expected.h"));
+  EXPECT_EQ(names(), kListAndInclude);
 }
 
 struct SaveCase {
@@ -243,6 +308,34 @@ TEST_F(EndToEnd, KeepNotesNeverOverwritesASaveMadeDuringTheRun) {
                               : row.after == "old"s ? old
                                                     : "";
     EXPECT_EQ(read_bytes(at("romcalls.h")), after);
+    EXPECT_EQ(names(), kListAndInclude);
+  }
+}
+
+TEST_F(EndToEnd, KeepNotesTakesASaveOfExactlyItsNewVersionForDone) {
+  // Another writer (a run that took no lock, a person's copy of the new
+  // file) made the file, during the run, into exactly what the run would
+  // write: nothing is refused, and nothing more is written.
+  const std::string old = expected_include("keep_notes_old.h");
+  for (const bool file_before : {true, false}) {
+    SCOPED_TRACE(file_before ? "over an old file" : "where there was none");
+    std::string changes;
+    std::string made;
+    if (file_before) {
+      made = kept_conversion(old, held_list(), changes);
+    } else {
+      mkromcalls::convert_in_memory(held_list(), made);
+    }
+    fs::remove(at("romcalls.h"));
+    if (file_before) write_bytes(at("romcalls.h"), old);
+    const ToolRun result = run_held(held_list(), [&](pid_t) {
+      write_bytes(at("romcalls.h"), made);
+      return true;
+    });
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out.find("ERROR"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find(kUpToDate), std::string::npos) << result.out;
+    EXPECT_EQ(read_bytes(at("romcalls.h")), made);
     EXPECT_EQ(names(), kListAndInclude);
   }
 }
