@@ -23,6 +23,13 @@ std::string plural(std::size_t count, const char* one, const char* many) {
 constexpr auto kCannotCreateStart =
     crlf("\nERROR : Could not create the new romcalls.h in ");
 constexpr auto kCannotCreateEnd = crlf(".\n\n");
+constexpr auto kNotesCopiedStart = crlf(
+    "romcalls.h held notes, and is written anew from exec.inc: the whole "
+    "file as it was is kept in ");
+constexpr std::string_view kNotesCopiedMiddle =
+    ". To get the notes back, put ";
+constexpr auto kNotesCopiedEnd = crlf(
+    " back as romcalls.h and run mkromcalls --keep-notes.\n\n");
 constexpr auto kWaitingStart =
     crlf("\nWaiting for another mkromcalls run in ");
 constexpr auto kWaitingEnd = crlf(" to finish.\n");
@@ -126,6 +133,15 @@ constexpr auto kVersionLine = platform_lines("mkromcalls " MKROMCALLS_VERSION "\
 
 std::string cannot_create_in(std::string_view folder) {
   return naming(kCannotCreateStart, folder, kCannotCreateEnd);
+}
+
+std::string notes_copied(std::string_view copy) {
+  std::string message(kNotesCopiedStart.view());
+  message += copy;
+  message += kNotesCopiedMiddle;
+  message += copy;
+  message += kNotesCopiedEnd.view();
+  return message;
 }
 
 std::string waiting_for_run(std::string_view folder) {

@@ -22,12 +22,13 @@ inline constexpr auto kCannotOpenOutput =
 inline constexpr auto kProcessing = crlf("\nProcessing...\n\n");
 
 // The plain run over a romcalls.h that holds a person's notes.
-inline constexpr auto kNotesCopied = crlf(
-    "romcalls.h held notes: the whole file as it was is kept in romcalls.h~. "
-    "mkromcalls --keep-notes keeps notes in romcalls.h.\n\n");
+
+/// "romcalls.h held notes, and is written anew ...": where the copy COPY
+/// was made, and how to get the notes back.
+std::string notes_copied(std::string_view copy);
 inline constexpr auto kNotesNotCopied = crlf(
-    "\nERROR : romcalls.h holds notes, and no copy of it could be made in "
-    "romcalls.h~, so it was left as it was. mkromcalls --keep-notes keeps "
+    "\nERROR : romcalls.h holds notes, and no copy of it could be made beside "
+    "it, so it was left as it was. mkromcalls --keep-notes keeps "
     "notes.\n\n");
 
 // What can go wrong in any conversion.

@@ -70,17 +70,23 @@ class ReplacementFile : public ByteSink {
   enum class Purpose {
     kReplace,  ///< to take the file's place
     kCompare,  ///< only to be compared with it: nothing is ever written
+    kCreate,   ///< to be a new file under a name that is free: `commit`
+               ///< never puts it in the place of a file that took the
+               ///< name meanwhile (kChanged), even in its last instant
   };
 
   /// Looks at the file `path` leads to, symbolic links followed (the file a
-  /// link points to is the one replaced; the link stays a link), takes
+  /// link points to is the one replaced; the link stays a link; to create,
+  /// `path` itself, where a link is a file like any other), takes
   /// `turns`, where given, for its folder, waiting for a run that holds it
   /// (and telling `notice`, where given, once that lasts), removes the
   /// temporary files that dead runs left beside it, and opens it for
   /// reading and notes how it stands. To compare only, it removes nothing.
   /// The right to write the file or its folder is not asked here: a file
   /// that is up to date needs none (see `not_writable`). `turns` must
-  /// outlast this file's work: the run that owns both holds the lock.
+  /// outlast this file's work: the run that owns both holds the lock. To
+  /// create, it finds kNothing where the name is free and kNotAFile where
+  /// anything has it.
   Found open(const char* path, Purpose purpose = Purpose::kReplace,
              RunLock* turns = nullptr, WaitNotice notice = nullptr);
 
@@ -175,6 +181,10 @@ class ReplacementFile : public ByteSink {
   };
 
   Outcome write_in_place();
+  // Puts the complete temporary file under the target's name where that
+  // is still free: kReplaced (or kNotDurable), kChanged where the name is
+  // taken, kWriteFailed otherwise.
+  Outcome publish_new();
   void close_current();
   // True when the folder lets this process make a file in it.
   bool folder_allows_files() const;

@@ -277,8 +277,10 @@ ReplacementFile::Found ReplacementFile::open(const char* path,
                                              Purpose purpose,
                                              RunLock* turns,
                                              WaitNotice notice) {
-  std::string target;
-  const bool followed = follow_links(path, target);
+  std::string target = path;
+  // A new file's name is its own: a link put there is a file taken.
+  const bool followed =
+      purpose == Purpose::kCreate || follow_links(path, target);
   start_over(std::move(target), "/");
   purpose_ = purpose;
   if (!followed) return Found::kNotAFile;
@@ -314,7 +316,7 @@ ReplacementFile::Found ReplacementFile::open(const char* path,
         if (live) busy = true;
         if (!live && copy_.empty()) copy_ = found;
       } else if (!live && still_named(descriptor, found) &&
-                 purpose == Purpose::kReplace) {
+                 purpose != Purpose::kCompare) {
         unlink(found.c_str());
       }
       close(descriptor);
@@ -323,6 +325,13 @@ ReplacementFile::Found ReplacementFile::open(const char* path,
   }
   if (busy) return Found::kBusy;
   if (!copy_.empty()) return Found::kCopyLeft;
+  if (purpose == Purpose::kCreate) {
+    struct stat status;
+    if (lstat(target_.c_str(), &status) == 0 || errno != ENOENT) {
+      return Found::kNotAFile;  // the name is taken, whatever by
+    }
+    return Found::kNothing;
+  }
 
   // Non-blocking, so that a FIFO of that name cannot hold the run.
   const int descriptor =
@@ -505,10 +514,12 @@ ReplacementFile::Outcome ReplacementFile::commit() {
     return Outcome::kWriteFailed;
   }
   if (!unchanged()) {
-    const bool made_meanwhile = path_holds_new_version();
+    const bool made_meanwhile =
+        purpose_ != Purpose::kCreate && path_holds_new_version();
     discard();
     return made_meanwhile ? Outcome::kUnchanged : Outcome::kChanged;
   }
+  if (purpose_ == Purpose::kCreate) return publish_new();
   if (in_place) return write_in_place();
   // Once begun, the replacement is finished before Ctrl+C ends the run:
   // the rename and the folder's sync that makes it durable.
@@ -523,6 +534,50 @@ ReplacementFile::Outcome ReplacementFile::commit() {
   close(descriptor);
   handle_ = -1;
   close_current();
+  return sync_folder(folder_) ? Outcome::kReplaced : Outcome::kNotDurable;
+}
+
+namespace {
+
+// Gives the file `from` the name `to` where no file has that name; false,
+// with errno EEXIST where one has.
+bool rename_without_replacing(const char* from, const char* to) {
+#ifdef __linux__
+  if (renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0) {
+    return true;
+  }
+  if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return false;
+#endif
+  // Where the system cannot rename so, a second name cannot take the
+  // place of another file either.
+  if (link(from, to) == 0) {
+    unlink(from);
+    return true;
+  }
+  if (errno == EEXIST) return false;
+  // A file system without hard links: the name is asked for, then taken.
+  struct stat status;
+  if (lstat(to, &status) == 0) {
+    errno = EEXIST;
+    return false;
+  }
+  return std::rename(from, to) == 0;
+}
+
+}  // namespace
+
+ReplacementFile::Outcome ReplacementFile::publish_new() {
+  const int descriptor = static_cast<int>(handle_);
+  const EndingSignalsBlocked blocked;
+  if (!rename_without_replacing(temporary_.c_str(), target_.c_str())) {
+    const bool taken = errno == EEXIST;
+    discard();
+    return taken ? Outcome::kChanged : Outcome::kWriteFailed;
+  }
+  clear_pending();
+  temporary_.clear();
+  close(descriptor);
+  handle_ = -1;
   return sync_folder(folder_) ? Outcome::kReplaced : Outcome::kNotDurable;
 }
 

@@ -205,6 +205,34 @@ TEST_F(ReplacementFileTest, AVersionThatIsTheFileStillSeesASaveMeanwhile) {
   }
 }
 
+TEST_F(ReplacementFileTest, ANewFileNeverTakesTheNameFromAnother) {
+  using Purpose = ReplacementFile::Purpose;
+  ReplacementFile created;
+  ASSERT_EQ(created.open(at("copy").c_str(), Purpose::kCreate),
+            Found::kNothing);
+  ASSERT_TRUE(created.start());
+  ASSERT_TRUE(created.write("ours\n", 5));
+  EXPECT_EQ(created.commit(), Outcome::kReplaced);
+  EXPECT_EQ(read_file(at("copy")), "ours\n");
+  // Taken before: found so, whatever has the name.
+  fs::create_symlink("nowhere", at("link"));
+  for (const char* name : {"copy", "link"}) {
+    ReplacementFile again;
+    EXPECT_EQ(again.open(at(name).c_str(), Purpose::kCreate),
+              Found::kNotAFile)
+        << name;
+  }
+  // Taken while it was written, even by the same bytes: the other file
+  // stays, and the new one goes.
+  ReplacementFile late;
+  ASSERT_EQ(late.open(at("late").c_str(), Purpose::kCreate), Found::kNothing);
+  ASSERT_TRUE(late.start());
+  ASSERT_TRUE(late.write("ours\n", 5));
+  write_file(at("late"), "ours\n");
+  EXPECT_EQ(late.commit(), Outcome::kChanged);
+  EXPECT_EQ(names(), "copy late link ");
+}
+
 TEST_F(ReplacementFileTest, ANewVersionThatSomeoneElseWroteMeanwhileIsDone) {
   // A new version that differs from the file found, and that another
   // writer put in place while it was made: nothing to refuse, and the

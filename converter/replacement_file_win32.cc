@@ -197,8 +197,10 @@ ReplacementFile::Found ReplacementFile::open(const char* path,
                                              Purpose purpose,
                                              RunLock* turns,
                                              WaitNotice notice) {
-  std::string target;
-  const bool followed = follow_links(path, target);
+  std::string target = path;
+  // A new file's name is its own: a link put there is a file taken.
+  const bool followed =
+      purpose == Purpose::kCreate || follow_links(path, target);
   start_over(std::move(target), "\\/");
   purpose_ = purpose;
   if (!followed) return Found::kNotAFile;
@@ -223,7 +225,7 @@ ReplacementFile::Found ReplacementFile::open(const char* path,
       const std::string_view name = found.cFileName;
       const std::string full = prefix_ + std::string(name);
       if (is_temporary_name(name, base_)) {
-        if (purpose == Purpose::kReplace) DeleteFileA(full.c_str());
+        if (purpose != Purpose::kCompare) DeleteFileA(full.c_str());
       } else if (is_copy_name(name, base_)) {
         const HANDLE copy = CreateFileA(full.c_str(), DELETE,
                                         FILE_SHARE_READ | FILE_SHARE_WRITE,
@@ -240,6 +242,14 @@ ReplacementFile::Found ReplacementFile::open(const char* path,
   }
   if (busy) return Found::kBusy;
   if (!copy_.empty()) return Found::kCopyLeft;
+  if (purpose == Purpose::kCreate) {
+    // The name is taken, whatever by.
+    if (GetFileAttributesA(target_.c_str()) != INVALID_FILE_ATTRIBUTES ||
+        !is_missing(GetLastError())) {
+      return Found::kNotAFile;
+    }
+    return Found::kNothing;
+  }
 
   const DWORD attributes = GetFileAttributesA(target_.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) {
@@ -415,10 +425,12 @@ ReplacementFile::Outcome ReplacementFile::commit() {
     return Outcome::kWriteFailed;
   }
   if (!unchanged()) {
-    const bool made_meanwhile = path_holds_new_version();
+    const bool made_meanwhile =
+        purpose_ != Purpose::kCreate && path_holds_new_version();
     discard();
     return made_meanwhile ? Outcome::kUnchanged : Outcome::kChanged;
   }
+  if (purpose_ == Purpose::kCreate) return publish_new();
   if (in_place) return write_in_place();
   const Guarded guarded;
   pending_handle = INVALID_HANDLE_VALUE;
@@ -432,6 +444,23 @@ ReplacementFile::Outcome ReplacementFile::commit() {
   if (!moved) DeleteFileA(temporary_.c_str());
   temporary_.clear();
   return moved ? Outcome::kReplaced : Outcome::kWriteFailed;
+}
+
+ReplacementFile::Outcome ReplacementFile::publish_new() {
+  const Guarded guarded;
+  pending_handle = INVALID_HANDLE_VALUE;
+  CloseHandle(as_handle(handle_));
+  handle_ = -1;
+  // Without MOVEFILE_REPLACE_EXISTING, a name that is taken stays taken.
+  const bool moved = MoveFileExA(temporary_.c_str(), target_.c_str(),
+                                 MOVEFILE_WRITE_THROUGH) != 0;
+  const DWORD error = moved ? ERROR_SUCCESS : GetLastError();
+  if (!moved) DeleteFileA(temporary_.c_str());
+  temporary_.clear();
+  if (moved) return Outcome::kReplaced;
+  return error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS
+             ? Outcome::kChanged
+             : Outcome::kWriteFailed;
 }
 
 ReplacementFile::Outcome ReplacementFile::write_in_place() {

@@ -243,14 +243,18 @@ namespace {
 // What became of the notes in the romcalls.h about to be written anew.
 enum class NotesGuard {
   kNoneThere,  // nothing of a person's there, or no file the tool wrote
-  kCopied,     // they were, and a copy is in romcalls.h~
+  kCopied,     // they were, and a copy is in notes_copy
   kNotCopied,  // they are, and no copy could be made: leave the file alone
 };
 
-// Keeps a copy of romcalls.h in romcalls.h~ before the plain run empties
-// it, where it holds something a person wrote. A file that cannot be read,
-// or that the tool did not write, is written anew as it always was, and
-// one that the run may not write is refused as it always was; one whose
+// The copy of the notes this run made: said after Processing..., by a
+// function that the conversion calls without arguments.
+std::string notes_copy;
+
+// Keeps a copy of romcalls.h beside it before the plain run empties it,
+// where it holds something a person wrote. A file that cannot be read, or
+// that the tool did not write, is written anew as it always was, and one
+// that the run may not write is refused as it always was; one whose
 // reading fails, or that there is no memory to read, is taken to hold
 // notes.
 NotesGuard guard_notes() {
@@ -270,16 +274,22 @@ NotesGuard guard_notes() {
   if (found == NotesFound::kNothing || found == NotesFound::kNotTheTools) {
     return NotesGuard::kNoneThere;
   }
-  return keep_copy(kIncludeFilePath, kNotesCopyPath) ? NotesGuard::kCopied
-                                                     : NotesGuard::kNotCopied;
+  std::optional<std::string> copy;
+  try {
+    copy = keep_copy(kIncludeFilePath);
+  } catch (const std::bad_alloc&) {
+  }
+  if (!copy) return NotesGuard::kNotCopied;
+  notes_copy = std::move(*copy);
+  return NotesGuard::kCopied;
 }
+
+void print_copy() { print_message(messages::notes_copied(notes_copy)); }
 
 void print_processing_and_copy() {
   print_processing();
-  print_message(messages::kNotesCopied.view());
+  print_copy();
 }
-
-void print_copy() { print_message(messages::kNotesCopied.view()); }
 
 }  // namespace
 
@@ -298,9 +308,7 @@ int run_converter(bool quiet) {
     print_message(include_file.out_of_memory()
                       ? messages::kOutOfMemory.view()
                       : messages::kCannotOpenOutput.view());
-    if (notes == NotesGuard::kCopied) {
-      print_message(messages::kNotesCopied.view());
-    }
+    if (notes == NotesGuard::kCopied) print_copy();
     return 0;
   }
 
@@ -318,7 +326,7 @@ int run_converter(bool quiet) {
   // Without the key there was no Processing... to follow.
   if (notes == NotesGuard::kCopied &&
       result.outcome != KeySearch::Outcome::kFound) {
-    print_message(messages::kNotesCopied.view());
+    print_copy();
   }
   return 0;
 }

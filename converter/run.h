@@ -20,10 +20,6 @@ class OldNotes;
 /// The two files of a run, in the current directory.
 inline constexpr char kEntryListPath[] = "exec.inc";
 inline constexpr char kIncludeFilePath[] = "romcalls.h";
-/// The copy the plain run keeps of a romcalls.h that holds notes, before it
-/// writes it anew. No run and no sweep takes it for its own: a later plain
-/// run over notes replaces it with a newer copy.
-inline constexpr char kNotesCopyPath[] = "romcalls.h~";
 
 /// What the search for the JUMP_TABLE_SIZE record found.
 struct KeySearch {
@@ -96,8 +92,8 @@ void print_processing();
 
 /// The whole run: reads exec.inc, writes romcalls.h, reports on standard
 /// output. Where romcalls.h holds a person's notes, it first keeps a copy
-/// in romcalls.h~, and where that cannot be made it leaves romcalls.h as
-/// it was. Returns the exit status, which is always 0. `quiet`: nothing is
+/// beside it (see backup_copy.h), and where that cannot be made it leaves
+/// romcalls.h as it was. Returns the exit status, which is always 0. `quiet`: nothing is
 /// printed but the ERROR messages and the line that says where a copy of
 /// notes is. Expects `guard_writes` to have been called.
 int run_converter(bool quiet = false);

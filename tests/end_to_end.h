@@ -76,12 +76,17 @@ inline const std::string kCheckChanges =
     "built again.\r\n"
     "New: 1 entry: DELTA.\r\n"
     "JUMP_TABLE_SIZE would be 2000 (is 1500).\r\n\r\n";
-inline const std::string kNotesCopied =
-    "romcalls.h held notes: the whole file as it was is kept in romcalls.h~. "
-    "mkromcalls --keep-notes keeps notes in romcalls.h.\r\n\r\n";
+/// What the plain run says of the copy `copy` it kept of notes.
+inline std::string notes_copied(const std::string& copy) {
+  return "romcalls.h held notes, and is written anew from exec.inc: the "
+         "whole file as it was is kept in " +
+         copy + ". To get the notes back, put " + copy +
+         " back as romcalls.h and run mkromcalls --keep-notes.\r\n\r\n";
+}
+inline const std::string kNotesCopied = notes_copied("romcalls.h~");
 inline const std::string kNotesNotCopied =
-    "\r\nERROR : romcalls.h holds notes, and no copy of it could be made in "
-    "romcalls.h~, so it was left as it was. mkromcalls --keep-notes keeps "
+    "\r\nERROR : romcalls.h holds notes, and no copy of it could be made "
+    "beside it, so it was left as it was. mkromcalls --keep-notes keeps "
     "notes.\r\n\r\n";
 inline const std::string kSameFile =
     "\r\nERROR : romcalls.h and exec.inc are the same file.\r\n\r\n";

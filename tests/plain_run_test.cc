@@ -232,22 +232,46 @@ TEST_F(EndToEnd, PlainRunOverNotesKeepsACopyOfTheFileFirst) {
   result = run();
   EXPECT_EQ(result.out, kProcessing);
   EXPECT_TRUE(read_bytes(at("romcalls.h~")) == notes);
-
-  // An older copy gives way to a newer one.
-  const std::string newer = notes + "; one more line of mine\r\n";
-  write_bytes(at("romcalls.h"), newer);
-  result = run();
-  EXPECT_EQ(result.out, kProcessing + kNotesCopied);
-  EXPECT_TRUE(read_bytes(at("romcalls.h~")) == newer);
+  EXPECT_EQ(names(), with_copy);
 
   // A list without its key empties romcalls.h as ever: the copy is made
   // first, and said after what went wrong.
   write_bytes(at("romcalls.h"), notes);
   write_bytes(at("exec.inc"), "ALPHA = 4\n");
   result = run();
-  EXPECT_EQ(result.out, kNoKey + kNotesCopied);
+  EXPECT_EQ(result.out, kNoKey + notes_copied("romcalls.h.~1~"));
   EXPECT_EQ(read_bytes(at("romcalls.h")), "");
+  EXPECT_TRUE(read_bytes(at("romcalls.h.~1~")) == notes);
+}
+
+TEST_F(EndToEnd, PlainRunNeverReplacesAnEarlierCopy) {
+  // Many notes are kept in the first copy; one quick note later, the plain
+  // command typed by habit makes a second copy, and the first stays.
+  const std::string notes = expected_include("keep_notes_old.h");
+  write_bytes(at("exec.inc"), keep_notes_list());
+  write_bytes(at("romcalls.h"), notes);
+  EXPECT_EQ(run().out, kProcessing + kNotesCopied);
+  const std::string quick = read_bytes(at("romcalls.h")) + "; one note\r\n";
+  write_bytes(at("romcalls.h"), quick);
+  ToolRun result = run();
+  EXPECT_EQ(result.out, kProcessing + notes_copied("romcalls.h.~1~"));
   EXPECT_TRUE(read_bytes(at("romcalls.h~")) == notes);
+  EXPECT_TRUE(read_bytes(at("romcalls.h.~1~")) == quick);
+
+  // Names taken by anything are passed over, and stay as they are: the
+  // next copy is one past the highest number there.
+  fs::create_directory(at("romcalls.h.~2~"));
+  write_bytes(at("romcalls.h.~5~"), "a person's\r\n");
+  write_bytes(at("romcalls.h"), notes);
+  result = run();
+  EXPECT_EQ(result.out, kProcessing + notes_copied("romcalls.h.~6~"));
+  EXPECT_TRUE(read_bytes(at("romcalls.h.~6~")) == notes);
+  EXPECT_EQ(read_bytes(at("romcalls.h.~5~")), "a person's\r\n");
+  EXPECT_TRUE(fs::is_directory(at("romcalls.h.~2~")));
+  EXPECT_EQ(names(), (std::vector<std::string>{
+                         "exec.inc", "romcalls.h", "romcalls.h.~1~",
+                         "romcalls.h.~2~", "romcalls.h.~5~", "romcalls.h.~6~",
+                         "romcalls.h~"}));
 }
 
 TEST_F(EndToEnd, PlainRunOverAFileWithoutNotesWritesNoCopy) {
@@ -280,30 +304,16 @@ TEST_F(EndToEnd, PlainRunOverAFileWithoutNotesWritesNoCopy) {
 }
 
 TEST_F(EndToEnd, PlainRunThatCannotKeepACopyLeavesTheNotesAlone) {
-  const std::string notes = expected_include("keep_notes_old.h");
-  write_bytes(at("exec.inc"), keep_notes_list());
-  write_bytes(at("romcalls.h"), notes);
-  // Where the copy goes stands a folder.
-  fs::create_directory(at("romcalls.h~"));
-  ToolRun result = run();
-  EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(result.out, kNotesNotCopied);
-  EXPECT_TRUE(read_bytes(at("romcalls.h")) == notes);
-  fs::remove(at("romcalls.h~"));
-  // The copy's name leads to the file itself.
-  fs::create_symlink("romcalls.h", at("romcalls.h~"));
-  result = run();
-  EXPECT_EQ(result.out, kNotesNotCopied);
-  EXPECT_TRUE(read_bytes(at("romcalls.h")) == notes);
-  fs::remove(at("romcalls.h~"));
-
   // A runner who may write the file but not its folder.
   if (const char* why = why_other_users_cannot_be_tried()) {
     GTEST_SKIP() << why;
   }
+  const std::string notes = expected_include("keep_notes_old.h");
+  write_bytes(at("exec.inc"), keep_notes_list());
+  write_bytes(at("romcalls.h"), notes);
   ASSERT_EQ(chown(at("romcalls.h").c_str(), kNobody, kNobody), 0);
   fs::permissions(folder_, fs::perms(0755));
-  result = run({}, as_user(kNobody, kNobody));
+  const ToolRun result = run({}, as_user(kNobody, kNobody));
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.out, kNotesNotCopied);
   EXPECT_TRUE(read_bytes(at("romcalls.h")) == notes);

@@ -1,0 +1,19 @@
+// The names in a folder, as the system lists them.
+#ifndef MKROMCALLS_FOLDER_NAMES_H_
+#define MKROMCALLS_FOLDER_NAMES_H_
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace mkromcalls {
+
+/// Every name in `folder` (a path; "." for the current one), in the
+/// system's order, "." and ".." left out; nothing when the folder cannot be
+/// listed.
+std::optional<std::vector<std::string>> names_in_folder(
+    const std::string& folder);
+
+}  // namespace mkromcalls
+
+#endif  // MKROMCALLS_FOLDER_NAMES_H_

@@ -1,0 +1,20 @@
+#include <dirent.h>
+
+#include "folder_names.h"
+
+namespace mkromcalls {
+
+std::optional<std::vector<std::string>> names_in_folder(
+    const std::string& folder) {
+  DIR* const listing = opendir(folder.c_str());
+  if (listing == nullptr) return std::nullopt;
+  std::vector<std::string> names;
+  while (const dirent* const entry = readdir(listing)) {
+    const std::string name = entry->d_name;
+    if (name != "." && name != "..") names.push_back(name);
+  }
+  closedir(listing);
+  return names;
+}
+
+}  // namespace mkromcalls
