@@ -10,6 +10,7 @@
 #include "change_report.h"
 #include "console.h"
 #include "file_streams.h"
+#include "line_ends.h"
 #include "messages.h"
 #include "old_notes.h"
 #include "replacement_file.h"
@@ -88,6 +89,22 @@ std::optional<std::string> read_whole(const char* path,
   }
 }
 
+// The version of romcalls.h on disk from its start, read apart from the
+// reader of its notes.
+class CurrentFromStart : public ByteSource {
+ public:
+  explicit CurrentFromStart(ReplacementFile& file) : file_(file) {}
+  std::ptrdiff_t read(char* buffer, std::size_t capacity) override {
+    const std::ptrdiff_t size = file_.read_current_at(at_, buffer, capacity);
+    if (size > 0) at_ += static_cast<std::uint64_t>(size);
+    return size;
+  }
+
+ private:
+  ReplacementFile& file_;
+  std::uint64_t at_ = 0;
+};
+
 // Says that the run waits for another one's lock.
 void print_waiting(std::string_view folder) {
   print_message(messages::waiting_for_run(folder));
@@ -151,6 +168,10 @@ class KeepingRun {
       if (!include_existed_ || include_file_.current_size() == 0) {
         old_notes_ = OldNotes::none();
       } else {
+        // The new version keeps the old one's line ends: known before its
+        // first byte is made.
+        CurrentFromStart from_start(include_file_);
+        line_ends_ = line_ends_of(from_start);
         old_notes_ = OldNotes::read(include_file_.current());
         if (old_notes_ && !ReplacementFile::kCurrentReadableAfterStart) {
           old_notes_->read_to_end();
@@ -191,9 +212,12 @@ class KeepingRun {
         new_version_ = std::make_unique<CopyingSink>(
             include_file_, include_file_.current_size());
       }
-      ByteSink& sink = diff_ ? static_cast<ByteSink&>(*new_version_)
+      ByteSink& file = diff_ ? static_cast<ByteSink&>(*new_version_)
                              : static_cast<ByteSink&>(include_file_);
-      WriteBehind writer(sink);
+      LfSink lf_only(file);
+      WriteBehind writer(line_ends_ == LineEnds::kLf
+                             ? static_cast<ByteSink&>(lf_only)
+                             : file);
       result = mkromcalls::convert(
           entry_list_, writer, check_ || quiet_ ? nullptr : print_processing,
           old_notes_.get(), &changes_);
@@ -348,6 +372,7 @@ class KeepingRun {
   ReplacementFile include_file_;
   bool include_existed_ = false;
   std::unique_ptr<OldNotes> old_notes_;
+  LineEnds line_ends_ = LineEnds::kCrLf;
   ChangeReport changes_;
   std::unique_ptr<CopyingSink> new_version_;  // with --diff
   ReplacementFile::Outcome outcome_ = ReplacementFile::Outcome::kUnchanged;

@@ -105,6 +105,12 @@ class ReplacementFile : public ByteSink {
   /// The size of the version `open` found.
   std::uint64_t current_size() const { return stamp_.size; }
 
+  /// Reads up to `size` bytes of the version on disk at `offset`, apart
+  /// from what `current` reads; how many, 0 at its end, -1 when the read
+  /// failed or there is no such version.
+  std::ptrdiff_t read_current_at(std::uint64_t offset, char* buffer,
+                                 std::size_t size);
+
   /// True while the path still leads to the version `open` found, unchanged
   /// (or, when it found nothing, still to nothing).
   bool unchanged() const;
@@ -204,10 +210,6 @@ class ReplacementFile : public ByteSink {
   // How many of the `size` bytes at `data` are the version on disk's at the
   // place where the new version stands.
   std::size_t same_bytes(const char* data, std::size_t size);
-  // Reads up to `size` bytes of the version on disk at `offset`; how many,
-  // 0 at its end, -1 when the read failed.
-  std::ptrdiff_t read_current_at(std::uint64_t offset, char* buffer,
-                                 std::size_t size);
   // Writes all `size` bytes into the temporary file; false when that fails.
   bool write_to_temporary(const char* data, std::size_t size);
   // Copies the first `size` bytes of the version on disk into the temporary

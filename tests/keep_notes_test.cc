@@ -9,11 +9,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "end_to_end_config.h"
+#include "old_files.h"
 #include "run.h"
 #include "unified_diff.h"
 
@@ -200,6 +202,50 @@ TEST_F(EndToEnd, CheckAnswersByItsExitStatusAndWritesNothing) {
   EXPECT_EQ(run({"--check"}).status, 1);
   EXPECT_EQ(run({"--keep-notes"}).status, 0);
   EXPECT_EQ(run({"--check"}).status, 0);
+}
+
+TEST_F(EndToEnd, KeepNotesKeepsAFileOfLfAloneInLf) {
+  // As git checks a shared repository out on Linux: LF alone. With the
+  // same list the file is up to date for every run; with a new one it is
+  // written anew in LF. A file with a CR anywhere gets CR LF, as ever.
+  using mkromcalls::testing_support::lf_only;
+  const std::string old = expected_include("keep_notes_old.h");
+  const std::string kept = expected_include("keep_notes_expected.h");
+  write_bytes(at("exec.inc"), keep_notes_list());
+  const std::string up_to_date =
+      "romcalls.h is up to date with exec.inc.\r\n\r\n" + kNothingChanged;
+  for (const char* arguments : {"--check", "--diff", "--keep-notes"}) {
+    SCOPED_TRACE(arguments);
+    write_bytes(at("romcalls.h"), lf_only(kept));
+    const Standing file = standing_of(at("romcalls.h"));
+    const ToolRun result = run({arguments});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, arguments == "--keep-notes"s
+                              ? kProcessing + kKeptOneAndOne + kUpToDate +
+                                    kNothingChanged
+                              : up_to_date);
+    EXPECT_TRUE(standing_of(at("romcalls.h")) == file);
+  }
+  write_bytes(at("romcalls.h"), lf_only(old));
+  EXPECT_EQ(run({"--check"}).status, 1);
+  ToolRun result = run({"--keep-notes"});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out, kProcessing + kKeptOneAndOne + kKeepNotesChanges);
+  EXPECT_TRUE(read_bytes(at("romcalls.h")) == lf_only(kept));
+  EXPECT_EQ(names(), kListAndInclude);
+
+  // One CR LF line among LF ones, or a lone CR: CR LF throughout.
+  for (const std::string& mixed :
+       {mkromcalls::testing_support::replaced(lf_only(old), "\n", "\r\n"),
+        lf_only(old) + "; mine\r"}) {
+    write_bytes(at("romcalls.h"), mixed);
+    result = run({"--keep-notes"});
+    EXPECT_EQ(result.status, 0);
+    const std::string written = read_bytes(at("romcalls.h"));
+    EXPECT_EQ(written.find("\r\n"), kept.find("\r\n"));
+    EXPECT_EQ(std::count(written.begin(), written.end(), '\r'),
+              std::count(written.begin(), written.end(), '\n'));
+  }
 }
 
 // The diff --diff prints between two versions of romcalls.h.
