@@ -46,6 +46,24 @@ void ChangeReport::sizes(std::optional<std::int32_t> old_size,
   new_size_ = new_size;
 }
 
+void ChangeReport::tool_lines_differ(std::string_view name) {
+  edited_.add(name);
+}
+
+void ChangeReport::uses_gone(std::string_view line,
+                             const std::vector<std::string>& names) {
+  if (uses_ < kNewNamesShown) {
+    use_lines_ += messages::uses_gone_line(line, names, would());
+  }
+  ++uses_;
+}
+
+void ChangeReport::differences(const Differences& differences,
+                               bool file_differs) {
+  differences_ = differences;
+  file_differs_ = file_differs;
+}
+
 bool ChangeReport::size_changed() const {
   return old_size_ && new_size_ && *old_size_ != *new_size_;
 }
@@ -56,7 +74,10 @@ bool ChangeReport::any() const {
 }
 
 std::string ChangeReport::text() const {
-  std::string text = gone_lines_ + moved_lines_ + unknown_lines_;
+  const bool entries_changed = gone_ > 0 || moved_ > 0 || added_.count > 0;
+  std::string text;
+  if (!entries_changed) text = messages::kNothingChangedLine.view();
+  text += gone_lines_ + moved_lines_ + unknown_lines_;
   if (unknown_ > kNewNamesShown) {
     text += messages::more_unknown_moves_line(unknown_ - kNewNamesShown);
   }
@@ -72,7 +93,23 @@ std::string ChangeReport::text() const {
                                      std::min(came_back_.count, kNewNamesShown),
                                      would());
   }
-  if (text.empty()) text = messages::kNothingChangedLine.view();
+  text += use_lines_;
+  if (uses_ > kNewNamesShown) {
+    text += messages::more_uses_gone_line(uses_ - kNewNamesShown, would());
+  }
+  if (!entries_changed && file_differs_) {
+    messages::WhatDiffers what;
+    what.entries = edited_.count;
+    what.entry_names = edited_.names;
+    what.entries_shown = std::min(edited_.count, kNewNamesShown);
+    what.header = differences_.header;
+    what.credit_of_another_build = differences_.credit_of_another_build;
+    what.size_line = differences_.size_line && !size_changed();
+    what.lines_retired = differences_.lines_retired;
+    what.line_ends = differences_.line_ends;
+    what.unknown_moves = unknown_ > 0;
+    text += messages::what_differs_line(what, would());
+  }
   if (size_changed()) {
     text += messages::new_size_line(*old_size_, *new_size_, would());
   }

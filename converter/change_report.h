@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace mkromcalls {
 
@@ -45,6 +46,26 @@ class ChangeReport {
             bool notes_kept);
   /// The jump-table sizes of the old file (when it told one) and the new.
   void sizes(std::optional<std::int32_t> old_size, std::int32_t new_size);
+  /// An entry at its old call number whose old block's own lines (its
+  /// separators, its equates, its empty line) were not as the tool writes
+  /// them.
+  void tool_lines_differ(std::string_view name);
+  /// A line of a person's that uses, under a prefix, entries that have
+  /// gone (`names`): the file no longer assembles until it is changed.
+  void uses_gone(std::string_view line, const std::vector<std::string>& names);
+
+  /// What else was not as the tool writes it in the old file.
+  struct Differences {
+    bool header = false;                   ///< one of the header's lines
+    bool credit_of_another_build = false;  ///< the credit line
+    bool size_line = false;                ///< the size equate
+    bool lines_retired = false;  ///< a person's lines that define symbols
+    bool line_ends = false;      ///< a mix of line ends, made CR LF
+  };
+  /// Tells what else differed; and that the new version differs from the
+  /// file (`file_differs`), which is what the report then explains where
+  /// no entry is gone, moved or new.
+  void differences(const Differences& differences, bool file_differs);
 
   /// True when an entry is gone, moved or new, or the size changed.
   bool any() const;
@@ -53,8 +74,11 @@ class ChangeReport {
   /// order they came, then for the first of those whose old blocks gave no
   /// call number, and a count of the rest; after them, where any is gone
   /// or moved, one line on what that means for programs; one line each for
-  /// the new entries, those whose notes came back and a new size; or one
-  /// line that says no entry changed. Lines end in CR LF.
+  /// the new entries and those whose notes came back; a line for each of
+  /// the first lines of a person's that use gone entries, and a count of
+  /// the rest; where no entry is gone, moved or new, one line that says so
+  /// and, where the file differs all the same, one that says what does;
+  /// then a new size. Lines end in CR LF.
   std::string text() const;
 
  private:
@@ -77,6 +101,11 @@ class ChangeReport {
   std::size_t unknown_ = 0;
   NameList added_;
   NameList came_back_;
+  NameList edited_;
+  std::string use_lines_;
+  std::size_t uses_ = 0;
+  Differences differences_;
+  bool file_differs_ = false;
   std::optional<std::int32_t> old_size_;
   std::optional<std::int32_t> new_size_;
 };

@@ -105,19 +105,109 @@ TEST(ChangeReport, WhatItMeansFollowsOnlyGoneOrMovedEntries) {
 }
 
 TEST(ChangeReport, EntriesWithoutAnOldCallNumberAreBoundedLikeTheNew) {
+  // None is gone, moved or new: that line comes first. Past ten, the rest
+  // are counted.
+  const struct {
+    int entries;
+    std::string more;
+  } rows[] = {
+      {10, ""},
+      {11, "And 1 more entry whose old block gave no call number.\r\n"},
+      {301, "And 291 more entries whose old blocks gave no call number.\r\n"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.entries);
+    ChangeReport report;
+    for (int entry = 0; entry < row.entries; ++entry) {
+      report.unknown_move("E" + std::to_string(entry),
+                          static_cast<std::uint32_t>(entry));
+    }
+    std::string expected = "No entry is gone, moved or new.\r\n";
+    for (int entry = 0; entry < 10; ++entry) {
+      expected += "E" + std::to_string(entry) + " is at _ROM_CALL_" +
+                  std::to_string(entry) +
+                  "; its old block gave no call number.\r\n";
+    }
+    EXPECT_EQ(report.text(), expected + row.more + "\r\n");
+  }
+}
+
+TEST(ChangeReport, SaysWhatDiffersWhereNoEntryIsGoneMovedOrNew) {
+  const struct {
+    const char* behaviour;
+    int edited;  // entries whose lines of the tool's differ
+    ChangeReport::Differences differences;
+    bool file_differs;
+    std::string line;  // "" for none
+  } rows[] = {
+      {"a hand-edited equate", 1, {}, true,
+       "romcalls.h would change all the same: the tool's lines of 1 entry, "
+       "E0.\r\n"},
+      {"many, and another build's credit", 12,
+       {false, true, false, false, false}, true,
+       "romcalls.h would change all the same: the tool's lines of 12 "
+       "entries, E0, E1, E2, E3, E4, E5, E6, E7, E8, E9 and 2 more; the credit "
+       "line, which another build wrote.\r\n"},
+      {"the header, the size line, retired lines, line ends", 0,
+       {true, false, true, true, true}, true,
+       "romcalls.h would change all the same: the header's own lines; the "
+       "size line; lines of yours that define the tool's symbols, made "
+       "comments; the line ends, made CR LF.\r\n"},
+      {"nothing known", 0, {}, true,
+       "romcalls.h would change all the same: lines of the tool's that "
+       "mkromcalls --diff shows.\r\n"},
+      {"the file does not differ", 3, {true, true, true, true, true}, false,
+       ""},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.behaviour);
+    ChangeReport report(ChangeReport::Mood::kWould);
+    report.sizes(100, 100);
+    for (int entry = 0; entry < row.edited; ++entry) {
+      report.tool_lines_differ("E" + std::to_string(entry));
+    }
+    report.differences(row.differences, row.file_differs);
+    EXPECT_EQ(report.text(),
+              "No entry is gone, moved or new.\r\n" + row.line + "\r\n");
+  }
+  // Where an entry is gone, moved or new, that is what changed.
+  ChangeReport moved;
+  moved.moved("M", 1, 2);
+  moved.tool_lines_differ("E");
+  moved.differences({true, true, true, true, true}, true);
+  EXPECT_EQ(moved.text().find("all the same"), std::string::npos);
+}
+
+TEST(ChangeReport, NamesTheLinesThatUseGoneEntries) {
   ChangeReport report;
-  for (int entry = 0; entry < 301; ++entry) {
-    report.unknown_move("E" + std::to_string(entry),
-                        static_cast<std::uint32_t>(entry));
+  report.gone("Entry_5", 5, false);
+  report.uses_gone("MY_ALIAS equ doorsos::Entry_5", {"Entry_5"});
+  report.uses_gone("X equ tios::A+tios::B", {"A", "B"});
+  for (int line = 0; line < 10; ++line) {
+    report.uses_gone("Y equ romfunc::C", {"C"});
   }
-  std::string expected;
-  for (int entry = 0; entry < 10; ++entry) {
-    expected += "E" + std::to_string(entry) + " is at _ROM_CALL_" +
-                (entry < 10 ? std::to_string(entry) : "") +
-                "; its old block gave no call number.\r\n";
-  }
-  expected += "And 291 more entries whose old blocks gave no call number.\r\n";
-  EXPECT_EQ(report.text(), expected + "\r\n");
+  const std::string text = report.text();
+  EXPECT_NE(text.find("Gone: Entry_5 (was _ROM_CALL_5).\r\n"
+                      "Programs that use a gone entry no longer assemble.\r\n"
+                      "Gone entry Entry_5 is used on a line of yours, so "
+                      "romcalls.h does not assemble until it is changed: "
+                      "MY_ALIAS equ doorsos::Entry_5\r\n"
+                      "Gone entries A and B are used on a line of yours, so "
+                      "romcalls.h does not assemble until it is changed: X "
+                      "equ tios::A+tios::B\r\n"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("C\r\nAnd 2 more lines of yours use gone "
+                      "entries.\r\n\r\n"),
+            std::string::npos)
+      << text;
+  ChangeReport check(ChangeReport::Mood::kWould);
+  check.uses_gone("MY_ALIAS equ doorsos::Entry_5", {"Entry_5"});
+  EXPECT_EQ(check.text(),
+            "No entry is gone, moved or new.\r\n"
+            "Gone entry Entry_5 is used on a line of yours, so romcalls.h "
+            "would not assemble until it is changed: MY_ALIAS equ "
+            "doorsos::Entry_5\r\n\r\n");
 }
 
 TEST(ChangeReport, EntriesWhoseNotesComeBackAreNamedLikeTheNew) {

@@ -4,6 +4,8 @@
 #ifndef MKROMCALLS_INCLUDE_FORMAT_H_
 #define MKROMCALLS_INCLUDE_FORMAT_H_
 
+#include <cstddef>
+#include <iterator>
 #include <string_view>
 
 #include "author_credit.h"
@@ -42,6 +44,8 @@ inline constexpr std::string_view kCreditLine = MKROMCALLS_CREDIT_LINE;
 /// The header line before the credit line but for a lone `;`.
 inline constexpr std::string_view kUseLine = MKROMCALLS_USE_LINE;
 inline constexpr std::string_view kSizeEquate = MKROMCALLS_SIZE_EQUATE;
+/// What stands between the size in decimal and in hexadecimal.
+inline constexpr std::string_view kSizeBetween = MKROMCALLS_SIZE_BETWEEN;
 inline constexpr std::string_view kFunctionStart = MKROMCALLS_FUNCTION_START;
 inline constexpr std::string_view kFunctionEnd = MKROMCALLS_FUNCTION_END;
 
@@ -77,6 +81,27 @@ inline constexpr std::string_view kHeaderLines[] = {
     MKROMCALLS_USE_LINE,
     ";",
 };
+
+/// The header's lines in order, up to the size equate, which follows them.
+inline constexpr std::string_view kHeaderFixedLines[] = {
+    MKROMCALLS_SEPARATOR_LINE,
+    MKROMCALLS_TITLE_LINE,
+    ";",
+    MKROMCALLS_SOURCE_LINE,
+    MKROMCALLS_USE_LINE,
+    ";",
+    MKROMCALLS_CREDIT_LINE,
+    MKROMCALLS_SEPARATOR_LINE,
+    "",
+};
+/// The places of some of them.
+inline constexpr std::size_t kHeaderTitle = 1;
+inline constexpr std::size_t kHeaderCredit = 6;
+inline constexpr std::size_t kHeaderClosing = 7;
+inline constexpr std::size_t kHeaderEmpty = 8;
+/// The header's lines with the size equate, which is the last.
+inline constexpr std::size_t kHeaderLineCount = std::size(kHeaderFixedLines) + 1;
+inline constexpr std::size_t kHeaderSize = kHeaderLineCount - 1;
 
 // clang-format off
 #define MKROMCALLS_LINE(text) text "\n"

@@ -137,27 +137,52 @@ bool same_but_white_space(std::string_view a, std::string_view b) {
 
 bool is_empty(std::string_view line) { return trimmed(line).empty(); }
 
-bool says(std::string_view line, std::string_view fixed,
-          std::string_view& comment) {
-  comment = {};
-  line = skip_blanks(line);
-  std::size_t at = 0;
+namespace {
+
+// Where the text that says `fixed` ends in `line`, when it says it; the
+// rest of the line must then be white space or a comment.
+std::optional<std::size_t> end_of_saying(std::string_view line,
+                                         std::string_view fixed) {
+  std::size_t at = line.size() - skip_blanks(line).size();
   for (std::size_t expected = 0; expected < fixed.size();) {
     if (is_blank(fixed[expected])) {
       // A run of white space for a run of white space.
-      if (at == line.size() || !is_blank(line[at])) return false;
+      if (at == line.size() || !is_blank(line[at])) return std::nullopt;
       while (expected < fixed.size() && is_blank(fixed[expected])) ++expected;
       while (at < line.size() && is_blank(line[at])) ++at;
       continue;
     }
-    if (at == line.size() || line[at] != fixed[expected]) return false;
+    if (at == line.size() || line[at] != fixed[expected]) return std::nullopt;
     ++at;
     ++expected;
   }
   const std::string_view rest = skip_blanks(line.substr(at));
-  if (!rest.empty() && rest.front() != ';') return false;
-  comment = trimmed(rest);
+  if (!rest.empty() && rest.front() != ';') return std::nullopt;
+  return at;
+}
+
+// The bytes from `at` to the end of `line` where they hold a comment.
+std::string_view addition_from(std::string_view line, std::size_t at) {
+  const std::string_view rest = line.substr(at);
+  return skip_blanks(rest).empty() ? std::string_view() : rest;
+}
+
+}  // namespace
+
+bool says(std::string_view line, std::string_view fixed,
+          std::string_view& comment) {
+  comment = {};
+  const std::optional<std::size_t> end = end_of_saying(line, fixed);
+  if (!end) return false;
+  comment = trimmed(line.substr(*end));
   return true;
+}
+
+std::optional<std::string_view> addition_after(std::string_view line,
+                                               std::string_view fixed) {
+  const std::optional<std::size_t> end = end_of_saying(line, fixed);
+  if (!end) return std::nullopt;
+  return addition_from(line, *end);
 }
 
 namespace {
@@ -192,7 +217,7 @@ std::optional<Equate> read_tools_own_equate_of(std::string_view line) {
     return std::nullopt;
   }
   const std::size_t value = end - format::kCallPrefix.size();
-  return Equate{kForm, name, line.substr(value), {}};
+  return Equate{kForm, name, line.substr(value), {}, {}};
 }
 
 std::optional<Equate> read_tools_own_equate(std::string_view line) {
@@ -232,6 +257,10 @@ std::optional<Equate> read_equate(std::string_view line) {
   if (!found || !is_equ(next_word(rest)) ||
       !read_value(rest, equate.value, equate.comment)) {
     return std::nullopt;
+  }
+  if (!equate.comment.empty()) {
+    equate.addition = line.substr(static_cast<std::size_t>(
+        equate.value.data() + equate.value.size() - line.data()));
   }
   return equate;
 }
@@ -276,23 +305,31 @@ std::optional<SizeEquate> read_size_equate(std::string_view line) {
   const std::string_view hexadecimal = hexadecimal_of(decimal, digits);
   SizeEquate size;
   if (!hexadecimal.empty()) size.size = signed_value_of(decimal);
-  if (!hexadecimal.empty() && comment.size() > hexadecimal.size() &&
-      comment.substr(1, hexadecimal.size()) == hexadecimal) {
-    const std::string_view after = comment.substr(1 + hexadecimal.size());
-    const std::string_view added = skip_blanks(after);
-    if (added.empty() || added.front() == ';') {
-      size.comment = added;
-      return size;
-    }
-    // A note written after the size without a `;` of its own is the
-    // person's: it keeps its words, not the size it stood beside.
-    if (is_blank(after.front())) {
-      size.comment = ";";
-      size.comment += after;
-      return size;
+  // Everything after the value, as it stands; the value may run into the
+  // comment (`300;12c`).
+  const std::size_t after_value = static_cast<std::size_t>(
+      decimal.data() + decimal.size() - line.data());
+  const std::string_view after = line.substr(after_value);
+  const std::string_view own = skip_blanks(after);
+  std::string_view addition = addition_from(line, after_value);
+  if (!hexadecimal.empty() && own.size() > hexadecimal.size() &&
+      own.front() == ';' && own.substr(1, hexadecimal.size()) == hexadecimal) {
+    const std::size_t end_of_own = static_cast<std::size_t>(
+        own.data() + 1 + hexadecimal.size() - line.data());
+    // `;12cd` is no `;12c`: the tool's comment ends at a blank or a `;`.
+    if (end_of_own == line.size() || is_blank(line[end_of_own]) ||
+        line[end_of_own] == ';') {
+      addition = line.substr(end_of_own);
+      if (skip_blanks(addition).empty()) addition = {};
+      std::string own_line(format::kSizeEquate);
+      own_line += decimal;
+      own_line += format::kSizeBetween;
+      own_line += hexadecimal;
+      size.as_written = line.substr(0, end_of_own) == own_line &&
+                        decimal == std::to_string(*size.size);
     }
   }
-  size.comment = comment;
+  size.addition = addition;
   return size;
 }
 
@@ -352,6 +389,62 @@ bool defines_tool_symbol(std::string_view line) {
   return false;
 }
 
+namespace {
+
+// True for the bytes a name may hold where the assembler reads it in an
+// expression: those of identifiers, and any byte past ASCII.
+bool is_name_byte(char byte) {
+  const auto code = static_cast<unsigned char>(byte);
+  return (code >= 'a' && code <= 'z') || (code >= 'A' && code <= 'Z') ||
+         (code >= '0' && code <= '9') || code == '_' || code == '.' ||
+         code == '$' || code == '@' || code == '?' || code >= 0x80;
+}
+
+}  // namespace
+
+std::vector<std::string_view> names_used(std::string_view line) {
+  std::vector<std::string_view> names;
+  const std::string_view code = line.substr(0, line.find(';'));
+  for (std::size_t at = 0; at < code.size(); ++at) {
+    // A prefix begins a word: not within another name.
+    if (at > 0 && is_name_byte(code[at - 1])) continue;
+    for (const format::EquateForm& form : format::kEquateForms) {
+      if (code.substr(at, form.prefix.size()) != form.prefix) continue;
+      std::size_t end = at + form.prefix.size();
+      while (end < code.size() && is_name_byte(code[end])) ++end;
+      if (end > at + form.prefix.size()) {
+        names.push_back(code.substr(at + form.prefix.size(),
+                                    end - at - form.prefix.size()));
+      }
+      at = end - 1;
+      break;
+    }
+  }
+  return names;
+}
+
+bool is_exact_template(std::string_view notes, std::string_view name) {
+  constexpr std::string_view kStart = format::kFunctionStart;
+  constexpr std::string_view kEnd = format::kFunctionEnd;
+  if (notes.size() < kStart.size() + name.size() + kEnd.size() + 2 ||
+      notes.substr(0, kStart.size()) != kStart ||
+      notes.substr(kStart.size(), name.size()) != name ||
+      notes.substr(kStart.size() + name.size(), kEnd.size()) != kEnd ||
+      notes.substr(kStart.size() + name.size() + kEnd.size(), 2) != "\r\n") {
+    return false;
+  }
+  std::string_view rest =
+      notes.substr(kStart.size() + name.size() + kEnd.size() + 2);
+  for (const std::string_view line : format::kNoteTemplateTail) {
+    if (rest.substr(0, line.size()) != line ||
+        rest.substr(line.size(), 2) != "\r\n") {
+      return false;
+    }
+    rest.remove_prefix(line.size() + 2);
+  }
+  return rest.empty();
+}
+
 bool is_separator(std::string_view line, std::string_view& comment) {
   if (line == format::kSeparatorLine) {
     comment = {};
@@ -360,6 +453,12 @@ bool is_separator(std::string_view line, std::string_view& comment) {
   // White space and a comment only make it longer.
   return line.size() > format::kSeparatorLine.size() &&
          says(line, format::kSeparatorLine, comment);
+}
+
+std::optional<std::string_view> separator_addition(std::string_view line) {
+  if (line == format::kSeparatorLine) return std::string_view();
+  if (line.size() <= format::kSeparatorLine.size()) return std::nullopt;
+  return addition_after(line, format::kSeparatorLine);
 }
 
 bool is_separator(std::string_view line) {

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "include_format.h"
 
@@ -45,6 +46,13 @@ inline std::string_view take_line(std::string_view& text) {
 bool says(std::string_view line, std::string_view fixed,
           std::string_view& comment);
 
+/// What a person added to a line of the tool's that says `fixed`: the bytes
+/// after its text, as they stand (the white space before the `;` comment
+/// and after it included), or empty when only white space follows; nothing
+/// when `line` does not say `fixed`.
+std::optional<std::string_view> addition_after(std::string_view line,
+                                               std::string_view fixed);
+
 /// One of an entry's three equates, as the tool writes them and as a
 /// person may have changed them.
 struct Equate {
@@ -52,6 +60,9 @@ struct Equate {
   std::string_view name;     ///< the entry's name, after the prefix
   std::string_view value;    ///< what it is set to, up to any comment
   std::string_view comment;  ///< from its `;`, trimmed; empty when none
+  /// The bytes after the value as they stand, white space before the `;`
+  /// included, where there is a comment; empty when none.
+  std::string_view addition;
 };
 
 /// The equate `line` is: a name under one of the three prefixes, `equ` in
@@ -68,10 +79,12 @@ struct SizeEquate {
   /// The size, when the equate's value is a number the tool could have
   /// written.
   std::optional<std::int32_t> size;
-  /// What a person added to the comment, as a comment of its own, from its
-  /// `;` (one is put before a note written straight after the size in
-  /// hexadecimal); empty when nothing.
-  std::string comment;
+  /// What a person added to the line, as it stands: after the tool's own
+  /// comment (a `;` and the size in hexadecimal) where that is there,
+  /// otherwise after the value, white space included; empty when nothing.
+  std::string_view addition;
+  /// The line is the one the tool writes for `size`, but for `addition`.
+  bool as_written = false;
 };
 
 /// The size equate `line` is; nothing when it is none.
@@ -84,6 +97,9 @@ std::optional<std::string_view> function_name(std::string_view line);
 /// True when `line` is the separator line, perhaps followed by a comment,
 /// which goes into `comment` (empty when there is none).
 bool is_separator(std::string_view line, std::string_view& comment);
+/// What a person added to a separator line (see `addition_after`); nothing
+/// when `line` is none.
+std::optional<std::string_view> separator_addition(std::string_view line);
 /// The same, when the comment does not matter.
 bool is_separator(std::string_view line);
 
@@ -108,6 +124,15 @@ bool is_credit_form(std::string_view line);
 /// `;` on is a comment), defines one of the tool's symbols:
 /// JUMP_TABLE_SIZE, or any name under one of the three prefixes.
 bool defines_tool_symbol(std::string_view line);
+
+/// The entry names that `line`, read as the assembler reads it, uses under
+/// one of the three prefixes (`MY equ doorsos::Name+4` uses Name), in
+/// order; none in a comment.
+std::vector<std::string_view> names_used(std::string_view line);
+
+/// True when the CR LF lines `notes` are, byte for byte, the ones the tool
+/// writes for `name` to be filled in.
+bool is_exact_template(std::string_view notes, std::string_view name);
 
 // Most lines asked about are as the tool wrote them, or filled in: those
 // are told here, in the caller, before the slower reading by meaning.

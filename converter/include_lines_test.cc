@@ -135,34 +135,40 @@ TEST(IncludeLines, ACreditLineIsToldByItsForm) {
   }
 }
 
-TEST(IncludeLines, TheSizeEquateKeepsOnlyAPersonsComment) {
+TEST(IncludeLines, TheSizeEquateKeepsWhatAPersonAddedAsItStands) {
   const struct {
     std::string line;
     bool size;
-    std::string comment;
+    std::string addition;
+    bool as_written;
   } cases[] = {
-      {"JUMP_TABLE_SIZE\tequ\t300\t\t;12c", true, ""},
-      {"JUMP_TABLE_SIZE\tequ\t-2\t\t;fffffffe", true, ""},
-      {"JUMP_TABLE_SIZE  EQU  300 ;12c  ", true, ""},
-      {"JUMP_TABLE_SIZE\tequ\t-1\t\t;ffffffff", true, ""},
-      {"JUMP_TABLE_SIZE\tequ\t300", true, ""},
-      {"JUMP_TABLE_SIZE\tequ\t300\t\t;12c ; ROM 2.09", true, "; ROM 2.09"},
-      {"JUMP_TABLE_SIZE\tequ\t300\t\t; ROM 2.09", true, "; ROM 2.09"},
+      {"JUMP_TABLE_SIZE\tequ\t300\t\t;12c", true, "", true},
+      {"JUMP_TABLE_SIZE\tequ\t-2\t\t;fffffffe", true, "", true},
+      {"JUMP_TABLE_SIZE  EQU  300 ;12c  ", true, "", false},
+      {"JUMP_TABLE_SIZE\tequ\t-1\t\t;ffffffff", true, "", true},
+      {"JUMP_TABLE_SIZE\tequ\t0300\t\t;12c", true, "", false},
+      {"JUMP_TABLE_SIZE\tequ\t300", true, "", false},
+      {"JUMP_TABLE_SIZE\tequ\t300\t\t;12c ; ROM 2.09", true, " ; ROM 2.09",
+       true},
+      {"JUMP_TABLE_SIZE\tequ\t300\t\t; ROM 2.09", true, "\t\t; ROM 2.09",
+       false},
       {"JUMP_TABLE_SIZE\tequ\t300\t\t;12c size from ROM 2.09", true,
-       "; size from ROM 2.09"},
-      {"JUMP_TABLE_SIZE\tequ\t300\t\t;12c\tsize", true, ";\tsize"},
-      {"JUMP_TABLE_SIZE\tequ\t300\t\t;12cd", true, ";12cd"},
-      {"JUMP_TABLE_SIZE\tequ\tX\t\t;12c", true, ";12c"},
-      {"JUMP_TABLE_SIZE equ", false, ""},
-      {"JUMP_TABLE_SIZE = 300", false, ""},
-      {"; JUMP_TABLE_SIZE equ 300", false, ""},
+       " size from ROM 2.09", true},
+      {"JUMP_TABLE_SIZE\tequ\t300\t\t;12c\tsize", true, "\tsize", true},
+      {"JUMP_TABLE_SIZE\tequ\t300\t\t;12c;mine", true, ";mine", true},
+      {"JUMP_TABLE_SIZE\tequ\t300\t\t;12cd", true, "\t\t;12cd", false},
+      {"JUMP_TABLE_SIZE\tequ\tX\t\t;12c", true, "\t\t;12c", false},
+      {"JUMP_TABLE_SIZE equ", false, "", false},
+      {"JUMP_TABLE_SIZE = 300", false, "", false},
+      {"; JUMP_TABLE_SIZE equ 300", false, "", false},
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.line);
     const std::optional<SizeEquate> size = read_size_equate(row.line);
     ASSERT_EQ(size.has_value(), row.size);
     if (size) {
-      EXPECT_EQ(size->comment, row.comment);
+      EXPECT_EQ(size->addition, row.addition);
+      EXPECT_EQ(size->as_written, row.as_written);
     }
   }
   // The size itself, where the value is a number the tool writes.

@@ -201,29 +201,61 @@ void write_entry(BlockWriter& out, const EntryName& entry_name,
 
 namespace {
 
-// Writes the three equates with a person's comments after them, one piece
-// at a time: a comment may be longer than any room reserved.
-void put_equates_with_comments(BlockWriter& out, std::string_view name,
-                               std::string_view call,
-                               const EquateComments& comments) {
+// Writes the three equates with what a person added in and around them,
+// one piece at a time: an addition may be longer than any room reserved.
+void put_equates_with_additions(BlockWriter& out, std::string_view name,
+                                std::string_view call,
+                                const BlockAdditions& additions) {
   const std::string_view starts[] = {kEquatesStart.view(), kTiosPrefix.view(),
                                      kRomfuncPrefix.view()};
   const std::string_view rests[] = {kDoorsosEquate.view(), kTiosEquate.view(),
                                     kRomfuncEquate.view()};
-  for (std::size_t form = 0; form < comments.size(); ++form) {
-    out.put(starts[form]);
+  // The closing separator, what followed its text and the lines after it
+  // come before the first equate's prefix.
+  constexpr std::size_t kSeparatorSize = include_format::kSeparatorLine.size();
+  out.put(starts[0].substr(0, kSeparatorSize));
+  out.put(additions.closing);
+  out.put(kLineEnd.view());
+  out.put(additions.after_closing);
+  for (std::size_t form = 0; form < additions.equates.size(); ++form) {
+    // Each prefix after the line end of the line before.
+    out.put(form == 0 ? starts[0].substr(kSeparatorSize + kLineEnd.size)
+                      : starts[form].substr(kLineEnd.size));
     out.put(name);
     out.put(rests[form]);
     out.put(call);
-    if (!comments[form].empty()) {
-      out.put(include_format::kCommentGap);
-      out.put(comments[form]);
+    out.put(additions.equates[form]);
+    if (form + 1 < additions.equates.size()) {
+      out.put(kLineEnd.view());
+      out.put(additions.after_equate[form]);
     }
   }
   out.put(kEquatesEnd.view());
+  out.put(additions.after_equate.back());
 }
 
 }  // namespace
+
+void write_header_up_to_size(BlockWriter& out, std::int32_t jump_table_size,
+                             const HeaderAdditions& additions) {
+  namespace format = include_format;
+  for (std::size_t line = 0; line < std::size(format::kHeaderFixedLines);
+       ++line) {
+    out.put(format::kHeaderFixedLines[line]);
+    out.put(additions.after_text[line]);
+    out.put(kLineEnd.view());
+    write_text(out, additions.lines_after[line]);
+  }
+  NumberText decimal_text;
+  NumberText hex_text;
+  out.put(format::kSizeEquate);
+  out.put(format_decimal(jump_table_size, decimal_text));
+  out.put(format::kSizeBetween);
+  out.put(format_hex(static_cast<std::uint32_t>(jump_table_size),
+                     kLowerHexDigits, hex_text));
+  out.put(additions.after_text[format::kHeaderSize]);
+  out.put(kLineEnd.view());
+}
 
 void write_entry(BlockWriter& out, const EntryName& entry_name,
                  std::uint32_t call_number, const EntryNotes& notes) {
@@ -231,20 +263,26 @@ void write_entry(BlockWriter& out, const EntryName& entry_name,
   const std::string_view call =
       format_hex(call_number, kUpperHexDigits, hex_text);
   const std::string_view name = entry_name.view();
-  const bool commented =
-      std::any_of(notes.comments.begin(), notes.comments.end(),
-                  [](std::string_view comment) { return !comment.empty(); });
-  if (notes.lines) {
-    out.put(kSeparatorLine.view());
-    out.put(*notes.lines);
+  if (notes.lines || notes.additions != nullptr) {
+    out.put(include_format::kSeparatorLine);
+    if (notes.additions != nullptr) out.put(notes.additions->opening);
+    out.put(kLineEnd.view());
+    if (notes.lines) {
+      out.put(*notes.lines);
+    } else {
+      char* at = out.reserve();
+      at = copy(at, kEntryStart.view().substr(kSeparatorLine.size));
+      at = copy(at, name);
+      out.commit(copy(at, kEntryAfterCommentName.view()));
+    }
   } else {
     char* at = out.reserve();
     at = copy(at, kEntryStart.view());
     at = copy(at, name);
     out.commit(copy(at, kEntryAfterCommentName.view()));
   }
-  if (commented) {
-    put_equates_with_comments(out, name, call, notes.comments);
+  if (notes.additions != nullptr) {
+    put_equates_with_additions(out, name, call, *notes.additions);
   } else {
     out.commit(put_equates(out.reserve(), name, call, kEquatesEnd.view()));
   }
@@ -266,6 +304,10 @@ void write_kept_notes(BlockWriter& out, const TextPieces& text,
     out.put(include_format::kKeptNotesName);
     out.put(notes.name);
     out.put(kLineEnd.view());
+    if (notes.marked) {
+      out.put(notes.lines);
+      continue;
+    }
     std::string_view lines = notes.lines;
     while (!lines.empty()) {
       // Each line with its line end; a last one without is taken whole.

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "entry_name.h"
+#include "include_format.h"
 
 namespace mkromcalls {
 
@@ -139,9 +140,38 @@ void write_entry(BlockWriter& out, const EntryName& name,
 /// in CR LF, as they are written.
 using TextPieces = std::vector<std::string_view>;
 
-/// What a person wrote on an entry's three equate lines, in the order of
-/// include_format::kEquateForms: each a comment from its `;`, or empty.
-using EquateComments = std::array<std::string_view, 3>;
+/// What a person added after the text of each of an entry's three equate
+/// lines, in the order of include_format::kEquateForms: the line's bytes
+/// after its value as they stood, or empty.
+using EquateAdditions = std::array<std::string_view, 3>;
+
+/// What a person added in and around an entry block's own lines, kept
+/// where it stood when the block is written anew: the bytes after a line's
+/// text as they stood (white space before a `;` comment included), and
+/// whole lines of theirs, CR LF lines.
+struct BlockAdditions {
+  std::string_view opening;  ///< after the opening separator's text
+  std::string_view closing;  ///< after the closing separator's text
+  EquateAdditions equates;   ///< after each equate's value
+  /// Lines between the closing separator and the first equate.
+  std::string_view after_closing;
+  /// Lines after each equate, in the order of kEquateForms, before the
+  /// next; those after the last equate are the block's text right after.
+  std::array<std::string_view, 3> after_equate;
+};
+
+/// What a person added to the header: after the text of each of its lines
+/// (include_format::kHeaderFixedLines, then the size equate), and lines of
+/// theirs after each of them but the size equate.
+struct HeaderAdditions {
+  std::array<std::string_view, include_format::kHeaderLineCount> after_text;
+  std::array<TextPieces, include_format::kHeaderLineCount - 1> lines_after;
+};
+
+/// Appends the header as `write_header_up_to_size` does, with what a
+/// person added to it in its places.
+void write_header_up_to_size(BlockWriter& out, std::int32_t jump_table_size,
+                             const HeaderAdditions& additions);
 
 /// What a new entry block carries over from an older file.
 struct EntryNotes {
@@ -149,8 +179,8 @@ struct EntryNotes {
   /// (whole lines ending in CR LF), in place of the lines to fill in; none
   /// for the fresh template.
   std::optional<std::string_view> lines;
-  /// A comment for each equate line, written after it; none hold a line end.
-  EquateComments comments;
+  /// What a person added in and around the block's own lines, or null.
+  const BlockAdditions* additions = nullptr;
 };
 
 /// Appends one entry block with what it carries over from an older file,
@@ -166,11 +196,15 @@ void write_text(BlockWriter& out, const TextPieces& text);
 struct KeptNotes {
   std::string_view name;
   std::string_view lines;  ///< whole lines ending in CR LF
+  /// The lines stand as they stood in the kept section, marks and all;
+  /// otherwise each gets its mark.
+  bool marked = false;
 };
 
 /// Appends the closing section of comment lines: its heading, the lines
 /// `text` that a person added there, and `kept`, each set under its name
-/// and each of its lines behind a mark; nothing when both are empty.
+/// and each of its lines behind a mark where it has none yet; nothing when
+/// both are empty.
 void write_kept_notes(BlockWriter& out, const TextPieces& text,
                       const std::vector<KeptNotes>& kept);
 

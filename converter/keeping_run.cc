@@ -285,6 +285,19 @@ class KeepingRun {
   // Says what the new version kept, or whether romcalls.h is up to date,
   // and what the new list changed.
   void report() {
+    const OldNotes::Differences found = old_notes_->differences();
+    ChangeReport::Differences differences;
+    differences.header = found.header;
+    differences.credit_of_another_build = found.credit_of_another_build;
+    differences.size_line = found.size_line;
+    differences.lines_retired = found.lines_retired;
+    differences.line_ends =
+        found.other_line_ends && line_ends_ == LineEnds::kCrLf;
+    changes_.differences(
+        differences,
+        include_existed_ &&
+            (check_ ? !include_file_.up_to_date()
+                    : outcome_ != ReplacementFile::Outcome::kUnchanged));
     if (check_) {
       const bool up_to_date = include_file_.up_to_date();
       say(up_to_date         ? messages::kCheckUpToDate.view()

@@ -38,7 +38,13 @@ class LineCutter {
   std::string_view bytes(std::string_view bytes) {
     const char* at = bytes.data();
     const char* const end = at + bytes.size();
-    if (after_carriage_return_ && at < end && *at == '\n') ++at;
+    if (after_carriage_return_ && at < end) {
+      if (*at == '\n') {
+        ++at;
+      } else {
+        other_line_ends_ = true;
+      }
+    }
     after_carriage_return_ = false;
     while (!taker_.has_enough()) {
       if (!first_ && carried_.empty()) {
@@ -63,7 +69,11 @@ class LineCutter {
           after_carriage_return_ = true;
         } else if (*at == '\n') {
           ++at;
+        } else {
+          other_line_ends_ = true;
         }
+      } else {
+        other_line_ends_ = true;
       }
     }
     return {at, static_cast<std::size_t>(end - at)};
@@ -85,6 +95,10 @@ class LineCutter {
   /// at all, or only the marks (a byte-order mark, an end-of-file byte).
   bool cut_nothing() const { return first_; }
 
+  /// True once a line has ended otherwise than in CR LF: in LF alone, or
+  /// in a CR alone.
+  bool other_line_ends() const { return other_line_ends_; }
+
  private:
   void line(std::string_view line) {
     if (first_) [[unlikely]] {
@@ -100,6 +114,7 @@ class LineCutter {
   std::string carried_;
   bool first_ = true;
   bool after_carriage_return_ = false;
+  bool other_line_ends_ = false;
 };
 
 }  // namespace mkromcalls

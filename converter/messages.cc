@@ -296,4 +296,68 @@ std::string new_size_line(std::int32_t old_size, std::int32_t new_size,
   return line;
 }
 
+std::string uses_gone_line(std::string_view line,
+                           const std::vector<std::string>& names,
+                           bool would) {
+  std::string text = names.size() == 1 ? "Gone entry " : "Gone entries ";
+  for (std::size_t at = 0; at < names.size(); ++at) {
+    if (at > 0) text += at + 1 == names.size() ? " and " : ", ";
+    text += names[at];
+  }
+  text += names.size() == 1 ? " is" : " are";
+  text += would ? " used on a line of yours, so romcalls.h would not "
+                  "assemble until it is changed: "
+                : " used on a line of yours, so romcalls.h does not assemble "
+                  "until it is changed: ";
+  text += echoed(line);
+  text += kLineEnd;
+  return text;
+}
+
+std::string more_uses_gone_line(std::size_t count, bool would) {
+  std::string line = "And " + std::to_string(count) + " more " +
+                     (count == 1 ? "line" : "lines") + " of yours " +
+                     (would ? "would use" : (count == 1 ? "uses" : "use")) +
+                     " gone entries.";
+  line += kLineEnd;
+  return line;
+}
+
+std::string what_differs_line(const WhatDiffers& what, bool would) {
+  std::vector<std::string> parts;
+  if (what.entries > 0) {
+    std::string part = "the tool's lines of " +
+                       plural(what.entries, "entry", "entries") + ", ";
+    part += what.entry_names;
+    if (what.entries > what.entries_shown) {
+      part += " and " + std::to_string(what.entries - what.entries_shown) +
+              " more";
+    }
+    parts.push_back(part);
+  }
+  if (what.credit_of_another_build) {
+    parts.emplace_back("the credit line, which another build wrote");
+  }
+  if (what.header) parts.emplace_back("the header's own lines");
+  if (what.size_line) parts.emplace_back("the size line");
+  if (what.lines_retired) {
+    parts.emplace_back(
+        "lines of yours that define the tool's symbols, made comments");
+  }
+  if (what.line_ends) parts.emplace_back("the line ends, made CR LF");
+  if (parts.empty() && !what.unknown_moves) {
+    parts.emplace_back("lines of the tool's that mkromcalls --diff shows");
+  }
+  if (parts.empty()) return {};
+  std::string line = would ? "romcalls.h would change all the same: "
+                           : "romcalls.h changed all the same: ";
+  for (std::size_t at = 0; at < parts.size(); ++at) {
+    if (at > 0) line += "; ";
+    line += parts[at];
+  }
+  line += ".";
+  line += kLineEnd;
+  return line;
+}
+
 }  // namespace mkromcalls::messages

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "crlf.h"
 
@@ -161,6 +162,31 @@ std::string new_entries_line(std::size_t count, std::string_view names,
 /// "JUMP_TABLE_SIZE is now NEW (was OLD)." ("would be NEW (is OLD)")
 std::string new_size_line(std::int32_t old_size, std::int32_t new_size,
                           bool would = false);
+/// A line of a person's that uses gone entries `names`: "Gone entry NAME is
+/// used on a line of yours, so romcalls.h does not assemble until it is
+/// changed: LINE"
+std::string uses_gone_line(std::string_view line,
+                           const std::vector<std::string>& names,
+                           bool would = false);
+/// "And N more lines of yours use gone entries."
+std::string more_uses_gone_line(std::size_t count, bool would = false);
+
+/// What differs in a file where no entry is gone, moved or new.
+struct WhatDiffers {
+  std::size_t entries = 0;  ///< whose lines of the tool's differ
+  std::string_view entry_names;
+  std::size_t entries_shown = 0;
+  bool header = false;
+  bool credit_of_another_build = false;
+  bool size_line = false;
+  bool lines_retired = false;
+  bool line_ends = false;
+  bool unknown_moves = false;  ///< blocks that gave no call number, told
+};
+/// "romcalls.h changes all the same: ..." ("would change"): what differs,
+/// in one line.
+std::string what_differs_line(const WhatDiffers& what, bool would = false);
+
 inline constexpr auto kNothingChangedLine =
     crlf("No entry is gone, moved or new.\n");
 inline constexpr auto kReportEnd = crlf("\n");

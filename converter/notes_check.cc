@@ -11,15 +11,37 @@ namespace mkromcalls {
 namespace {
 
 // A person's text that is more than blank lines.
+bool holds_words(std::string_view text) {
+  return text.find_first_not_of(" \t\r\n") != std::string_view::npos;
+}
 bool holds_words(const TextPieces& pieces) {
-  return std::any_of(pieces.begin(), pieces.end(), [](std::string_view text) {
-    return text.find_first_not_of(" \t\r\n") != std::string_view::npos;
-  });
+  return std::any_of(pieces.begin(), pieces.end(),
+                     [](std::string_view text) { return holds_words(text); });
+}
+
+// What a person added to the tool's lines, more than blank lines: every
+// addition after a line's text holds a comment.
+bool holds_words(const BlockAdditions& additions) {
+  return !additions.opening.empty() || !additions.closing.empty() ||
+         std::any_of(additions.equates.begin(), additions.equates.end(),
+                     [](std::string_view text) { return !text.empty(); }) ||
+         holds_words(additions.after_closing) ||
+         std::any_of(additions.after_equate.begin(),
+                     additions.after_equate.end(),
+                     [](std::string_view text) { return holds_words(text); });
+}
+bool holds_words(const HeaderAdditions& header) {
+  return std::any_of(header.after_text.begin(), header.after_text.end(),
+                     [](std::string_view text) { return !text.empty(); }) ||
+         std::any_of(header.lines_after.begin(), header.lines_after.end(),
+                     [](const TextPieces& text) { return holds_words(text); });
 }
 
 bool holds_persons(const OldFileParts::Block& block,
                    const OldFileParts& parts) {
-  return block.has_notes || block.comments != OldFileParts::kNone ||
+  return block.has_notes ||
+         (block.additions != OldFileParts::kNone &&
+          holds_words(parts.additions[block.additions])) ||
          (block.text_after != OldFileParts::kNone &&
           holds_words(parts.texts[block.text_after]));
 }
@@ -40,6 +62,7 @@ NotesFound look_for_notes(ByteSource& source) {
     if (reader.foreign()) return NotesFound::kNotTheTools;
     // Whole once the first block has been read.
     if (wanted == 1 && (holds_words(parts.text_before_header) ||
+                        holds_words(parts.header) ||
                         holds_words(parts.text_before_blocks))) {
       return NotesFound::kSome;
     }

@@ -3,12 +3,17 @@
 #include <array>
 #include <cstring>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "include_format.h"
 #include "include_lines.h"
 #include "line_cutter.h"
+#include "old_header_reader.h"
+#include "old_kept_section_reader.h"
+#include "persons_lines.h"
 
 namespace mkromcalls {
 
@@ -21,36 +26,70 @@ constexpr std::size_t kLineEndSize = 2;  // CR LF
 
 }  // namespace
 
-// Takes the old file a line at a time and sorts each into the header (left
-// behind, but for what a person added to it), a block, text between
-// blocks, or the kept section.
+namespace {
+
+// The tool's own text of the equate of `form` for `name` at `call_number`.
+std::string equate_as_written(std::size_t form, std::string_view name,
+                              std::uint32_t call_number) {
+  std::string text(format::kEquateForms[form].prefix);
+  text += name;
+  text += format::kEquateForms[form].pad;
+  text += format::kEquateValue;
+  char digits[8];
+  std::size_t start = sizeof digits;
+  do {
+    digits[--start] = "0123456789ABCDEF"[call_number & 0xFu];
+    call_number >>= 4;
+  } while (call_number != 0);
+  text.append(digits + start, sizeof digits - start);
+  return text;
+}
+
+// True when `line` is the separator line as the tool writes it, but for
+// `addition` after it.
+bool separator_as_written(std::string_view line, std::string_view addition) {
+  return line.size() == format::kSeparatorLine.size() + addition.size() &&
+         line.substr(0, format::kSeparatorLine.size()) ==
+             format::kSeparatorLine;
+}
+
+}  // namespace
+
+// Takes the old file a line at a time and sorts each into its parts: the
+// header, a block, text between blocks, or the kept section, the first and
+// the last in rooms of their own.
 class OldFileReader::LineSorter {
  public:
   LineSorter(OldFileParts& parts, NotesArena& arena)
-      : parts_(parts), arena_(arena) {
-    // What a person added to the header goes first, before the text after
-    // the header: both stand after the new header.
-    start_text(kTextBeforeBlocks);
+      : parts_(parts),
+        arena_(arena),
+        persons_lines_(parts),
+        header_(parts, arena, persons_lines_),
+        section_(parts, arena, persons_lines_) {
+    // The lines before the header are the first piece.
+    arena_.open();
   }
 
   void line(std::string_view line) {
     switch (state_) {
-      case State::kBeforeHeader:
-        before_header(line);
-        break;
-      case State::kTitle:
-        title(line);
-        break;
       case State::kHeader:
-        header(line);
+        switch (header_.line(line)) {
+          case OldHeaderReader::Step::kMore:
+            break;
+          case OldHeaderReader::Step::kDone:
+            state_ = State::kAfterSize;
+            break;
+          case OldHeaderReader::Step::kForeign:
+            state_ = State::kForeign;
+            break;
+        }
         break;
       case State::kAfterSize:
         // The header's own empty line closes it; a line of a person's in
         // its place stands right after the size equate.
         state_ = State::kOutside;
         if (!lines::is_empty(line)) {
-          parts_.text_before_blocks_right_after =
-              arena_.open_size() == 0 && parts_.text_before_blocks.empty();
+          parts_.text_before_blocks_right_after = true;
           outside(line);
         }
         break;
@@ -67,7 +106,7 @@ class OldFileReader::LineSorter {
         equates(line);
         break;
       case State::kSection:
-        section(line);
+        section_.line(line);
         break;
       case State::kForeign:
         break;
@@ -103,9 +142,10 @@ class OldFileReader::LineSorter {
 
   /// Closes what is open; false when the file is not the tool's.
   bool finish() {
+    // Lines held to see whether more of a block follows: none does.
+    if (state_ == State::kSecondSeparator) read_after_closing(nullptr);
+    if (state_ == State::kEquates) read_after_equates(nullptr);
     switch (state_) {
-      case State::kBeforeHeader:
-      case State::kTitle:
       case State::kHeader:
       case State::kForeign:
         return false;
@@ -116,7 +156,7 @@ class OldFileReader::LineSorter {
           break;
         }
         fail_candidate();
-        append_kept_line(second_separator());
+        persons_lines_.keep(second_separator(), arena_);
         close_text();
         break;
       case State::kEquates:
@@ -129,7 +169,7 @@ class OldFileReader::LineSorter {
         close_text();
         break;
       case State::kSection:
-        close_section_piece();
+        section_.finish();
         break;
     }
     // What follows the last block closes the file: it stays at the end,
@@ -147,9 +187,7 @@ class OldFileReader::LineSorter {
   using Block = OldFileParts::Block;
 
   enum class State {
-    kBeforeHeader,     // comment and empty lines before the header
-    kTitle,            // the title line, after the header's first separator
-    kHeader,           // the rest of the header, up to the size
+    kHeader,           // the header and what stands before it
     kAfterSize,        // the empty line after the size
     kOutside,          // text between blocks
     kCandidate,        // after a separator line: a block's notes, perhaps
@@ -163,16 +201,6 @@ class OldFileReader::LineSorter {
   // the text after a block (made when its first line comes).
   static constexpr BlockPlace kTextBeforeBlocks = OldFileParts::kNone;
 
-  // Appends `line`, made a comment when it defines one of the tool's
-  // symbols: what the old file carries over never defines them again.
-  void append_kept_line(std::string_view line) {
-    if (lines::defines_tool_symbol(line)) {
-      arena_.append_marked_line(format::kRetiredLine, line);
-    } else {
-      arena_.append_line(line);
-    }
-  }
-
   // Records the block found whole, as its lines one by one would.
   void take(const WholeBlock& whole) {
     close_text();
@@ -181,8 +209,11 @@ class OldFileReader::LineSorter {
     block.has_notes = whole.has_notes;
     block.call_number = whole.call_number;
     block.call_known = true;
-    if (block.has_notes)
+    block.as_written = true;
+    if (!whole.fresh) {
       block.notes = arena_.keep_for_block(whole.notes, place);
+      block.notes_kept = true;
+    }
     block.name = name_of(block, whole.name, place);
     parts_.add_block(block);
     start_text(place);
@@ -194,7 +225,7 @@ class OldFileReader::LineSorter {
                            BlockPlace place) {
     const std::string_view notes = block.notes;
     constexpr std::string_view kStart = format::kFunctionStart;
-    if (block.has_notes && notes.size() >= kStart.size() + name.size() &&
+    if (notes.size() >= kStart.size() + name.size() &&
         std::memcmp(notes.data(), kStart.data(), kStart.size()) == 0 &&
         std::memcmp(notes.data() + kStart.size(), name.data(), name.size()) ==
             0) {
@@ -223,95 +254,6 @@ class OldFileReader::LineSorter {
     if (arena_.open_size() > 0) text().push_back(arena_.close());
   }
 
-  // A comment a person put on one of the header's own lines stays, as a
-  // line of theirs.
-  void keep_comment(std::string_view comment) {
-    if (!comment.empty()) append_kept_line(comment);
-  }
-
-  void before_header(std::string_view line) {
-    std::string_view comment;
-    if (lines::is_separator(line, comment)) {
-      if (arena_.open_size() > 0) {
-        parts_.text_before_header.push_back(arena_.close());
-        arena_.open();
-      }
-      keep_comment(comment);
-      state_ = State::kTitle;
-    } else if (lines::is_empty(line) || lines::trimmed(line).front() == ';') {
-      append_kept_line(line);
-    } else {
-      state_ = State::kForeign;
-    }
-  }
-
-  void title(std::string_view line) {
-    std::string_view comment;
-    if (!lines::says(line, format::kTitleLine, comment)) {
-      state_ = State::kForeign;
-      return;
-    }
-    keep_comment(comment);
-    state_ = State::kHeader;
-  }
-
-  void header(std::string_view line) {
-    // Empty lines are the header's layout, and keep the credit's place.
-    if (lines::is_empty(line)) {
-      header_separator_ = false;
-      return;
-    }
-    // The credit line stands where the tool puts it: after the header's
-    // fixed lines, the use line and a lone `;`, empty lines aside.
-    const int credit_place = credit_place_;
-    credit_place_ = 0;
-    if (const auto size = lines::read_size_equate(line)) {
-      parts_.jump_table_size = size->size;
-      keep_comment(size->comment);
-      // A person's lines from inside the header, and their comments on its
-      // lines, come out after the size equate: an empty line after them
-      // keeps them apart from the first block, as the header stood apart
-      // from it. Read again, that empty line is the person's, and nothing
-      // more is added.
-      if (arena_.open_size() > 0) arena_.append_line("");
-      state_ = State::kAfterSize;
-      return;
-    }
-    // An entry block before the size: no header of the tool's.
-    const bool after_separator = header_separator_;
-    header_separator_ = false;
-    if (after_separator && lines::read_equate(line)) {
-      state_ = State::kForeign;
-      return;
-    }
-    std::string_view comment;
-    if (lines::is_separator(line, comment)) {
-      header_separator_ = true;
-      keep_comment(comment);
-      return;
-    }
-    if (lines::says(line, format::kCreditLine, comment)) {
-      keep_comment(comment);
-      return;
-    }
-    // Another build's credit is the tool's line too, and goes: the new
-    // file has this build's. Its name and address may hold a `;`, so none
-    // of it is taken for a comment.
-    if (credit_place == 2 && lines::is_credit_form(line)) return;
-    for (const std::string_view fixed : format::kHeaderLines) {
-      if (lines::says(line, fixed, comment)) {
-        keep_comment(comment);
-        if (fixed == format::kUseLine) {
-          credit_place_ = 1;
-        } else if (credit_place == 1 && fixed == ";") {
-          credit_place_ = 2;
-        }
-        return;
-      }
-    }
-    append_kept_line(line);  // a line of the person's own
-  }
-
   void outside(std::string_view line) {
     // The kept section's heading, whole, ends the text.
     std::string_view comment;
@@ -322,7 +264,6 @@ class OldFileReader::LineSorter {
         arena_.cut_back(heading_start_);
         close_text();
         state_ = State::kSection;
-        piece_ = &parts_.kept_section_text;
         arena_.open();
         return;
       }
@@ -334,67 +275,88 @@ class OldFileReader::LineSorter {
       outside(line);  // may begin the heading anew
       return;
     }
-    if (lines::is_separator(line, comment)) {
+    if (const std::optional<std::string_view> addition =
+            lines::separator_addition(line)) {
       close_text();
-      start_candidate(line, comment);
+      start_candidate(line, *addition);
       return;
     }
-    append_kept_line(line);
+    persons_lines_.keep(line, arena_);
   }
 
   // A block begins here, or text does that looks like one. The piece
   // starts with the separator as it stands, so that a failed block is text
-  // whole; the block's notes start after it, or at a comment on it.
-  void start_candidate(std::string_view separator, std::string_view comment) {
+  // whole; the block's notes start after it.
+  void start_candidate(std::string_view separator, std::string_view addition) {
     state_ = State::kCandidate;
     arena_.append_line(separator);
-    notes_start_ =
-        comment.empty()
-            ? separator.size() + kLineEndSize
-            : static_cast<std::size_t>(comment.data() - separator.data());
-    opening_comment_is_separator_ =
-        !comment.empty() && lines::is_separator(comment);
+    notes_start_ = separator.size() + kLineEndSize;
+    opening_.assign(addition);
+    opening_as_written_ = separator_as_written(separator, addition);
   }
 
   void line_in_candidate(std::string_view line) {
-    std::string_view comment;
-    if (!lines::is_separator(line, comment)) {
-      append_kept_line(line);
+    const std::optional<std::string_view> addition =
+        lines::separator_addition(line);
+    if (!addition) {
+      persons_lines_.keep(line, arena_);
       return;
     }
-    // The second separator: a block, if an equate follows. A comment on it
-    // is the last line of the notes.
+    // The second separator: a block, if an equate follows.
     state_ = State::kSecondSeparator;
     // Nearly always it stands as the tool wrote it, and needs no copy.
     second_separator_as_written_ = line == format::kSeparatorLine;
     if (!second_separator_as_written_) second_separator_.assign(line);
     notes_end_ = arena_.open_size();
-    if (comment.empty()) return;
-    if (lines::is_separator(comment)) {
-      arena_.append_marked_line(format::kRetiredLine, comment);
-    } else {
-      arena_.append_line(comment);
-    }
+    closing_.assign(*addition);
+    closing_as_written_ = separator_as_written(line, *addition);
   }
 
   void second_separator(std::string_view line) {
     if (const std::optional<lines::Equate> equate = lines::read_equate(line)) {
       begin_equates(equate->name, equate->form,
                     lines::call_number_in(equate->value));
+      // Lines a person put between the separator and the first equate.
+      keep_held_lines(after_closing_);
       hold_equate(*equate, line);
       return;
     }
-    // All three equates deleted: the Function line still names the block.
+    // Whether the lines after the separator are the block's is known once
+    // an equate or something else comes.
+    if (!lines::separator_addition(line)) {
+      held_.emplace_back(line);
+      return;
+    }
+    read_after_closing(&line);
+  }
+
+  // No equate follows the separator and the lines held after it: they are
+  // read as such lines always were, then `line`, where given.
+  void read_after_closing(const std::string_view* line) {
+    std::vector<std::string> held;
+    held.swap(held_);
+    if (held.empty()) {
+      if (line != nullptr) no_equate_after_closing(*line);
+      return;
+    }
+    no_equate_after_closing(held.front());
+    for (std::size_t next = 1; next < held.size(); ++next) {
+      this->line(held[next]);
+    }
+    if (line != nullptr) this->line(*line);
+  }
+
+  // The first line after the second separator is no equate: a block only
+  // by its Function line, or none.
+  void no_equate_after_closing(std::string_view line) {
     if (block_by_function_line()) {
-      equates(line);
+      end_equates(&line);
       return;
     }
     fail_candidate();
     // The second separator may begin a block of its own.
-    std::string_view comment;
     const std::string_view separator = second_separator();
-    lines::is_separator(separator, comment);
-    start_candidate(separator, comment);
+    start_candidate(separator, *lines::separator_addition(separator));
     line_in_candidate(line);
   }
 
@@ -427,7 +389,9 @@ class OldFileReader::LineSorter {
     owner_.assign(name);
     owner_form_ = form;
     owner_call_ = call_number;
-    for (std::string& comment : comments_) comment.clear();
+    for (std::string& addition : equate_additions_) addition.clear();
+    for (std::string& lines : after_equate_) lines.clear();
+    after_closing_.clear();
     equate_lines_.clear();
     state_ = State::kEquates;
   }
@@ -443,35 +407,111 @@ class OldFileReader::LineSorter {
     equate_lines_ += '\n';  // never in a line: the cutter ends lines there
   }
 
+  // Calls `each(equate, line)` for every equate line held, in order.
+  template <typename Each>
+  void for_each_held_equate(Each each) const {
+    for (std::string_view held = equate_lines_; !held.empty();) {
+      const std::size_t end = held.find('\n');
+      const std::string_view line = held.substr(0, end);
+      held.remove_prefix(end + 1);
+      each(*lines::read_equate(line), line);
+    }
+  }
+
+  void equates(std::string_view line) {
+    if (const std::optional<lines::Equate> equate = lines::read_equate(line)) {
+      if (held_.empty()) {
+        hold_equate(*equate, line);
+        return;
+      }
+      // After lines of a person's, one more of the owner's equates goes
+      // on the block: the lines stand after the equate before them.
+      std::optional<std::size_t> last_form;
+      bool seen = false;
+      for_each_held_equate([&](const lines::Equate& held, std::string_view) {
+        if (held.name != owner_) return;
+        last_form = held.form;
+        if (held.form == equate->form) seen = true;
+      });
+      if (equate->name == owner_ && !seen && last_form) {
+        keep_held_lines(after_equate_[*last_form]);
+        hold_equate(*equate, line);
+        return;
+      }
+      read_after_equates(&line);
+      return;
+    }
+    if (!lines::separator_addition(line)) {
+      held_.emplace_back(line);
+      return;
+    }
+    read_after_equates(&line);
+  }
+
+  // No more of the block's equates follow the lines held after them: they
+  // end the block as such lines always did, then `line`, where given.
+  void read_after_equates(const std::string_view* line) {
+    std::vector<std::string> held;
+    held.swap(held_);
+    if (held.empty()) {
+      if (line != nullptr) end_equates(line);
+      return;
+    }
+    const std::string_view first = held.front();
+    end_equates(&first);
+    for (std::size_t next = 1; next < held.size(); ++next) {
+      this->line(held[next]);
+    }
+    if (line != nullptr) this->line(*line);
+  }
+
+  // Keeps the lines held, as a person's, in `text`.
+  void keep_held_lines(std::string& text) {
+    for (const std::string& line : held_) persons_lines_.keep(line, text);
+    held_.clear();
+  }
+
   // The block's equates end at `line`, or at the end of the file where it
-  // is null. The comments on the owner's equates are the block's; an
+  // is null. What was added to the owner's equates is the block's; an
   // equate of another name stays as the person's line it is, right after
   // the block's equates, and so does a line of theirs that ended them.
   void end_equates(const std::string_view* line) {
-    std::string_view held = equate_lines_;
     bool strays = false;
-    while (!held.empty()) {
-      const std::size_t end = held.find('\n');
-      const std::string_view equate_line = held.substr(0, end);
-      held.remove_prefix(end + 1);
-      const lines::Equate equate = *lines::read_equate(equate_line);
-      if (equate.name == owner_) {
-        add_comment(equate);
-      } else {
-        strays = true;
-      }
+    bool as_written = owner_call_.has_value() && opening_as_written_ &&
+                      closing_as_written_ && after_closing_.empty() &&
+                      line != nullptr && line->empty();
+    std::size_t next_form = 0;
+    for_each_held_equate(
+        [&](const lines::Equate& equate, std::string_view equate_line) {
+          if (equate.name != owner_) {
+            strays = true;
+            return;
+          }
+          add_addition(equate);
+          const std::string own =
+              as_written ? equate_as_written(equate.form, owner_, *owner_call_)
+                         : std::string();
+          as_written = as_written && equate.form == next_form &&
+                       equate_line.size() ==
+                           own.size() + equate.addition.size() &&
+                       equate_line.substr(0, own.size()) == own;
+          ++next_form;
+        });
+    as_written = as_written && !strays &&
+                 next_form == std::size(format::kEquateForms);
+    for (const std::string& lines : after_equate_) {
+      as_written = as_written && lines.empty();
     }
-    make_block(strays || (line != nullptr && !lines::is_empty(*line)));
+    make_block(strays || (line != nullptr && !lines::is_empty(*line)),
+               as_written);
     state_ = State::kOutside;
     if (strays) {
-      for (held = equate_lines_; !held.empty();) {
-        const std::size_t end = held.find('\n');
-        const std::string_view equate_line = held.substr(0, end);
-        held.remove_prefix(end + 1);
-        if (lines::read_equate(equate_line)->name != owner_) {
-          append_kept_line(equate_line);
-        }
-      }
+      for_each_held_equate(
+          [this](const lines::Equate& equate, std::string_view equate_line) {
+            if (equate.name != owner_) {
+              persons_lines_.keep(equate_line, arena_);
+            }
+          });
     }
     // The block's own empty line ends it, unless a person's line came first.
     if (line != nullptr && (strays || !lines::is_empty(*line))) outside(*line);
@@ -479,24 +519,16 @@ class OldFileReader::LineSorter {
 
   // Makes the block whose equates have just been read; `right_after` when
   // the line that ended them is a person's, not the block's empty line.
-  void make_block(bool right_after = false) {
+  void make_block(bool right_after = false, bool as_written = false) {
     const std::string_view name = owner_;
     const BlockPlace place = parts_.block_count();
     const std::string_view piece = arena_.close_for_block(place);
-    std::string_view notes = piece.substr(notes_start_);
-    // A comment on a separator becomes a line of the notes; one that is a
-    // separator line itself would end the block there when the new file is
-    // read, so it stays a comment (see line_in_candidate for the closing
-    // one).
-    if (opening_comment_is_separator_) {
-      std::string retired(format::kRetiredLine);
-      retired += notes;
-      notes = arena_.keep_for_block(retired, place);
-    }
+    const std::string_view notes = piece.substr(notes_start_);
     Block block;
     block.has_notes = !lines::is_fresh_template(notes, name);
-    if (block.has_notes) {
+    if (block.has_notes || !lines::is_exact_template(notes, name)) {
       block.notes = notes;
+      block.notes_kept = true;
     } else {
       // A fresh template holds nothing to keep: its room is reused.
       arena_.release(piece);
@@ -505,67 +537,45 @@ class OldFileReader::LineSorter {
     block.call_number = owner_call_.value_or(0);
     block.call_known = owner_call_.has_value();
     block.text_right_after = right_after;
-    keep_comments(block);
+    block.as_written = as_written;
+    keep_additions(block);
     parts_.add_block(block);
     start_text(place);
   }
 
-  void equates(std::string_view line) {
-    if (const std::optional<lines::Equate> equate = lines::read_equate(line)) {
-      hold_equate(*equate, line);
-      return;
-    }
-    end_equates(&line);
-  }
-
-  // A comment on one of a block's equates goes on the new line of the same
-  // prefix; a second one for the same prefix joins the first.
-  void add_comment(const lines::Equate& equate) {
-    if (equate.comment.empty()) return;
-    std::string& comment = comments_[equate.form];
-    if (!comment.empty()) comment += ' ';
-    comment += equate.comment;
-  }
-
-  // Keeps the comments on the equates of `block`, about to be made.
-  void keep_comments(Block& block) {
-    for (std::size_t form = 0; form < comments_.size(); ++form) {
-      if (comments_[form].empty()) continue;
-      if (block.comments == OldFileParts::kNone) {
-        block.comments =
-            static_cast<OldFileParts::Index>(parts_.comments.size());
-        parts_.comments.emplace_back();
-      }
-      parts_.comments[block.comments][form] = arena_.keep(comments_[form]);
-    }
-  }
-
-  void section(std::string_view line) {
-    const std::string_view text = lines::trimmed(line);
-    if (text.substr(0, 2) == format::kKeptNotesName.substr(0, 2) &&
-        !lines::trimmed(text.substr(2)).empty()) {
-      close_section_piece();
-      OldFileParts::KeptSet set;
-      set.name = arena_.keep(lines::trimmed(text.substr(2)));
-      parts_.kept.push_back(set);
-      piece_ = nullptr;  // the set's notes follow
-      arena_.open();
-      return;
-    }
-    // Lines a person added among a set's notes are notes of the set.
-    if (piece_ == nullptr &&
-        line.substr(0, format::kKeptNoteLine.size()) == format::kKeptNoteLine) {
-      line.remove_prefix(format::kKeptNoteLine.size());
-    }
-    append_kept_line(line);
-  }
-
-  // Closes the section text, or the notes of the latest set.
-  void close_section_piece() {
-    if (piece_ != nullptr) {
-      if (arena_.open_size() > 0) piece_->push_back(arena_.close());
+  // What is added to one of a block's equates goes on the new line of the
+  // same prefix; a second addition for the same prefix joins the first.
+  void add_addition(const lines::Equate& equate) {
+    if (equate.addition.empty()) return;
+    std::string& addition = equate_additions_[equate.form];
+    if (addition.empty()) {
+      addition.assign(equate.addition);
     } else {
-      parts_.kept.back().notes = arena_.close();
+      addition += ' ';
+      addition += equate.comment;
+    }
+  }
+
+  // Keeps what was added in and around the lines of `block`, about to be
+  // made.
+  void keep_additions(Block& block) {
+    bool any = !opening_.empty() || !closing_.empty() || !after_closing_.empty();
+    for (const std::string& addition : equate_additions_) {
+      any = any || !addition.empty();
+    }
+    for (const std::string& lines : after_equate_) any = any || !lines.empty();
+    if (!any) return;
+    block.additions = static_cast<OldFileParts::Index>(parts_.additions.size());
+    BlockAdditions& additions = parts_.additions.emplace_back();
+    const auto kept = [this](const std::string& bytes) {
+      return bytes.empty() ? std::string_view() : arena_.keep(bytes);
+    };
+    additions.opening = kept(opening_);
+    additions.closing = kept(closing_);
+    additions.after_closing = kept(after_closing_);
+    for (std::size_t form = 0; form < equate_additions_.size(); ++form) {
+      additions.equates[form] = kept(equate_additions_[form]);
+      additions.after_equate[form] = kept(after_equate_[form]);
     }
   }
 
@@ -577,28 +587,37 @@ class OldFileReader::LineSorter {
 
   OldFileParts& parts_;
   NotesArena& arena_;
+  PersonsLines persons_lines_;
+  OldHeaderReader header_;
+  OldKeptSectionReader section_;
   BlockPlace blocks_wanted_ = 0;
-  State state_ = State::kBeforeHeader;
+  State state_ = State::kHeader;
   BlockPlace text_block_ = kTextBeforeBlocks;
-  TextPieces* piece_ = nullptr;  // in the section: its text, or null in a set
   std::size_t heading_lines_ = 0;
   std::size_t heading_start_ = 0;
   std::size_t notes_start_ = 0;  // in the candidate's piece
-  std::size_t notes_end_ = 0;    // the same, before a closing comment
-  // The comment on the opening separator is a separator line too.
-  bool opening_comment_is_separator_ = false;
+  std::size_t notes_end_ = 0;    // the same, before its second separator
   std::string second_separator_;
   bool second_separator_as_written_ = false;
+  // What a person added after the block's separators, and whether the
+  // separators stood as the tool writes them.
+  std::string opening_;
+  std::string closing_;
+  bool opening_as_written_ = false;
+  bool closing_as_written_ = false;
   // The block whose equates are being read: the name of its owner, which
-  // of the forms named it (kNoForm for the Function line), the comments.
+  // of the forms named it (kNoForm for the Function line), what was added.
   static constexpr std::size_t kNoForm = std::size(format::kEquateForms);
   std::string owner_;
   std::size_t owner_form_ = kNoForm;
   std::optional<std::uint32_t> owner_call_;
-  int credit_place_ = 0;  // 1 after the use line, 2 after a lone ; then
-  std::array<std::string, std::size(format::kEquateForms)> comments_;
-  std::string equate_lines_;       // the block's equates, each ended by an LF
-  bool header_separator_ = false;  // the last header line was a separator
+  std::array<std::string, std::size(format::kEquateForms)> equate_additions_;
+  std::string after_closing_;
+  std::array<std::string, std::size(format::kEquateForms)> after_equate_;
+  std::string equate_lines_;  // the block's equates, each ended by an LF
+  // Lines after the second separator or an equate, held until it is known
+  // whether more of the block follows them.
+  std::vector<std::string> held_;
 };
 
 // Where the file stands while it is not read to its end.
@@ -622,6 +641,10 @@ OldFileReader::OldFileReader(ByteSource& source, OldFileParts& parts,
 
 OldFileReader::~OldFileReader() = default;
 
+bool OldFileReader::sorting_cutter_other_line_ends() const {
+  return sorting_->cutter.other_line_ends();
+}
+
 void OldFileReader::read_blocks(BlockPlace count) {
   if (sorting_ == nullptr) return;
   Sorting& sorting = *sorting_;
@@ -633,6 +656,7 @@ void OldFileReader::read_blocks(BlockPlace count) {
       if (size <= 0) {
         read_failed_ = size < 0;
         sorting.cutter.finish();
+        other_line_ends_ = sorting.cutter.other_line_ends();
         // A file of marks alone is an empty file, as the tool's own.
         foreign_ = !sorting.cutter.cut_nothing() && !sorting.sorter.finish();
         sorting_.reset();

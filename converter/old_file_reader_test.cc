@@ -39,6 +39,17 @@ std::string described(ByteSource& source) {
   if (parts.jump_table_size) {
     text += "size " + std::to_string(*parts.jump_table_size) + "\n";
   }
+  for (std::size_t line = 0; line < parts.header.after_text.size(); ++line) {
+    if (!parts.header.after_text[line].empty()) {
+      text += "header " + std::to_string(line) + " + [" +
+              std::string(parts.header.after_text[line]) + "]\n";
+    }
+    if (line < parts.header.lines_after.size() &&
+        !parts.header.lines_after[line].empty()) {
+      text += "after header " + std::to_string(line) + ": [" +
+              joined(parts.header.lines_after[line]) + "]\n";
+    }
+  }
   text += "before: [" + joined(parts.text_before_blocks) + "]";
   if (parts.text_before_blocks_right_after) text += " right after";
   text += "\n";
@@ -46,11 +57,22 @@ std::string described(ByteSource& source) {
     text += "block " + std::string(block.name);
     text += block.call_known ? " call " + std::to_string(block.call_number)
                              : " no call";
-    text += block.has_notes ? " notes [" + std::string(block.notes) + "]"
-                            : " fresh";
-    if (block.comments != OldFileParts::kNone) {
-      for (const std::string_view comment : parts.comments[block.comments]) {
-        text += " comment [" + std::string(comment) + "]";
+    if (!block.notes_kept) {
+      text += " fresh";
+    } else {
+      text += (block.has_notes ? " notes [" : " template [") +
+              std::string(block.notes) + "]";
+    }
+    if (block.as_written) text += " as written";
+    if (block.additions != OldFileParts::kNone) {
+      const BlockAdditions& additions = parts.additions[block.additions];
+      text += " opening [" + std::string(additions.opening) + "] closing [" +
+              std::string(additions.closing) + "] after it [" +
+              std::string(additions.after_closing) + "]";
+      for (std::size_t form = 0; form < additions.equates.size(); ++form) {
+        text += " equate " + std::to_string(form) + " [" +
+                std::string(additions.equates[form]) + "] then [" +
+                std::string(additions.after_equate[form]) + "]";
       }
     }
     if (block.text_after != OldFileParts::kNone) {
@@ -65,8 +87,17 @@ std::string described(ByteSource& source) {
   text += "section: [" + joined(parts.kept_section_text) + "]\n";
   for (const OldFileParts::KeptSet& set : parts.kept) {
     text +=
-        "set " + std::string(set.name) + " [" + std::string(set.notes) + "]\n";
+        "set " + std::string(set.name) + " [" + std::string(set.lines) + "]\n";
   }
+  for (const OldFileParts::NameUse& use : parts.name_uses) {
+    text += "uses";
+    for (const std::string& name : use.names) text += " " + name;
+    text += " in [" + use.line + "]\n";
+  }
+  if (parts.header_differs) text += "header differs\n";
+  if (parts.credit_of_another_build) text += "credit of another build\n";
+  if (parts.size_line_differs) text += "size line differs\n";
+  if (parts.lines_retired) text += "lines retired\n";
   return text;
 }
 
@@ -252,8 +283,8 @@ TEST(OldFileReader, ABlockBelongsToTheEntryItsFirstPrefixNames) {
        "block A no call notes [; mine\r\n]"},
       {"tios, then doorsos", "; mine\r\n",
        "tios::A equ 1 ; t\r\ndoorsos::A equ 2 ; d\r\n",
-       "block A no call notes [; mine\r\n] comment [; d] comment [; t] "
-       "comment []"},
+       "block A no call notes [; mine\r\n] opening [] closing [] after it [] "
+       "equate 0 [ ; d] then [] equate 1 [ ; t] then [] equate 2 [] then []"},
       {"romfunc, then tios", "; mine\r\n",
        "romfunc::B equ _ROM_CALL_1\r\ntios::B equ _ROM_CALL_2\r\n",
        "block B call 2 notes [; mine\r\n]"},
@@ -263,6 +294,13 @@ TEST(OldFileReader, ABlockBelongsToTheEntryItsFirstPrefixNames) {
        "block F no call notes [; Function : F (int)\r\n]"},
       {"the owner's fresh template, named after it", fresh("A"),
        "romfunc::A equ 1\r\ndoorsos::A equ 1\r\n", "block A no call fresh"},
+      // An editor stripped its trailing blanks: no notes, but the lines
+      // stay as they are.
+      {"the template but for trailing blanks",
+       "; Function : A (  )\r\n;\r\n; Use :\r\n;\r\n;Input>\r\n;Out>\r\n",
+       "doorsos::A equ 1\r\n",
+       "block A no call template [; Function : A (  )\r\n;\r\n; Use :\r\n;"
+       "\r\n;Input>\r\n;Out>\r\n]"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.order);
@@ -296,8 +334,9 @@ TEST(OldFileReader, AnEquateOfAnotherNameAmongABlocksIsAPersonsLine) {
        "doorsos::A equ _ROM_CALL_1 ; a\r\ntios::BB equ _ROM_CALL_2 ; b\r\n"
        "tios::A equ _ROM_CALL_1\r\n",
        "\r\n",
-       "block A call 1 notes [; mine\r\n] comment [; a] comment [] "
-       "comment [] after [] right after\n"
+       "block A call 1 notes [; mine\r\n] opening [] closing [] after it [] "
+       "equate 0 [ ; a] then [] equate 1 [] then [] equate 2 [] then [] after "
+       "[] right after\n"
        "at end: [;tios::BB equ _ROM_CALL_2 ; b\r\n\r\n] right after\n"},
       {"before the owner's",
        "tios::BB equ _ROM_CALL_2\r\ndoorsos::A equ _ROM_CALL_1\r\n", "\r\n",
@@ -405,31 +444,33 @@ TEST(OldFileReader, TheCreditLineOfAnyBuildIsTheTools) {
   const struct {
     const char* credit;
     std::string old;
-    std::string before;  // the text before the blocks
+    std::string found;  // in what is described
   } rows[] = {
-      {"this build's", include, ""},
+      {"this build's", include, "before: []\nblock"},
       {"another build's",
-       replaced(include, credit, "; Someone Else  -  se@example.org"), ""},
+       replaced(include, credit, "; Someone Else  -  se@example.org"),
+       "credit of another build\n"},
       {"another build's, with a ; in it",
-       replaced(include, credit, "; A;B  -  ab@example.org ; c"), ""},
+       replaced(include, credit, "; A;B  -  ab@example.org ; c"),
+       "credit of another build\n"},
       {"a person's line of that form elsewhere in the header",
        replaced(include, "; TI-92+ ROM Entry Points\r\n",
                 "; TI-92+ ROM Entry Points\r\n; ROM 2.09  -  the maker\r\n"),
-       "; ROM 2.09  -  the maker\r\n\r\n"},
+       "after header 1: [; ROM 2.09  -  the maker\r\n]\nbefore: []\n"},
       {"a person's line of that form right after the header's first lone ;",
        replaced(
            include, "; TI-92+ ROM Entry Points\r\n;\r\n",
            "; TI-92+ ROM Entry Points\r\n;\r\n; ROM 2.09  -  the maker\r\n"),
-       "; ROM 2.09  -  the maker\r\n\r\n"},
+       "after header 2: [; ROM 2.09  -  the maker\r\n]\nbefore: []\n"},
       {"a person's line in the credit's place, the credit gone",
        replaced(include, credit + "\r\n", "; a note of mine\r\n"),
-       "; a note of mine\r\n\r\n"},
+       "after header 5: [; a note of mine\r\n]\nbefore: []\n"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.credit);
     const std::string parts = described(row.old);
-    EXPECT_NE(parts.find("before: [" + row.before + "]\n"), std::string::npos)
-        << parts;
+    EXPECT_NE(parts.find(row.found), std::string::npos) << parts;
+    EXPECT_EQ(parts, described_line_by_line(row.old));
   }
 }
 
@@ -453,7 +494,7 @@ TEST(OldFileReader, TextRightAfterTheToolsOwnLinesIsToldApart) {
        replaced(replaced(include, size_line + "\r\n", size_line + "; mine\r\n"),
                 "; TI-92+ ROM Entry Points\r\n",
                 "; TI-92+ ROM Entry Points\r\n; ROM 2.09\r\n"),
-       "before: [; ROM 2.09\r\n\r\n; mine\r\n]\n"},
+       "after header 1: [; ROM 2.09\r\n]\nbefore: [; mine\r\n] right after\n"},
       {"right after a block's equates",
        replaced(include, alpha_end + "\r\n", alpha_end + "A equ 1\r\n"),
        " after [A equ 1\r\n] right after\n"},

@@ -135,6 +135,7 @@ bool fresh_block_at(const char* at, const char* const end, WholeBlock& block) {
                  static_cast<std::size_t>(notes_end - notes_start)};
   block.call_number = call_number;
   block.has_notes = false;
+  block.fresh = true;
   block.end = at;
   return true;
 }
@@ -208,6 +209,8 @@ bool whole_block_at(const char* at, const char* const end, WholeBlock& block) {
       !follows_template ||
       template_lines != 1 + std::size(format::kNoteTemplateTail) ||
       !lines::is_fresh_function_line(function_line, block.name);
+  block.fresh = !block.has_notes &&
+                lines::is_exact_template(block.notes, block.name);
   block.end = at;
   return true;
 }

@@ -192,33 +192,38 @@ OldNotes::ForEntry OldNotes::take(std::string_view name) {
     if (slots.next_block != OldFileParts::kNone) {
       block = &parts_.block_at(slots.next_block);
       slots.next_block = block->next_of_name;
-    } else if (slots.next_kept != OldFileParts::kNone &&
-               !holds_separator(parts_.kept[slots.next_kept].notes)) {
+    } else if (slots.next_kept != OldFileParts::kNone) {
       // Only an entry that had no block of its own has come back: one that
       // had its block, even an empty one, keeps it, so that a second run
       // changes nothing. Notes that hold a separator line would end a
       // block early; they stay where they are.
       OldFileParts::KeptSet& kept = parts_.kept[slots.next_kept];
-      slots.next_kept = kept.next_of_name;
-      kept.taken = true;
-      result.notes.lines = kept.notes;
-      result.notes_came_back = true;
+      const std::string_view lines = lines_taken_back(kept);
+      if (!holds_separator(lines)) {
+        slots.next_kept = kept.next_of_name;
+        kept.taken = true;
+        result.notes.lines = lines;
+        result.has_notes = true;
+        result.notes_came_back = true;
+      }
     }
   }
   if (block != nullptr) {
     block->taken = true;
     result.had_block = true;
+    result.block_as_written = block->as_written;
     if (block->call_known) result.old_call_number = block->call_number;
     if (block->text_after != OldFileParts::kNone) {
       result.text_after = &parts_.texts[block->text_after];
       result.text_right_after = block->text_right_after;
     }
-    if (block->has_notes) result.notes.lines = block->notes;
-    if (block->comments != OldFileParts::kNone) {
-      result.notes.comments = parts_.comments[block->comments];
+    if (block->notes_kept) result.notes.lines = block->notes;
+    result.has_notes = block->has_notes;
+    if (block->additions != OldFileParts::kNone) {
+      result.notes.additions = &parts_.additions[block->additions];
     }
   }
-  if (result.notes.lines) ++entries_given_notes_;
+  if (result.has_notes) ++entries_given_notes_;
   return result;
 }
 
@@ -227,7 +232,19 @@ TextPieces OldNotes::text_left_over(bool& right_after) {
   TextPieces text;
   right_after = false;
   for (const Block& block : parts_.blocks) {
-    if (!block.taken && block.text_after != OldFileParts::kNone) {
+    if (block.taken) continue;
+    // A person's lines among its own lines, then its text.
+    if (block.additions != OldFileParts::kNone) {
+      const BlockAdditions& additions = parts_.additions[block.additions];
+      for (const std::string_view lines :
+           {additions.after_closing, additions.after_equate[0],
+            additions.after_equate[1], additions.after_equate[2]}) {
+        if (lines.empty()) continue;
+        if (text.empty()) right_after = false;
+        text.push_back(lines);
+      }
+    }
+    if (block.text_after != OldFileParts::kNone) {
       const TextPieces& after = parts_.texts[block.text_after];
       if (text.empty()) right_after = block.text_right_after;
       text.insert(text.end(), after.begin(), after.end());
@@ -247,7 +264,7 @@ std::vector<OldNotes::BlockLeft> OldNotes::blocks_left_over() {
     gone.name = block.name;
     if (block.call_known) gone.call_number = block.call_number;
     // As notes_left_over keeps them.
-    gone.notes_kept = block.has_notes || block.comments != OldFileParts::kNone;
+    gone.notes_kept = block.has_notes || has_comments(block);
     left.push_back(gone);
   }
   return left;
@@ -267,15 +284,23 @@ bool OldNotes::text_holds_markers() {
                      [](const TextPieces& text) { return holds_marker(text); });
 }
 
+bool OldNotes::has_comments(const Block& block) const {
+  if (block.additions == OldFileParts::kNone) return false;
+  const BlockAdditions& additions = parts_.additions[block.additions];
+  return !additions.opening.empty() || !additions.closing.empty() ||
+         std::any_of(additions.equates.begin(), additions.equates.end(),
+                     [](std::string_view addition) { return !addition.empty(); });
+}
+
 std::string_view OldNotes::notes_with_comments(const Block& block) {
   // Made once: the left-overs are asked for more than once.
-  if (kept_with_comments_.size() < parts_.comments.size()) {
-    kept_with_comments_.resize(parts_.comments.size());
+  if (kept_with_comments_.size() < parts_.additions.size()) {
+    kept_with_comments_.resize(parts_.additions.size());
   }
-  std::string_view& kept = kept_with_comments_[block.comments];
+  std::string_view& kept = kept_with_comments_[block.additions];
   if (!kept.empty()) return kept;
   arena_.open();
-  if (block.has_notes) {
+  if (block.notes_kept) {
     arena_.append_text(block.notes);
   } else {
     arena_.append_line(std::string(format::kFunctionStart) +
@@ -285,28 +310,75 @@ std::string_view OldNotes::notes_with_comments(const Block& block) {
       arena_.append_line(line);
     }
   }
-  for (const std::string_view comment : parts_.comments[block.comments]) {
-    if (!comment.empty()) arena_.append_line(comment);
+  const BlockAdditions& additions = parts_.additions[block.additions];
+  const std::string_view comments[] = {
+      additions.opening, additions.closing, additions.equates[0],
+      additions.equates[1], additions.equates[2]};
+  for (const std::string_view comment : comments) {
+    if (!comment.empty()) arena_.append_line(lines::trimmed(comment));
   }
   kept = arena_.close();
   return kept;
+}
+
+std::string_view OldNotes::lines_taken_back(const OldFileParts::KeptSet& kept) {
+  arena_.open();
+  std::string_view lines = kept.lines;
+  while (!lines.empty()) {
+    std::string_view line = lines::take_line(lines);
+    if (line.substr(0, format::kKeptNoteLine.size()) == format::kKeptNoteLine) {
+      line.remove_prefix(format::kKeptNoteLine.size());
+    }
+    if (lines::defines_tool_symbol(line)) {
+      arena_.append_marked_line(format::kRetiredLine, line);
+    } else {
+      arena_.append_line(line);
+    }
+  }
+  return arena_.close();
 }
 
 std::vector<KeptNotes> OldNotes::notes_left_over() {
   read_to_end();
   std::vector<KeptNotes> left;
   for (const OldFileParts::KeptSet& kept : parts_.kept) {
-    if (!kept.taken) left.push_back({kept.name, kept.notes});
+    if (!kept.taken) left.push_back({kept.name, kept.lines, true});
   }
   for (const Block& block : parts_.blocks) {
     if (block.taken) continue;
-    if (block.comments != OldFileParts::kNone) {
-      left.push_back({block.name, notes_with_comments(block)});
+    if (has_comments(block)) {
+      left.push_back({block.name, notes_with_comments(block), false});
     } else if (block.has_notes) {
-      left.push_back({block.name, block.notes});
+      left.push_back({block.name, block.notes, false});
     }
   }
   return left;
+}
+
+std::vector<OldFileParts::NameUse> OldNotes::uses_of_gone_names() {
+  read_to_end();
+  std::vector<OldFileParts::NameUse> uses;
+  if (parts_.name_uses.empty()) return uses;
+  std::vector<std::string_view> gone;
+  for (const Block& block : parts_.blocks) {
+    if (!block.taken) gone.push_back(block.name);
+  }
+  for (const OldFileParts::KeptSet& kept : parts_.kept) {
+    if (!kept.taken) gone.push_back(kept.name);
+  }
+  std::sort(gone.begin(), gone.end());
+  for (const OldFileParts::NameUse& use : parts_.name_uses) {
+    OldFileParts::NameUse of_gone;
+    for (const std::string& name : use.names) {
+      if (std::binary_search(gone.begin(), gone.end(), name)) {
+        of_gone.names.push_back(name);
+      }
+    }
+    if (of_gone.names.empty()) continue;
+    of_gone.line = use.line;
+    uses.push_back(std::move(of_gone));
+  }
+  return uses;
 }
 
 }  // namespace mkromcalls

@@ -65,8 +65,11 @@ class OldNotes {
     return parts_.text_before_header;
   }
 
-  /// The lines a person added to the old header, then the text between it
-  /// and the first block, in pieces of CR LF lines.
+  /// What a person added in and after the old header's lines.
+  const HeaderAdditions& header_additions() const { return parts_.header; }
+
+  /// The text between the old header and the first block, in pieces of
+  /// CR LF lines.
   const TextPieces& text_before_blocks() const {
     return parts_.text_before_blocks;
   }
@@ -79,8 +82,11 @@ class OldNotes {
   /// What the next entry named `name` carries over, in list order.
   struct ForEntry {
     /// The notes to write in place of the lines to fill in, as CR LF
-    /// lines, if any, and the comments on the three equates.
+    /// lines, if any, and what a person added in and around the block's
+    /// own lines.
     EntryNotes notes;
+    /// Those notes differ from the fresh template in more than white space.
+    bool has_notes = false;
     /// Text that followed the old block this entry takes the place of
     /// (never the last block's, which stays at the end), or null.
     const TextPieces* text_after = nullptr;
@@ -93,6 +99,8 @@ class OldNotes {
     /// section.
     bool notes_came_back = false;
     std::optional<std::uint32_t> old_call_number;
+    /// The old block's own lines stood as the tool writes them for it.
+    bool block_as_written = false;
   };
   /// The k-th entry of a name takes the place of the k-th old block of that
   /// name, and its notes and comments when it has any; an entry beyond the
@@ -119,10 +127,30 @@ class OldNotes {
   std::vector<BlockLeft> blocks_left_over();
 
   /// The notes no entry took, to be kept at the end: those already kept
-  /// there first, then those of blocks whose entry has gone, in file order,
-  /// each with the comments that stood on its equates, as lines of their
-  /// own.
+  /// there first, as they stand, then those of blocks whose entry has gone,
+  /// in file order, each with the comments that stood on its own lines, as
+  /// lines of their own.
   std::vector<KeptNotes> notes_left_over();
+
+  /// The lines of a person's that use, under one of the prefixes, the name
+  /// of an entry that has gone (an old block that no entry took, or notes
+  /// kept at the end that none took back), with the names they use so.
+  std::vector<OldFileParts::NameUse> uses_of_gone_names();
+
+  /// What was not as the tool writes it in the old file, apart from the
+  /// entries' blocks (see OldFileParts).
+  struct Differences {
+    bool header = false;
+    bool credit_of_another_build = false;
+    bool size_line = false;
+    bool lines_retired = false;
+    bool other_line_ends = false;  ///< a line ended in LF or CR alone
+  };
+  Differences differences() const {
+    return {parts_.header_differs, parts_.credit_of_another_build,
+            parts_.size_line_differs, parts_.lines_retired,
+            reader_ && reader_->other_line_ends()};
+  }
 
   /// Lines a person added to the kept section before its first set.
   const TextPieces& kept_section_text();
@@ -188,10 +216,16 @@ class OldNotes {
   // Chains the blocks not yet passed in order, and the kept sets, by name.
   void index_by_name();
 
-  // The notes of `block`, which has comments on its equates, or the fresh
-  // template where it has none, then the comments as lines of their own:
-  // what the kept section keeps of it.
+  // True when a comment was added to one of `block`'s own lines.
+  bool has_comments(const Block& block) const;
+  // The notes of `block`, which has additions to its lines, or the fresh
+  // template where it has none, then the comments added to its lines, as
+  // lines of their own: what the kept section keeps of it.
   std::string_view notes_with_comments(const Block& block);
+  // The lines of the kept set `kept`, taken back into a block: without
+  // their marks, and each that defines one of the tool's symbols made a
+  // comment.
+  std::string_view lines_taken_back(const OldFileParts::KeptSet& kept);
 
   // Declared first: the parts see the arena's bytes, and the reader both.
   NotesArena arena_;
@@ -204,7 +238,7 @@ class OldNotes {
   BlockPlace next_in_order_ = 0;
   bool indexed_ = false;
   std::size_t entries_given_notes_ = 0;
-  // By a block's place in parts_.comments: what notes_with_comments made
+  // By a block's place in parts_.additions: what notes_with_comments made
   // of it, or nothing yet (what it makes is never empty).
   std::vector<std::string_view> kept_with_comments_;
 };

@@ -320,31 +320,137 @@ TEST(KeepNotes, EachEntryTakesTheNextOldBlockOfItsNameInAnyOrder) {
   }
 }
 
-TEST(KeepNotes, ASeparatorLineAsACommentOnASeparatorStaysAComment) {
-  // An editor joined two separator lines: the second is a comment on the
-  // first, and as a line of the notes it would end the block early when
-  // the new file is read again.
+TEST(KeepNotes, ACommentAfterASeparatorStaysOnIt) {
+  // Even one that is itself a separator line, as an editor's join of two
+  // lines leaves it: on the separator line it ends no block early.
   const std::string separator = kSeparator.substr(0, kSeparator.size() - 2);
   const std::string old = with_notes(plain(kList), "BETA", kBetaNotes);
   const std::string block = kSeparator + kBetaNotes + kSeparator;
-  struct Row {
-    const char* where;
-    std::string edited_block;
-    std::string notes;  // what BETA's block then holds
+  const std::string edited_blocks[] = {
+      separator + " ; drawing\r\n" + kBetaNotes + kSeparator,
+      kSeparator + kBetaNotes + separator + "\t;  drawn\r\n",
+      separator + kSeparator + kBetaNotes + kSeparator,
+      kSeparator + kBetaNotes + separator + kSeparator,
   };
-  const Row rows[] = {
-      {"opening", separator + kSeparator + kBetaNotes + kSeparator,
-       ";" + kSeparator + kBetaNotes},
-      {"closing", kSeparator + kBetaNotes + separator + kSeparator,
-       kBetaNotes + ";" + kSeparator},
-  };
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.where);
+  for (const std::string& edited_block : edited_blocks) {
+    SCOPED_TRACE(edited_block);
     std::string edited = old;
-    edited.replace(edited.find(block), block.size(), row.edited_block);
-    const std::string once = keep(edited, kList);
-    EXPECT_EQ(once, with_notes(plain(kList), "BETA", row.notes));
-    EXPECT_EQ(keep(once, kList), once);
+    edited.replace(edited.find(block), block.size(), edited_block);
+    EXPECT_EQ(keep(edited, kList), edited);
+    // With BETA at another slot, the block is written anew around them.
+    const std::string moved = "JUMP_TABLE_SIZE = 100\nBETA = 40\n";
+    std::string expected = with_notes(plain(moved), "BETA", kBetaNotes);
+    expected.replace(expected.find(block), block.size(), edited_block);
+    EXPECT_EQ(keep(edited, moved), expected);
+  }
+}
+
+// `file` with `line` (CR LF added) put after each line that begins with
+// `start`, the `nth` of them only where given.
+std::string after_lines(const std::string& file, const std::string& start,
+                        const std::string& line, int nth = 0) {
+  std::string out;
+  int seen = 0;
+  for (std::size_t at = 0; at < file.size();) {
+    const std::size_t end = file.find("\r\n", at) + 2;
+    const std::string current = file.substr(at, end - at);
+    out += current;
+    if (current.rfind(start, 0) == 0 && (nth == 0 || ++seen == nth)) {
+      out += line + "\r\n";
+    }
+    at = end;
+  }
+  return out;
+}
+
+// `file` with `addition` put at the end of each line that begins with
+// `start`.
+std::string on_lines(const std::string& file, const std::string& start,
+                     const std::string& addition) {
+  std::string out;
+  for (std::size_t at = 0; at < file.size();) {
+    const std::size_t end = file.find("\r\n", at);
+    const std::string current = file.substr(at, end - at);
+    out += current;
+    if (current.rfind(start, 0) == 0) out += addition;
+    out += "\r\n";
+    at = end + 2;
+  }
+  return out;
+}
+
+TEST(KeepNotes, AFileAPersonOnlyAddedToIsUpToDate) {
+  // Additions of every kind, after every kind of the tool's lines; with
+  // the same list nothing changes, and with BETA at another slot each
+  // stands where it stood, after the same line, byte for byte.
+  const std::string separator = kSeparator.substr(0, kSeparator.size() - 2);
+  using Edit = std::string (*)(const std::string&);
+  const struct {
+    const char* behaviour;
+    Edit edit;
+  } rows[] = {
+      {"a line after the header's first separator",
+       [](const std::string& f) { return after_lines(f, ";---", "; mine", 1); }},
+      {"a line after the title",
+       [](const std::string& f) { return after_lines(f, "; TI-92+", "; ROM 2"); }},
+      {"lines after the credit",
+       [](const std::string& f) {
+         return after_lines(f, "; The mkromcalls", "; mine\r\n\r\nX equ 1");
+       }},
+      {"an empty line before the size",
+       [](const std::string& f) { return after_lines(f, ";---", "", 2); }},
+      {"a comment after every header line",
+       [](const std::string& f) {
+         std::string out = f;
+         for (const char* start : {"; TI", ";Created", ";Can", "; The"}) {
+           out = on_lines(out, start, "   ; x");
+         }
+         return on_lines(out, "JUMP_TABLE_SIZE", "\t; size");
+       }},
+      {"a comment after every separator",
+       [](const std::string& f) { return on_lines(f, ";---", " ;\tsep"); }},
+      {"a comment after every equate, blanks before it",
+       [](const std::string& f) {
+         return on_lines(on_lines(f, "doorsos::", "  ; d"), "romfunc::", ";r");
+       }},
+      {"lines between a block's separator and its equates",
+       [](const std::string& f) {
+         return after_lines(f, ";---", "; mine\r\n", 6);
+       }},
+      {"lines between a block's equates",
+       [](const std::string& f) {
+         return after_lines(after_lines(f, "doorsos::BETA", "; after d"),
+                            "tios::BETA", "\r\nMINE equ doorsos::BETA");
+       }},
+      {"a line right after a block's equates",
+       [](const std::string& f) {
+         return after_lines(f, "romfunc::ALPHA", "A2 equ doorsos::ALPHA");
+       }},
+      {"trailing blanks stripped from every line",
+       [](const std::string& f) {
+         std::string out;
+         for (std::size_t at = 0; at < f.size();) {
+           const std::size_t end = f.find("\r\n", at);
+           std::string line = f.substr(at, end - at);
+           while (!line.empty() && line.back() == ' ') line.pop_back();
+           out += line + "\r\n";
+           at = end + 2;
+         }
+         return out;
+       }},
+  };
+  (void)separator;
+  const std::string moved = "JUMP_TABLE_SIZE = 100\nALPHA = 4\nBETA = 40\n"
+                            "GAMMA = 12\n";
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.behaviour);
+    const std::string old = row.edit(with_notes(plain(kList), "BETA", kBetaNotes));
+    ASSERT_NE(old, with_notes(plain(kList), "BETA", kBetaNotes));
+    EXPECT_EQ(keep(old, kList), old);
+    EXPECT_EQ(keep(old, moved),
+              row.edit(with_notes(plain(moved), "BETA", kBetaNotes)));
+    // A file of LF lines alone reads the same.
+    EXPECT_EQ(keep(lf_only(old), kList), old);
   }
 }
 
@@ -439,12 +545,11 @@ TEST(KeepNotes, LinesAddedAmongTheKeptNotesStayWithThem) {
   const std::string without = "JUMP_TABLE_SIZE = 100\nALPHA = 4\n";
   std::string kept = keep(old, without);
   kept += "; a line of my own\r\n";
-  const std::string again = keep(kept, without);
-  EXPECT_NE(again.find(";|; a line of my own\r\n"), std::string::npos);
-  EXPECT_EQ(keep(again, without), again);
+  // As it stands, without a mark of the tool's.
+  EXPECT_EQ(keep(kept, without), kept);
   // Back in the block, the line is one of its notes.
   EXPECT_EQ(
-      keep(again, kList),
+      keep(kept, kList),
       with_notes(plain(kList), "BETA", kBetaNotes + "; a line of my own\r\n"));
 }
 
@@ -554,32 +659,76 @@ TEST(KeepNotes, LinesBeforeTheHeaderStayBeforeTheNewOne) {
   EXPECT_EQ(keep(mine + include, list).substr(0, mine.size()), mine);
 }
 
-TEST(KeepNotes, ANoteAfterTheSizeKeepsItsWordsButNotTheOldSize) {
-  const std::string old =
-      replaced(plain(kList), "\t\t;64\r\n", "\t\t;64 size from ROM 2.09\r\n");
+TEST(KeepNotes, ANoteAfterTheSizeStaysOnTheNewSizeLine) {
   const std::string list = "JUMP_TABLE_SIZE = 200\nALPHA = 4\n";
-  const std::string header_end = "JUMP_TABLE_SIZE\tequ\t200\t\t;c8\r\n\r\n";
-  std::string expected = plain(list);
-  expected.insert(expected.find(header_end) + header_end.size(),
-                  "; size from ROM 2.09\r\n\r\n");
-  const std::string once = keep(old, list);
-  EXPECT_EQ(once, expected);
-  EXPECT_EQ(keep(once, list), once);
+  const struct {
+    const char* note;
+    std::string old_line;
+    std::string new_line;
+  } rows[] = {
+      {"after the size in hexadecimal",
+       "JUMP_TABLE_SIZE\tequ\t100\t\t;64 size from ROM 2.09\r\n",
+       "JUMP_TABLE_SIZE\tequ\t200\t\t;c8 size from ROM 2.09\r\n"},
+      {"a comment of its own, blanks before it",
+       "JUMP_TABLE_SIZE\tequ\t100\t\t;64   ; ROM 2.09\r\n",
+       "JUMP_TABLE_SIZE\tequ\t200\t\t;c8   ; ROM 2.09\r\n"},
+      {"in place of the size in hexadecimal",
+       "JUMP_TABLE_SIZE equ 100 ; ROM 2.09\r\n",
+       "JUMP_TABLE_SIZE\tequ\t200\t\t;c8 ; ROM 2.09\r\n"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.note);
+    const std::string old = replaced(
+        plain(kList), "JUMP_TABLE_SIZE\tequ\t100\t\t;64\r\n", row.old_line);
+    const std::string once = keep(old, list);
+    EXPECT_EQ(once, replaced(plain(list),
+                             "JUMP_TABLE_SIZE\tequ\t200\t\t;c8\r\n",
+                             row.new_line));
+    EXPECT_EQ(keep(once, list), once);
+  }
 }
 
-TEST(KeepNotes, APersonsHeaderLinesStayApartFromTheFirstBlock) {
-  // Out of the header, after the size equate, an empty line keeps them
-  // from reading as part of the first block; a second run adds no more.
+TEST(KeepNotes, APersonsHeaderLinesStayWhereTheyStood) {
+  // Among the header's lines, after any of them, with comments after the
+  // header's own lines: with the same list the file comes back as it was;
+  // with another, the lines stand after the same lines of the new header.
   const std::string include = plain(kList);
-  const std::string old =
-      replaced(include, "; TI-92+ ROM Entry Points\r\n",
-               "; TI-92+ ROM Entry Points\r\n; from ROM 2.09\r\n");
-  const std::string once = keep(old, kList);
-  const std::string size_line = "JUMP_TABLE_SIZE\tequ\t100\t\t;64\r\n";
-  EXPECT_NE(once.find(size_line + "\r\n; from ROM 2.09\r\n\r\n" + kSeparator),
-            std::string::npos)
-      << once;
-  EXPECT_EQ(keep(once, kList), once);
+  const struct {
+    const char* where;
+    std::string old;
+  } rows[] = {
+      {"after the title",
+       replaced(include, "; TI-92+ ROM Entry Points\r\n",
+                "; TI-92+ ROM Entry Points\r\n; from ROM 2.09\r\n")},
+      {"a lone ; and an empty line after the title",
+       replaced(include, "; TI-92+ ROM Entry Points\r\n",
+                "; TI-92+ ROM Entry Points\r\n;\r\n\r\n")},
+      {"before the closing separator",
+       replaced(include, "mkromcalls@example.org\r\n",
+                "mkromcalls@example.org\r\n; mine\r\nMINE equ 1\r\n")},
+      {"between the separator and the size",
+       replaced(include, "\r\n\r\nJUMP_TABLE_SIZE",
+                "\r\n\r\n; mine\r\n\r\nJUMP_TABLE_SIZE")},
+      {"between the first separator and the title",
+       replaced(include, "; TI-92+ ROM Entry Points\r\n",
+                "; mine\r\n; TI-92+ ROM Entry Points\r\n")},
+      {"comments after the header's lines",
+       replaced(replaced(replaced(include, "Entry Points\r\n",
+                                  "Entry Points   ; mine\r\n"),
+                         "DoorsOS\r\n", "DoorsOS\t;and more\r\n"),
+                "-\r\n\r\nJUMP", "- ; end\r\n\r\nJUMP")},
+  };
+  const std::string list = "JUMP_TABLE_SIZE = 200\nALPHA = 4\n";
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.where);
+    EXPECT_EQ(keep(row.old, kList), row.old);
+    // The new header but for its size, and the blocks of the new list.
+    const std::size_t size = row.old.find("JUMP_TABLE_SIZE\t");
+    const std::string new_file = keep(row.old, list);
+    EXPECT_EQ(new_file.substr(0, size), row.old.substr(0, size));
+    EXPECT_EQ(new_file.substr(size), plain(list).substr(plain(list).find(
+                                         "JUMP_TABLE_SIZE\t")));
+  }
 }
 
 TEST(KeepNotes, NoLineCarriedOverDefinesOneOfTheToolsSymbols) {

@@ -56,7 +56,8 @@ class KeepingWriter {
 
   void header(std::int32_t jump_table_size) {
     write_text(out_, old_notes_.text_before_header());
-    write_header_up_to_size(out_, jump_table_size);
+    write_header_up_to_size(out_, jump_table_size,
+                            old_notes_.header_additions());
     empty_line_owed_ = true;
     text(old_notes_.text_before_blocks(),
          old_notes_.text_before_blocks_right_after());
@@ -81,6 +82,8 @@ class KeepingWriter {
       report_->unknown_move(name.view(), call_number);
     } else if (*carried.old_call_number != call_number) {
       report_->moved(name.view(), *carried.old_call_number, call_number);
+    } else if (!carried.block_as_written) {
+      report_->tool_lines_differ(name.view());
     }
   }
 
@@ -94,6 +97,9 @@ class KeepingWriter {
     if (report_ == nullptr) return;
     for (const OldNotes::BlockLeft& gone : old_notes_.blocks_left_over()) {
       report_->gone(gone.name, gone.call_number, gone.notes_kept);
+    }
+    for (const OldFileParts::NameUse& use : old_notes_.uses_of_gone_names()) {
+      report_->uses_gone(use.line, use.names);
     }
   }
 

@@ -59,12 +59,19 @@ inline const std::string kWhatGoneAndMovedMean =
     "Programs that use a gone entry no longer assemble; programs built "
     "before call the wrong routine for a moved entry until they are built "
     "again.\r\n";
+// The keep_notes fixtures hold a line of a person's that uses BETA, which
+// their new list no longer has.
+inline const std::string kBetaUsed =
+    "Gone entry BETA is used on a line of yours, so romcalls.h does not "
+    "assemble until it is changed: MY_CLEAR\tequ\tdoorsos::BETA\r\n";
+inline const std::string kBetaWouldBeUsed =
+    "Gone entry BETA is used on a line of yours, so romcalls.h would not "
+    "assemble until it is changed: MY_CLEAR\tequ\tdoorsos::BETA\r\n";
 inline const std::string kKeepNotesChanges =
     "Gone: BETA (was _ROM_CALL_0); its notes are kept at the end of "
     "romcalls.h.\r\n"
     "Moved: ALPHA from _ROM_CALL_2AF to _ROM_CALL_3E8.\r\n" +
-    kWhatGoneAndMovedMean +
-    "New: 1 entry: DELTA.\r\n"
+    kWhatGoneAndMovedMean + "New: 1 entry: DELTA.\r\n" + kBetaUsed +
     "JUMP_TABLE_SIZE is now 2000 (was 1500).\r\n\r\n";
 // The same, as --check tells what --keep-notes would do.
 inline const std::string kCheckChanges =
@@ -74,8 +81,13 @@ inline const std::string kCheckChanges =
     "Programs that use a gone entry would no longer assemble; programs "
     "built before call the wrong routine for a moved entry until they are "
     "built again.\r\n"
-    "New: 1 entry: DELTA.\r\n"
-    "JUMP_TABLE_SIZE would be 2000 (is 1500).\r\n\r\n";
+    "New: 1 entry: DELTA.\r\n" +
+    kBetaWouldBeUsed + "JUMP_TABLE_SIZE would be 2000 (is 1500).\r\n\r\n";
+// What a run over the keep_notes fixtures' new file says of the same list.
+inline const std::string kNothingChangedBetaUsed =
+    "No entry is gone, moved or new.\r\n" + kBetaUsed + "\r\n";
+inline const std::string kNothingChangedBetaWouldBeUsed =
+    "No entry is gone, moved or new.\r\n" + kBetaWouldBeUsed + "\r\n";
 /// What the plain run says of the copy `copy` it kept of notes.
 inline std::string notes_copied(const std::string& copy) {
   return "romcalls.h held notes, and is written anew from exec.inc: the "

@@ -123,7 +123,7 @@ TEST_F(EndToEnd, KeepNotesReadsAnEditedFileAsItsAssemblerDoes) {
                          "\tdoorsos::Timer_Batt equ _ROM_CALL_1\r\n"
                          "tios::Timer_Batt\tEqu\t_ROM_CALL_1;short\r\n");
        },
-       {"tios::Timer_Batt    \tequ\t_ROM_CALL_FA\t;short\r\n"}},
+       {"tios::Timer_Batt    \tequ\t_ROM_CALL_FA;short\r\n"}},
       {"trailing white space trimmed everywhere, an entry gone",
        [](const std::string& file) {
          return each_line(file, [](std::string line) {
@@ -173,8 +173,8 @@ TEST_F(EndToEnd, KeepNotesReadsAnEditedFileAsItsAssemblerDoes) {
                       false),
              "\t\t;12c\r\n", "\t\t;12c ; was 298\r\n");
        },
-       {"JUMP_TABLE_SIZE\tequ\t300\t\t;12c\r\n\r\n; from ROM 2.09\r\n"
-        "; was 298\r\n\r\n;---"}},
+       {"; TI-92+ ROM Entry Points\r\n; from ROM 2.09\r\n;\r\n",
+        "JUMP_TABLE_SIZE\tequ\t300\t\t;12c ; was 298\r\n\r\n;---"}},
       {"a stray definition between blocks",
        [](const std::string& file) {
          return replaced(file, kTimerEquates + "\r\n",
@@ -197,7 +197,7 @@ TEST_F(EndToEnd, KeepNotesReadsAnEditedFileAsItsAssemblerDoes) {
                          "doorsos::OTHER equ _ROM_CALL_7 ; its own\r\n" +
                              kTimerEquates.substr(kTimerEquates.find("tios")));
        },
-       {"doorsos::Timer_Batt \tequ\t_ROM_CALL_FA\t; mine\r\n",
+       {"doorsos::Timer_Batt \tequ\t_ROM_CALL_FA ; mine\r\n",
         ";doorsos::OTHER equ _ROM_CALL_7 ; its own\r\n\r\n"}},
       {"a block copied",
        [&](const std::string& file) {
@@ -218,7 +218,7 @@ TEST_F(EndToEnd, KeepNotesReadsAnEditedFileAsItsAssemblerDoes) {
              " ; battery\r\n" + kTimerNotes.substr(0, kTimerNotes.find('\r')),
              false);
        },
-       {"; battery\r\n" + kTimerNotes}},
+       {"--- ; battery\r\n" + kTimerNotes}},
   };
   const std::string binary = environment_or("MKROMCALLS_BINARY", "");
   for (const EditCase& row : cases) {
@@ -243,7 +243,11 @@ TEST_F(EndToEnd, KeepNotesReadsAnEditedFileAsItsAssemblerDoes) {
     EXPECT_EQ(result.out.substr(0, summary.size()), summary);
     EXPECT_NE(result.out.find("\r\n" + row.change + "\r\n"), std::string::npos)
         << result.out;
-    const std::string once = read_bytes(at("romcalls.h"));
+    const std::string written = read_bytes(at("romcalls.h"));
+    // A file of LF lines stays so; what is looked for has CR LF lines.
+    const std::string once = written.find('\r') == std::string::npos
+                                 ? replaced(written, "\n", "\r\n")
+                                 : written;
     // Read as the assembler reads it, the file defines what the plain run's
     // does, nothing stale beside it.
     EXPECT_EQ(tool_definitions_in(once), tool_definitions_in(plain));
@@ -255,7 +259,7 @@ TEST_F(EndToEnd, KeepNotesReadsAnEditedFileAsItsAssemblerDoes) {
     }
     EXPECT_EQ(names(), kListAndInclude);
     run({"--keep-notes"});
-    EXPECT_TRUE(read_bytes(at("romcalls.h")) == once)
+    EXPECT_TRUE(read_bytes(at("romcalls.h")) == written)
         << "a second run changed the file";
   }
 }

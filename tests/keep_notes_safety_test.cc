@@ -236,7 +236,7 @@ TEST_F(EndToEnd, KeepNotesRunsStartedTogetherEndAsOneRunAlone) {
                 std::string::npos)
           << result.out;
     } else {
-      EXPECT_NE(result.out.find(kUpToDate + kNothingChanged),
+      EXPECT_NE(result.out.find(kUpToDate + kNothingChangedBetaUsed),
                 std::string::npos)
           << result.out;
     }

@@ -25,14 +25,13 @@ namespace {
 using namespace std::string_literals;
 
 TEST_F(EndToEnd, KeepNotesCarriesNotesIntoTheNewList) {
-  // The old file as an editor left it: CR LF lines, or LF lines.
+  // The old file as an editor left it: CR LF lines, or LF lines, which
+  // stay LF.
+  using mkromcalls::testing_support::lf_only;
   const std::string old = expected_include("keep_notes_old.h");
-  std::string lf_only;
-  for (const char byte : old) {
-    if (byte != '\r') lf_only += byte;
-  }
-  for (const std::string& old_file : {old, lf_only}) {
-    SCOPED_TRACE(&old_file == &old ? "CR LF" : "LF");
+  for (const bool lf : {false, true}) {
+    SCOPED_TRACE(lf ? "LF" : "CR LF");
+    const std::string old_file = lf ? lf_only(old) : old;
     fs::copy_file(fs::path(MKROMCALLS_TEST_DATA) / "keep_notes.inc",
                   at("exec.inc"), fs::copy_options::overwrite_existing);
     write_bytes(at("romcalls.h"), old_file);
@@ -41,14 +40,15 @@ TEST_F(EndToEnd, KeepNotesCarriesNotesIntoTheNewList) {
     EXPECT_EQ(result.out, kProcessing + kKeptOneAndOne + kKeepNotesChanges);
     EXPECT_EQ(result.err, "");
     const std::string kept = read_bytes(at("romcalls.h"));
-    EXPECT_EQ(kept, expected_include("keep_notes_expected.h"));
+    const std::string expected = expected_include("keep_notes_expected.h");
+    EXPECT_EQ(kept, lf ? lf_only(expected) : expected);
     EXPECT_EQ(names(), kListAndInclude);
 
     // A second run finds nothing to change.
     const ToolRun again = run({"--keep-notes"});
     EXPECT_EQ(again.status, 0);
     EXPECT_EQ(again.out,
-              kProcessing + kKeptOneAndOne + kUpToDate + kNothingChanged);
+              kProcessing + kKeptOneAndOne + kUpToDate + kNothingChangedBetaUsed);
     EXPECT_EQ(read_bytes(at("romcalls.h")), kept);
   }
 }
@@ -133,7 +133,7 @@ TEST_F(EndToEnd, KeepNotesWithNothingToChangeTouchesNothing) {
     const ToolRun again = run({"--keep-notes"});
     EXPECT_EQ(again.status, 0);
     EXPECT_EQ(again.out,
-              kProcessing + kKeptOneAndOne + kUpToDate + kNothingChanged);
+              kProcessing + kKeptOneAndOne + kUpToDate + kNothingChangedBetaUsed);
     EXPECT_EQ(read_bytes(at("romcalls.h")), kept);
     EXPECT_TRUE(standing_of(at("romcalls.h")) == file);
     // Not even a temporary file was made and removed.
@@ -157,7 +157,7 @@ TEST_F(EndToEnd, CheckAnswersByItsExitStatusAndWritesNothing) {
     int status;
     std::string out;
   } rows[] = {
-      {"up to date", "fixture", "kept", 0, up_to_date + kNothingChanged},
+      {"up to date", "fixture", "kept", 0, up_to_date + kNothingChangedBetaWouldBeUsed},
       {"it would change", "fixture", "old", 1, would_change + kCheckChanges},
       {"no romcalls.h", "fixture", nullptr, 1,
        "There is no romcalls.h: mkromcalls --keep-notes would make it.\r\n"
@@ -213,7 +213,7 @@ TEST_F(EndToEnd, KeepNotesKeepsAFileOfLfAloneInLf) {
   const std::string kept = expected_include("keep_notes_expected.h");
   write_bytes(at("exec.inc"), keep_notes_list());
   const std::string up_to_date =
-      "romcalls.h is up to date with exec.inc.\r\n\r\n" + kNothingChanged;
+      "romcalls.h is up to date with exec.inc.\r\n\r\n" + kNothingChangedBetaWouldBeUsed;
   for (const char* arguments : {"--check", "--diff", "--keep-notes"}) {
     SCOPED_TRACE(arguments);
     write_bytes(at("romcalls.h"), lf_only(kept));
@@ -222,7 +222,7 @@ TEST_F(EndToEnd, KeepNotesKeepsAFileOfLfAloneInLf) {
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.out, arguments == "--keep-notes"s
                               ? kProcessing + kKeptOneAndOne + kUpToDate +
-                                    kNothingChanged
+                                    kNothingChangedBetaUsed
                               : up_to_date);
     EXPECT_TRUE(standing_of(at("romcalls.h")) == file);
   }
@@ -290,7 +290,7 @@ TEST_F(EndToEnd, DiffShowsTheChangeAndWritesNothing) {
        {"--diff"},
        kept,
        0,
-       "romcalls.h is up to date with exec.inc.\r\n\r\n" + kNothingChanged},
+       "romcalls.h is up to date with exec.inc.\r\n\r\n" + kNothingChangedBetaWouldBeUsed},
       {"no romcalls.h: every line new",
        {"--diff"},
        "",
