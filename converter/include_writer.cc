@@ -292,12 +292,23 @@ void write_text(BlockWriter& out, const TextPieces& text) {
   for (const std::string_view piece : text) out.put(piece);
 }
 
-void write_kept_notes(BlockWriter& out, const TextPieces& text,
+bool KeptHeadingAdditions::empty() const {
+  return std::all_of(after_text.begin(), after_text.end(),
+                     [](std::string_view text) { return text.empty(); }) &&
+         std::all_of(lines_after.begin(), lines_after.end(),
+                     [](std::string_view text) { return text.empty(); });
+}
+
+void write_kept_notes(BlockWriter& out, const KeptHeadingAdditions& heading,
+                      const TextPieces& text,
                       const std::vector<KeptNotes>& kept) {
-  if (text.empty() && kept.empty()) return;
-  for (const std::string_view line : include_format::kKeptNotesHeading) {
-    out.put(line);
+  if (text.empty() && kept.empty() && heading.empty()) return;
+  for (std::size_t line = 0;
+       line < std::size(include_format::kKeptNotesHeading); ++line) {
+    out.put(include_format::kKeptNotesHeading[line]);
+    out.put(heading.after_text[line]);
     out.put(kLineEnd.view());
+    if (line < heading.lines_after.size()) out.put(heading.lines_after[line]);
   }
   write_text(out, text);
   for (const KeptNotes& notes : kept) {

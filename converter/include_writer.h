@@ -201,11 +201,23 @@ struct KeptNotes {
   bool marked = false;
 };
 
-/// Appends the closing section of comment lines: its heading, the lines
-/// `text` that a person added there, and `kept`, each set under its name
-/// and each of its lines behind a mark where it has none yet; nothing when
-/// both are empty.
-void write_kept_notes(BlockWriter& out, const TextPieces& text,
+/// What a person added to the kept section's heading: after the text of
+/// each of its lines, and lines of theirs between them (CR LF lines).
+struct KeptHeadingAdditions {
+  std::array<std::string_view, std::size(include_format::kKeptNotesHeading)>
+      after_text;
+  std::array<std::string_view,
+             std::size(include_format::kKeptNotesHeading) - 1>
+      lines_after;
+  bool empty() const;
+};
+
+/// Appends the closing section of comment lines: its heading with what a
+/// person added to it, the lines `text` that a person added after it, and
+/// `kept`, each set under its name and each of its lines behind a mark
+/// where it has none yet; nothing when all three are empty.
+void write_kept_notes(BlockWriter& out, const KeptHeadingAdditions& heading,
+                      const TextPieces& text,
                       const std::vector<KeptNotes>& kept);
 
 }  // namespace mkromcalls

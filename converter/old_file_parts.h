@@ -115,6 +115,8 @@ struct OldFileParts {
   TextPieces text_at_end;
   /// It followed the last block's equates with no empty line between.
   bool text_at_end_right_after = false;
+  /// What a person added to the kept section's heading.
+  KeptHeadingAdditions kept_heading;
   /// Lines a person added to the kept section before its first set.
   TextPieces kept_section_text;
   std::deque<KeptSet> kept;

@@ -255,24 +255,18 @@ class OldFileReader::LineSorter {
   }
 
   void outside(std::string_view line) {
-    // The kept section's heading, whole, ends the text.
-    std::string_view comment;
-    if (lines::says(line, format::kKeptNotesHeading[heading_lines_], comment) &&
-        comment.empty()) {
-      if (heading_lines_ == 0) heading_start_ = arena_.open_size();
-      if (++heading_lines_ == std::size(format::kKeptNotesHeading)) {
-        arena_.cut_back(heading_start_);
-        close_text();
-        state_ = State::kSection;
-        arena_.open();
-        return;
-      }
-      arena_.append_line(line);
+    if (heading_lines_ > 0) {
+      heading_line(line);
       return;
     }
-    if (heading_lines_ > 0) {
-      heading_lines_ = 0;
-      outside(line);  // may begin the heading anew
+    // The kept section's heading, whole, ends the text.
+    if (const std::optional<std::string_view> addition =
+            lines::addition_after(line, format::kKeptNotesHeading[0])) {
+      heading_start_ = arena_.open_size();
+      heading_additions_[0].assign(*addition);
+      for (std::string& lines : heading_lines_after_) lines.clear();
+      heading_lines_ = 1;
+      arena_.append_line(line);
       return;
     }
     if (const std::optional<std::string_view> addition =
@@ -282,6 +276,53 @@ class OldFileReader::LineSorter {
       return;
     }
     persons_lines_.keep(line, arena_);
+  }
+
+  // A line after the first lines of the kept section's heading: the next
+  // of them, a line of a person's among them, or an end to what turns out
+  // to be text.
+  void heading_line(std::string_view line) {
+    const std::size_t next = heading_lines_;
+    if (const std::optional<std::string_view> addition =
+            lines::addition_after(line, format::kKeptNotesHeading[next])) {
+      heading_additions_[next].assign(*addition);
+      if (++heading_lines_ < std::size(format::kKeptNotesHeading)) {
+        arena_.append_line(line);
+        return;
+      }
+      arena_.cut_back(heading_start_);
+      close_text();
+      keep_heading();
+      state_ = State::kSection;
+      arena_.open();
+      return;
+    }
+    // What may begin something else ends the heading: it was text.
+    if (lines::separator_addition(line) ||
+        lines::addition_after(line, format::kKeptNotesHeading[0]) ||
+        lines::trimmed(line).substr(0, 2) == format::kKeptNotesName.substr(0, 2)) {
+      heading_lines_ = 0;
+      outside(line);
+      return;
+    }
+    // A person's line among the heading's lines: text still, as far as
+    // known, and theirs within the heading if it comes whole.
+    const std::size_t before = arena_.open_size();
+    persons_lines_.keep(line, arena_);
+    heading_lines_after_[next - 1] += arena_.open_piece().substr(before);
+  }
+
+  // Keeps what a person added to the heading just read whole.
+  void keep_heading() {
+    const auto kept = [this](const std::string& bytes) {
+      return bytes.empty() ? std::string_view() : arena_.keep(bytes);
+    };
+    for (std::size_t line = 0; line < heading_additions_.size(); ++line) {
+      parts_.kept_heading.after_text[line] = kept(heading_additions_[line]);
+    }
+    for (std::size_t line = 0; line < heading_lines_after_.size(); ++line) {
+      parts_.kept_heading.lines_after[line] = kept(heading_lines_after_[line]);
+    }
   }
 
   // A block begins here, or text does that looks like one. The piece
@@ -593,8 +634,14 @@ class OldFileReader::LineSorter {
   BlockPlace blocks_wanted_ = 0;
   State state_ = State::kHeader;
   BlockPlace text_block_ = kTextBeforeBlocks;
+  // The kept section's heading, while its first lines have come: how many,
+  // where they begin in the open piece, and what a person added to them.
   std::size_t heading_lines_ = 0;
   std::size_t heading_start_ = 0;
+  std::array<std::string, std::size(format::kKeptNotesHeading)>
+      heading_additions_;
+  std::array<std::string, std::size(format::kKeptNotesHeading) - 1>
+      heading_lines_after_;
   std::size_t notes_start_ = 0;  // in the candidate's piece
   std::size_t notes_end_ = 0;    // the same, before its second separator
   std::string second_separator_;

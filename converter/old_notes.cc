@@ -270,6 +270,11 @@ std::vector<OldNotes::BlockLeft> OldNotes::blocks_left_over() {
   return left;
 }
 
+const KeptHeadingAdditions& OldNotes::kept_heading() {
+  read_to_end();
+  return parts_.kept_heading;
+}
+
 const TextPieces& OldNotes::kept_section_text() {
   read_to_end();
   return parts_.kept_section_text;

@@ -154,6 +154,8 @@ class OldNotes {
 
   /// Lines a person added to the kept section before its first set.
   const TextPieces& kept_section_text();
+  /// What a person added to the kept section's heading.
+  const KeptHeadingAdditions& kept_heading();
 
   /// True when text a person added outside the blocks holds a separator
   /// line, as what is left of a block with a separator line deleted does,

@@ -92,7 +92,8 @@ class KeepingWriter {
     const TextPieces left = old_notes_.text_left_over(right_after);
     text(left, right_after);
     settle();
-    write_kept_notes(out_, old_notes_.kept_section_text(),
+    write_kept_notes(out_, old_notes_.kept_heading(),
+                     old_notes_.kept_section_text(),
                      old_notes_.notes_left_over());
     if (report_ == nullptr) return;
     for (const OldNotes::BlockLeft& gone : old_notes_.blocks_left_over()) {

@@ -7,7 +7,10 @@
 // writes the plain bytes from an unedited file, is the same with the old
 // file read a few bytes at a time or whole before the first entry, and is
 // its own fixed point: with the same list, a second run leaves the file on
-// disk untouched and a check calls it up to date. A check with the diff
+// disk untouched and a check calls it up to date, and so do a copy of it
+// with LF line ends and a copy with what a person may add to it (lines of
+// their own between any two lines, comments after the tool's lines, trailing
+// blanks stripped). A check with the diff
 // writes nothing, and the diff's hunks applied to the old file give the
 // new version byte for byte. And with the list that
 // the old file's own blocks make, the file comes back with only the tool's
@@ -35,6 +38,7 @@
 #include "change_report.h"
 #include "fuzz_check.h"
 #include "include_format.h"
+#include "line_ends.h"
 #include "old_notes.h"
 #include "replacement_file.h"
 #include "run.h"
@@ -563,6 +567,102 @@ void check_on_disk(const std::string& once, std::string_view list, bool same) {
   }
 }
 
+// With `lf`, a new version with LF line ends, on disk as romcalls.h and the
+// list it was made from: --check's comparison, through the sink that
+// writes LF, calls it up to date.
+void check_lf_copy_on_disk(const std::string& lf, std::string_view list) {
+  using mkromcalls::ReplacementFile;
+  const ScratchFolder folder;
+  const std::string path = folder.path() + "/romcalls.h";
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << lf;
+  ReplacementFile file;
+  FUZZ_CHECK(file.open(path.c_str(), ReplacementFile::Purpose::kCompare) ==
+             ReplacementFile::Found::kFile);
+  FUZZ_CHECK(mkromcalls::line_ends_of(lf) == mkromcalls::LineEnds::kLf);
+  const std::unique_ptr<mkromcalls::OldNotes> notes =
+      mkromcalls::OldNotes::read(file.current());
+  FUZZ_CHECK(notes != nullptr && file.start());
+  mkromcalls::MemorySource source(list);
+  mkromcalls::LfSink lf_only(file);
+  const mkromcalls::ConversionResult result =
+      mkromcalls::convert(source, lf_only, nullptr, notes.get(), nullptr);
+  FUZZ_CHECK(!result.write_failed && !result.read_failed);
+  FUZZ_CHECK(file.up_to_date());
+}
+
+// A small generator of choices, seeded by the input, so that each input
+// adds its own lines in its own places.
+class Choices {
+ public:
+  explicit Choices(std::string_view bytes) {
+    for (const char byte : bytes) {
+      state_ = (state_ ^ static_cast<unsigned char>(byte)) * 1099511628211u;
+    }
+  }
+  // A number below `count`.
+  std::size_t below(std::size_t count) {
+    state_ = state_ * 6364136223846793005u + 1442695040888963407u;
+    return static_cast<std::size_t>((state_ >> 33) % count);
+  }
+
+ private:
+  std::uint64_t state_ = 14695981039346656037u;
+};
+
+// True when `line` is one of the tool's own lines of a fresh file, as it
+// writes them, that a comment may follow: a separator, a fixed line of the
+// header, the size equate, an equate.
+bool takes_a_comment(std::string_view line) {
+  namespace format = mkromcalls::include_format;
+  if (line == format::kSeparatorLine || line == format::kTitleLine ||
+      line == format::kCreditLine) {
+    return true;
+  }
+  for (const std::string_view fixed : format::kHeaderLines) {
+    if (line == fixed) return true;
+  }
+  if (line.rfind(format::kSizeEquate, 0) == 0) return true;
+  for (const format::EquateForm& form : format::kEquateForms) {
+    if (line.rfind(form.prefix, 0) == 0 &&
+        line.find(format::kEquateValue) != std::string_view::npos &&
+        line.find(';') == std::string_view::npos) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// `once`, a new version that is its own fixed point, as a person may have
+// added to it: lines of their own between lines, comments after the
+// tool's own lines, trailing blanks stripped from the template's lines.
+// Before the header's title only comment and empty lines may stand.
+std::string with_additions(const std::string& once, Choices& choices) {
+  namespace format = mkromcalls::include_format;
+  static const char* const kLines[] = {"; a note of mine", "",
+                                       "MY_VALUE equ 5", ";; see the manual",
+                                       "\t; indented"};
+  static const char* const kComments[] = {" ; mine", "\t;mine", "   ;  x y",
+                                          ";z"};
+  std::string added;
+  bool titled = false;
+  for (const std::string_view line : support::lines_of(once)) {
+    std::string text(line);
+    if (line == format::kTitleLine) titled = true;
+    if (takes_a_comment(line) && choices.below(4) == 0) {
+      text += kComments[choices.below(std::size(kComments))];
+    }
+    if (choices.below(4) == 0) {
+      while (!text.empty() && text.back() == ' ') text.pop_back();
+    }
+    added += text + "\r\n";
+    if (choices.below(5) == 0) {
+      const std::string_view mine = kLines[choices.below(titled ? 5 : 2)];
+      added += std::string(mine) + "\r\n";
+    }
+  }
+  return added;
+}
+
 // What --check --diff does with `old` on disk and `list`: the check,
 // which compares only, writes nothing and leaves the folder as it was; and
 // the hunks it shows, applied to the old file, give `once`, the new
@@ -682,6 +782,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   FUZZ_CHECK(twice.has_value());
   if (!read->text_holds_markers()) FUZZ_CHECK(*twice == *once);
   check_on_disk(*once, list, *twice == *once);
+
+  // A fixed point is up to date as a team's checkout and a person leave
+  // it: with LF line ends, and with what a person may add.
+  if (*twice == *once) {
+    const std::string lf = mkromcalls::without_carriage_returns(*once);
+    FUZZ_CHECK(keep(lf, list) == *once);
+    check_lf_copy_on_disk(lf, list);
+    Choices choices(bytes);
+    const std::string added = with_additions(*once, choices);
+    const std::optional<std::string> kept = keep(added, list);
+    if (!kept || *kept != added) {
+      std::fprintf(stderr, "with additions:\n%s\nkept as:\n%s\n",
+                   added.c_str(), kept ? kept->c_str() : "(refused)");
+    }
+    FUZZ_CHECK(kept.has_value() && *kept == added);
+  }
 
   check_same_list_gives_the_file_back(old);
   return 0;

@@ -264,5 +264,90 @@ TEST_F(EndToEnd, KeepNotesReadsAnEditedFileAsItsAssemblerDoes) {
   }
 }
 
+TEST_F(EndToEnd, AFileAPersonOnlyAddedToIsUpToDate) {
+  // As a team's CI sees it: with the same list, --check exits 0 and
+  // --keep-notes writes nothing, whatever a person added and wherever.
+  const std::string sample = expected_include("sample.h");
+  const std::string up_to_date =
+      "romcalls.h is up to date with exec.inc.\r\n\r\n"
+      "No entry is gone, moved or new.\r\n\r\n";
+  const struct {
+    const char* behaviour;
+    std::string file;
+  } rows[] = {
+      {"a line of their own among the header's lines",
+       replaced(sample, "; TI-92+ ROM Entry Points\r\n",
+                "; TI-92+ ROM Entry Points\r\n; for ROM 2.09\r\n", false)},
+      {"a comment after an equate, blanks before its ;",
+       replaced(sample, "tios::Timer_Batt    \tequ\t_ROM_CALL_1\r\n",
+                "tios::Timer_Batt    \tequ\t_ROM_CALL_1    ; the clock\r\n")},
+      {"a comment after a separator line",
+       replaced(sample, "\r\n; Function : Top_Div_Box",
+                " ; boxes\r\n; Function : Top_Div_Box")},
+      {"trailing blanks stripped, as an editor saves",
+       each_line(sample,
+                 [](std::string line) {
+                   while (!line.empty() && line.back() == ' ') line.pop_back();
+                   return line;
+                 })},
+      {"a line between a block's equates",
+       replaced(sample, "doorsos::Timer_Batt \tequ\t_ROM_CALL_1\r\n",
+                "doorsos::Timer_Batt \tequ\t_ROM_CALL_1\r\n; see below\r\n")},
+      {"LF line ends", replaced(sample, "\r\n", "\n")},
+  };
+  write_bytes(at("exec.inc"), read_bytes(MKROMCALLS_SAMPLE_LIST));
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.behaviour);
+    write_bytes(at("romcalls.h"), row.file);
+    const ToolRun check = run({"--check"});
+    EXPECT_EQ(check.status, 0);
+    EXPECT_EQ(check.out, up_to_date);
+    const ToolRun keep = run({"--keep-notes"});
+    EXPECT_EQ(keep.status, 0);
+    EXPECT_NE(keep.out.find(kUpToDate), std::string::npos) << keep.out;
+    EXPECT_EQ(read_bytes(at("romcalls.h")), row.file);
+  }
+}
+
+TEST_F(EndToEnd, CheckSaysWhatWouldChangeWhereNoEntryIsGoneMovedOrNew) {
+  const std::string sample = expected_include("sample.h");
+  const std::size_t credit_start = sample.find(";\r\n; ") + 3;
+  const std::string credit = sample.substr(
+      credit_start, sample.find("\r\n", credit_start) - credit_start);
+  const struct {
+    const char* behaviour;
+    std::string file;
+    std::string line;
+  } rows[] = {
+      {"a call number changed by hand on one equate",
+       replaced(sample, "tios::AddBoardPush    \tequ\t_ROM_CALL_C\r\n",
+                "tios::AddBoardPush    \tequ\t_ROM_CALL_D\r\n"),
+       "romcalls.h would change all the same: the tool's lines of 1 entry, "
+       "AddBoardPush.\r\n"},
+      {"the credit of another build",
+       replaced(sample, credit, "; Someone Else  -  se@example.org"),
+       "romcalls.h would change all the same: the credit line, which "
+       "another build wrote.\r\n"},
+      {"the size line spaced out",
+       replaced(sample, "JUMP_TABLE_SIZE\tequ\t300", "JUMP_TABLE_SIZE equ 300"),
+       "romcalls.h would change all the same: the size line.\r\n"},
+  };
+  write_bytes(at("exec.inc"), read_bytes(MKROMCALLS_SAMPLE_LIST));
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.behaviour);
+    write_bytes(at("romcalls.h"), row.file);
+    const ToolRun check = run({"--check"});
+    EXPECT_EQ(check.status, 1);
+    EXPECT_EQ(check.out,
+              "romcalls.h is not up to date with exec.inc: mkromcalls "
+              "--keep-notes would change it.\r\n\r\n"
+              "No entry is gone, moved or new.\r\n" +
+                  row.line + "\r\n");
+    const ToolRun keep = run({"--keep-notes"});
+    EXPECT_EQ(keep.status, 0);
+    EXPECT_TRUE(read_bytes(at("romcalls.h")) == sample);
+  }
+}
+
 }  // namespace
 }  // namespace end_to_end
