@@ -20,4 +20,5 @@ install(EXPORT mkromcallsTargets NAMESPACE mkromcalls::
 install(FILES
     ${PROJECT_BINARY_DIR}/mkromcallsConfig.cmake
     ${PROJECT_BINARY_DIR}/mkromcallsConfigVersion.cmake
+    ${CMAKE_CURRENT_LIST_DIR}/mkromcalls_keep_current.cmake
   DESTINATION ${MKROMCALLS_PACKAGE_DIR})

@@ -465,16 +465,16 @@ class OldFileReader::LineSorter {
         hold_equate(*equate, line);
         return;
       }
-      // After lines of a person's, one more of the owner's equates goes
-      // on the block: the lines stand after the equate before them.
+      // After lines of a person's, the owner's next equate in the tool's
+      // order goes on the block: the lines stand after the equate before
+      // them. Any other ends the block there.
       std::optional<std::size_t> last_form;
-      bool seen = false;
       for_each_held_equate([&](const lines::Equate& held, std::string_view) {
-        if (held.name != owner_) return;
-        last_form = held.form;
-        if (held.form == equate->form) seen = true;
+        if (held.name == owner_ && (!last_form || held.form > *last_form)) {
+          last_form = held.form;
+        }
       });
-      if (equate->name == owner_ && !seen && last_form) {
+      if (equate->name == owner_ && last_form && equate->form > *last_form) {
         keep_held_lines(after_equate_[*last_form]);
         hold_equate(*equate, line);
         return;
