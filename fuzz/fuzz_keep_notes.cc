@@ -249,7 +249,8 @@ std::vector<bool> credit_places(const std::vector<std::string_view>& lines) {
                (bare.size() == use_line.size() ||
                 bare[use_line.size()] == ';')) {
       place = 1;
-    } else if (before == 1 && bare == ";") {
+    } else if (before == 1 && (bare == ";" || bare.rfind(";;", 0) == 0)) {
+      // A lone `;`, perhaps with a comment after it.
       place = 2;
     }
   }
