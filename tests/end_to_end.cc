@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <string>
@@ -198,8 +199,27 @@ ToolRun EndToEnd::run_held(const std::string& list,
     }
     _exit(127);
   }
-  // Returns once the run has opened the list.
-  const int list_end = open(at("exec.inc").c_str(), O_WRONLY);
+  // Once the run has opened the list; a run that ended first (a launcher
+  // that could not start, say) fails the test instead of holding it.
+  int list_end = -1;
+  for (int tries = 0; tries < 6000 && list_end < 0; ++tries) {
+    list_end = open(at("exec.inc").c_str(), O_WRONLY | O_NONBLOCK);
+    if (list_end >= 0) break;
+    int status = 0;
+    if (errno != ENXIO || waitpid(child, &status, WNOHANG) == child) {
+      ADD_FAILURE() << "the held run ended before it read its list";
+      return {};
+    }
+    usleep(5000);
+  }
+  if (list_end < 0) {
+    ADD_FAILURE() << "the held run never opened its list";
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    return {};
+  }
+  // Written as a blocking pipe: the run reads at its pace.
+  fcntl(list_end, F_SETFL, fcntl(list_end, F_GETFL) & ~O_NONBLOCK);
   const std::size_t last_line = list.rfind('\n', list.size() - 2) + 1;
   EXPECT_EQ(write(list_end, list.data(), last_line),
             static_cast<ssize_t>(last_line));
