@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "change_report.h"
 #include "console.h"
@@ -23,16 +24,14 @@ namespace mkromcalls {
 
 namespace {
 
-// What the diff calls the two versions.
-constexpr std::string_view kOldVersionName = "romcalls.h";
-constexpr std::string_view kNewVersionName =
-    "romcalls.h (as mkromcalls --keep-notes would write it)";
-
 // Hands every byte on to `target` and keeps a copy of them, up to
-// kMostShownInDiff; past that it keeps none, and says so.
+// kMostShownInDiff and as far as memory allows; past that it keeps none,
+// and says why. It may run on the write thread: nothing it does there
+// throws.
 class CopyingSink : public ByteSink {
  public:
   // `expected`: about how many bytes will come, room made for them at once.
+  // May throw std::bad_alloc.
   CopyingSink(ByteSink& target, std::uint64_t expected) : target_(target) {
     if (expected <= kMostShownInDiff) {
       copy_.reserve(static_cast<std::size_t>(expected));
@@ -40,12 +39,17 @@ class CopyingSink : public ByteSink {
   }
 
   bool write(const char* data, std::size_t size) override {
-    if (!too_large_) {
+    if (!too_large_ && !out_of_memory_) {
       if (copy_.size() + size > kMostShownInDiff) {
         too_large_ = true;
         std::string().swap(copy_);
       } else {
-        copy_.append(data, size);
+        try {
+          copy_.append(data, size);
+        } catch (const std::bad_alloc&) {
+          out_of_memory_ = true;
+          std::string().swap(copy_);
+        }
       }
     }
     return target_.write(data, size);
@@ -54,38 +58,52 @@ class CopyingSink : public ByteSink {
   bool holds_writes() const override { return target_.holds_writes(); }
 
   bool too_large() const { return too_large_; }
+  bool out_of_memory() const { return out_of_memory_; }
   const std::string& copy() const { return copy_; }
 
  private:
   ByteSink& target_;
   std::string copy_;
   bool too_large_ = false;
+  bool out_of_memory_ = false;
 };
+
+// Read at a time for the diff.
+constexpr std::size_t kWholeReadBlock = std::size_t{64} * 1024;
 
 // The message that says a version is too large to show names the size.
 static_assert(kMostShownInDiff == std::size_t{64} * 1024 * 1024,
               "messages::kTooLargeToShow says 64 MiB");
 
-// The whole of the file at `path`, if it can be read and holds at most
-// kMostShownInDiff bytes; `expected`, its size as it was found, is made
-// room for at once.
-std::optional<std::string> read_whole(const char* path,
-                                      std::uint64_t expected) {
+// How reading a version whole for the diff went.
+enum class WholeRead { kRead, kTooLarge, kUnreadable, kOutOfMemory };
+
+// Reads the whole of the file at `path` into `bytes`, if it can be read and
+// holds at most kMostShownInDiff bytes; `expected`, its size as it was
+// found, is made room for at once.
+WholeRead read_whole(const char* path, std::uint64_t expected,
+                     std::string& bytes) {
   InputFile file;
-  if (!file.open(path)) return std::nullopt;
-  std::string bytes;
-  if (expected <= kMostShownInDiff) {
-    bytes.reserve(static_cast<std::size_t>(expected));
+  if (!file.open(path)) {
+    return file.out_of_memory() ? WholeRead::kOutOfMemory
+                                : WholeRead::kUnreadable;
   }
-  char block[64 * 1024];
-  for (;;) {
-    const std::ptrdiff_t size = file.read(block, sizeof block);
-    if (size < 0) return std::nullopt;
-    if (size == 0) return bytes;
-    if (bytes.size() + static_cast<std::size_t>(size) > kMostShownInDiff) {
-      return std::nullopt;
+  if (expected > kMostShownInDiff) return WholeRead::kTooLarge;
+  try {
+    bytes.reserve(static_cast<std::size_t>(expected));
+    std::unique_ptr<char[]> block(new char[kWholeReadBlock]);
+    for (;;) {
+      const std::ptrdiff_t size = file.read(block.get(), kWholeReadBlock);
+      if (size < 0) return WholeRead::kUnreadable;
+      if (size == 0) return WholeRead::kRead;
+      if (bytes.size() + static_cast<std::size_t>(size) > kMostShownInDiff) {
+        return WholeRead::kTooLarge;
+      }
+      bytes.append(block.get(), static_cast<std::size_t>(size));
     }
-    bytes.append(block, static_cast<std::size_t>(size));
+  } catch (const std::bad_alloc&) {
+    std::string().swap(bytes);
+    return WholeRead::kOutOfMemory;
   }
 }
 
@@ -116,10 +134,11 @@ void print_waiting(std::string_view folder) {
 // file is left beside it. A check writes nothing at all.
 class KeepingRun {
  public:
-  KeepingRun(bool check, bool diff, bool quiet)
+  KeepingRun(bool check, bool diff, bool quiet, std::size_t context)
       : check_(check),
         diff_(diff),
         quiet_(quiet),
+        context_(context),
         changes_(check ? ChangeReport::Mood::kWould
                        : ChangeReport::Mood::kDone) {}
 
@@ -203,7 +222,12 @@ class KeepingRun {
   // written beside it from its first difference on.
   bool convert() {
     if (!include_file_.start()) {
-      print_refusal();
+      if (include_file_.out_of_memory()) {
+        print_message(messages::kOutOfMemory.view());
+        print_left_alone();
+      } else {
+        print_refusal();
+      }
       return fail();
     }
     ConversionResult result;
@@ -224,6 +248,7 @@ class KeepingRun {
     } catch (const std::bad_alloc&) {
       result.out_of_memory = true;
     }
+    if (include_file_.out_of_memory()) result.out_of_memory = true;
     entry_list_.close();
     // A new version made from part of the old file does not replace it.
     if (old_notes_->read_failed() && !result.out_of_memory) {
@@ -285,6 +310,25 @@ class KeepingRun {
   // Says what the new version kept, or whether romcalls.h is up to date,
   // and what the new list changed.
   void report() {
+    if (check_) {
+      status_ = include_file_.up_to_date() ? 0 : 1;
+    } else if (outcome_ == ReplacementFile::Outcome::kNotDurable) {
+      status_ = 1;
+    }
+    // Short of memory for the report's own lines, the run says so, and its
+    // status stands.
+    try {
+      say_what_changed();
+    } catch (const std::bad_alloc&) {
+      print_message(messages::kOutOfMemory.view());
+    }
+    if (outcome_ == ReplacementFile::Outcome::kNotDurable) {
+      print_message(messages::kNotDurable.view());
+    }
+    if (diff_) show_diff();
+  }
+
+  void say_what_changed() {
     const OldNotes::Differences found = old_notes_->differences();
     ChangeReport::Differences differences;
     differences.header = found.header;
@@ -299,11 +343,9 @@ class KeepingRun {
             (check_ ? !include_file_.up_to_date()
                     : outcome_ != ReplacementFile::Outcome::kUnchanged));
     if (check_) {
-      const bool up_to_date = include_file_.up_to_date();
-      say(up_to_date         ? messages::kCheckUpToDate.view()
-          : include_existed_ ? messages::kCheckWouldChange.view()
-                             : messages::kCheckMissing.view());
-      status_ = up_to_date ? 0 : 1;
+      say(status_ == 0           ? messages::kCheckUpToDate.view()
+          : include_existed_     ? messages::kCheckWouldChange.view()
+                                 : messages::kCheckMissing.view());
     } else {
       say(messages::kept_summary(old_notes_->entries_given_notes(),
                                  old_notes_->notes_left_over().size()));
@@ -312,31 +354,39 @@ class KeepingRun {
       }
     }
     say(changes_.text());
-    if (outcome_ == ReplacementFile::Outcome::kNotDurable) {
-      print_message(messages::kNotDurable.view());
-      status_ = 1;
-    }
-    if (diff_) show_diff();
   }
 
   // The change as a unified diff, after the report; nothing where there is
   // none. Both versions are held whole, so a file past kMostShownInDiff is
-  // not shown, and the run says so.
+  // not shown, nor where memory runs short, and the run says so in one
+  // line, which stands for the diff and is printed even when quiet.
   void show_diff() {
-    std::optional<std::string> old_version = std::string();
-    if (include_existed_) {
-      old_version = read_whole(kIncludeFilePath, include_file_.current_size());
-    }
-    if (!old_version || new_version_->too_large()) {
+    std::string old_version;
+    const WholeRead read =
+        include_existed_
+            ? read_whole(kIncludeFilePath, include_file_.current_size(),
+                         old_version)
+            : WholeRead::kRead;
+    if (read == WholeRead::kTooLarge || new_version_->too_large()) {
       print_message(messages::kTooLargeToShow.view());
       return;
     }
+    if (read == WholeRead::kOutOfMemory || new_version_->out_of_memory()) {
+      print_message(messages::kNoMemoryToShow.view());
+      return;
+    }
+    if (read == WholeRead::kUnreadable) {
+      print_message(messages::kCannotReadToShow.view());
+      return;
+    }
     try {
-      print_message(
-          unified_diff(kOldVersionName, kNewVersionName,
-                       diff_texts(*old_version, new_version_->copy())));
+      const std::vector<DiffHunk> hunks =
+          diff_texts(old_version, new_version_->copy(), context_);
+      write_unified_diff(messages::kOldVersionName, messages::kNewVersionName,
+                         hunks,
+                         [](std::string_view text) { print_message(text); });
     } catch (const std::bad_alloc&) {
-      print_message(messages::kTooLargeToShow.view());
+      print_message(messages::kNoMemoryToShow.view());
     }
   }
 
@@ -378,6 +428,7 @@ class KeepingRun {
   const bool check_;
   const bool diff_;
   const bool quiet_;
+  const std::size_t context_;
   int status_ = 0;
   InputFile entry_list_;
   // Held until the run ends, after include_file_ is done with the folder.
@@ -394,11 +445,11 @@ class KeepingRun {
 }  // namespace
 
 int run_converter_keeping_notes(bool quiet) {
-  return KeepingRun(false, false, quiet).run();
+  return KeepingRun(false, false, quiet, kDiffContextLines).run();
 }
 
-int run_check(bool diff, bool quiet) {
-  return KeepingRun(true, diff, quiet).run();
+int run_check(bool diff, bool quiet, std::size_t context) {
+  return KeepingRun(true, diff, quiet, context).run();
 }
 
 }  // namespace mkromcalls

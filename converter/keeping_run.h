@@ -20,11 +20,14 @@ int run_converter_keeping_notes(bool quiet = false);
 /// The run of --check: reads exec.inc and romcalls.h as --keep-notes does,
 /// writes nothing, and reports whether --keep-notes would change
 /// romcalls.h and what the new list changed; with `diff`, then prints the
-/// change as a unified diff of romcalls.h against the new version (of
-/// files up to kMostShownInDiff bytes). Returns the exit status: 0 up to
-/// date, 1 it would change (or make) romcalls.h, 2 when it cannot tell.
-/// `quiet`: nothing is printed but the ERROR messages and the diff.
-int run_check(bool diff = false, bool quiet = false);
+/// change as a unified diff of romcalls.h against the new version, with
+/// `context` lines of context (of files up to kMostShownInDiff bytes, and
+/// where memory allows; otherwise one line says why not). Short of memory
+/// anywhere it says so, and never ends otherwise than by its status.
+/// Returns the exit status: 0 up to date, 1 it would change (or make)
+/// romcalls.h, 2 when it cannot tell. `quiet`: nothing is printed but the
+/// ERROR messages and the diff, or the line that stands for it.
+int run_check(bool diff = false, bool quiet = false, std::size_t context = 3);
 
 /// The largest romcalls.h, and new version, that --diff shows: both are
 /// held in memory.

@@ -33,6 +33,9 @@ void print_usage_error(const mkromcalls::Invocation& invocation) {
     case Error::kWord:
       mkromcalls::print_message(messages::unexpected_word(invocation.problem));
       return;
+    case Error::kBadContext:
+      mkromcalls::print_message(messages::bad_context(invocation.problem));
+      return;
     case Error::kUnknownOption:
     case Error::kNone:
       break;
@@ -78,7 +81,8 @@ int run_tool(std::span<const char* const> arguments) {
     case Invocation::Command::kKeepNotes:
       return mkromcalls::run_converter_keeping_notes(invocation.quiet);
     case Invocation::Command::kCheck:
-      return mkromcalls::run_check(invocation.diff, invocation.quiet);
+      return mkromcalls::run_check(invocation.diff, invocation.quiet,
+                                   invocation.context);
     default:
       return mkromcalls::run_converter(invocation.quiet);
   }

@@ -55,6 +55,8 @@ constexpr auto kUnexpectedWordEnd = crlf(
     ": mkromcalls takes no file names. It reads exec.inc and writes "
     "romcalls.h in the current folder; mkromcalls -C FOLDER works in "
     "FOLDER.\n\n");
+constexpr auto kBadContextStart =
+    crlf("\nERROR : -U needs a number of lines of context, not ");
 constexpr auto kCannotEnterStart =
     crlf("\nERROR : Could not enter the folder ");
 constexpr auto kCannotEnterEnd = crlf(" given with -C.\n\n");
@@ -171,6 +173,10 @@ std::string missing_value(std::string_view option) {
 
 std::string unexpected_word(std::string_view word) {
   return naming(kUnexpectedWordStart, echoed(word), kUnexpectedWordEnd);
+}
+
+std::string bad_context(std::string_view value) {
+  return naming(kBadContextStart, echoed(value), kUsageEnd);
 }
 
 std::string cannot_enter(std::string_view folder) {

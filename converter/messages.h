@@ -75,6 +75,22 @@ inline constexpr auto kCheckWouldChange = crlf(
     "would change it.\n\n");
 inline constexpr auto kCheckMissing =
     crlf("There is no romcalls.h: mkromcalls --keep-notes would make it.\n\n");
+// The diff's own words: what it calls the two versions, and the line that
+// follows a line without its line end, whose lines end as the platform's.
+inline constexpr std::string_view kOldVersionName = "romcalls.h";
+inline constexpr std::string_view kNewVersionName =
+    "romcalls.h (as mkromcalls --keep-notes would write it)";
+inline constexpr std::string_view kNoLineEndMark =
+    "\\ No newline at end of file";
+
+/// With --diff, where memory ran short for the diff (the check's answer
+/// stands).
+inline constexpr auto kNoMemoryToShow = crlf(
+    "Memory ran short: --diff does not show the change.\n\n");
+/// With --diff, where romcalls.h could not be read again for the diff.
+inline constexpr auto kCannotReadToShow = crlf(
+    "romcalls.h could not be read again: --diff does not show the "
+    "change.\n\n");
 /// With --diff, where a version is too large to hold.
 inline constexpr auto kTooLargeToShow = crlf(
     "romcalls.h, or its new version, is larger than 64 MiB: --diff does not "
@@ -113,6 +129,8 @@ std::string missing_value(std::string_view option);
 /// "ERROR : Unexpected argument X: ...": a word given to a run that reads
 /// and writes only its own two files, which names -C.
 std::string unexpected_word(std::string_view word);
+/// "ERROR : -U needs a number of lines of context, not X. ..."
+std::string bad_context(std::string_view value);
 /// "ERROR : Could not enter the folder X given with -C."
 std::string cannot_enter(std::string_view folder);
 

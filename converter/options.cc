@@ -14,6 +14,7 @@ enum class Option {
   kDiff,
   kQuiet,
   kDirectory,
+  kContext,
 };
 
 // An option as it may be written: its long name, its one letter (or 0),
@@ -34,6 +35,7 @@ constexpr OptionForm kOptions[] = {
     {"--diff", 0, Option::kDiff, false},
     {"--quiet", 'q', Option::kQuiet, false},
     {"--directory", 'C', Option::kDirectory, true},
+    {"--unified", 'U', Option::kContext, true},
 };
 
 bool is_option(std::string_view argument) {
@@ -75,6 +77,18 @@ std::optional<OptionForm> option_of(std::string_view argument,
     return form;
   }
   return std::nullopt;
+}
+
+// The number of lines `text` gives: decimal digits alone, nine at most;
+// nothing otherwise.
+std::optional<std::size_t> lines_of_context(std::string_view text) {
+  if (text.empty() || text.size() > 9) return std::nullopt;
+  std::size_t lines = 0;
+  for (const char digit : text) {
+    if (digit < '0' || digit > '9') return std::nullopt;
+    lines = lines * 10 + static_cast<std::size_t>(digit - '0');
+  }
+  return lines;
 }
 
 Invocation refused(Invocation::Error error, std::string_view problem) {
@@ -137,6 +151,15 @@ Invocation parse_arguments(std::span<const char* const> arguments) {
       case Option::kDirectory:
         invocation.folders.push_back(value);
         break;
+      case Option::kContext: {
+        const std::optional<std::size_t> lines = lines_of_context(value);
+        if (!lines) return refused(Invocation::Error::kBadContext, value);
+        invocation.context = *lines;
+        // As diff -U: a number of lines of context asks for the diff.
+        check = true;
+        invocation.diff = true;
+        break;
+      }
     }
   }
   if (decided) {

@@ -3,6 +3,7 @@
 #ifndef MKROMCALLS_OPTIONS_H_
 #define MKROMCALLS_OPTIONS_H_
 
+#include <cstddef>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,7 @@ struct Invocation {
     kNone,
     kUnknownOption,  ///< `problem` begins with '-' and is no option
     kMissingValue,   ///< the option `problem` needs a value after it
+    kBadContext,     ///< `problem`, the value of -U, is no number of lines
     kWord,           ///< `problem`, no option, given to a run that
                      ///< takes no file names
   };
@@ -37,6 +39,9 @@ struct Invocation {
   std::vector<std::string_view> folders;
   /// --diff: the check also shows the change (the command is kCheck).
   bool diff = false;
+  /// -U N, --unified=N: the lines of context the diff shows around its
+  /// changes (asks for the diff).
+  std::size_t context = 3;
   /// -q, --quiet: only ERROR messages (and the diff) are printed.
   bool quiet = false;
 };
@@ -48,7 +53,9 @@ struct Invocation {
 /// for the run that keeps notes, and the plain run without any of them.
 /// Words (anything not beginning with '-', and a lone "-") are ignored by
 /// the plain run, as they always were, and refused by every other run.
-/// -q or --quiet applies to whichever run is asked for.
+/// -q or --quiet applies to whichever run is asked for. -U N or
+/// --unified=N asks for the diff with N lines of context; N is a decimal
+/// number of at most nine digits.
 Invocation parse_arguments(std::span<const char* const> arguments);
 
 }  // namespace mkromcalls

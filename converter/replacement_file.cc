@@ -3,6 +3,7 @@
 // with the one on disk.
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <utility>
 
 #include "replacement_file.h"
@@ -75,7 +76,25 @@ constexpr std::size_t kCompareBlock = std::size_t{32} * 1024;
 
 }  // namespace
 
+bool ReplacementFile::make_room_to_compare() {
+  if (compared_ == nullptr) {
+    compared_.reset(new (std::nothrow) char[kCompareBlock]);
+  }
+  out_of_memory_ = compared_ == nullptr;
+  return !out_of_memory_;
+}
+
 bool ReplacementFile::write(const char* data, std::size_t size) {
+  try {
+    return write_or_throw(data, size);
+  } catch (const std::bad_alloc&) {
+    out_of_memory_ = true;
+    failed_ = true;
+    return false;
+  }
+}
+
+bool ReplacementFile::write_or_throw(const char* data, std::size_t size) {
   if (failed_) return false;
   if (!differs_) {
     if (same_bytes(data, size) == size) {

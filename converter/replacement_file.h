@@ -116,8 +116,8 @@ class ReplacementFile : public ByteSink {
   bool unchanged() const;
 
   /// Gets ready for the new version: where there is no file yet, makes the
-  /// temporary file. False when that fails (see `not_writable` and
-  /// `creation_failed`).
+  /// temporary file. False when that fails (see `not_writable`,
+  /// `creation_failed` and `out_of_memory`).
   bool start();
 
   /// Takes the next bytes of the new version. While they are the version on
@@ -126,6 +126,8 @@ class ReplacementFile : public ByteSink {
   /// from then on the bytes go into it (or, to compare only, nowhere).
   /// False once they, or any before, could not be written.
   bool write(const char* data, std::size_t size) override;
+  // The same, which may throw std::bad_alloc.
+  bool write_or_throw(const char* data, std::size_t size);
 
   /// True while every byte written is the version on disk's, at its place.
   bool same_so_far() const { return !differs_; }
@@ -141,6 +143,9 @@ class ReplacementFile : public ByteSink {
   /// True when a write failed because the temporary file could not be made
   /// (the folder is read-only, full, or not this process's to write).
   bool creation_failed() const { return creation_failed_; }
+  /// True when `start` or a write failed for lack of memory. Nothing they
+  /// do throws: they may run on the write thread.
+  bool out_of_memory() const { return out_of_memory_; }
 
   /// How `commit` ended.
   enum class Outcome {
@@ -221,6 +226,9 @@ class ReplacementFile : public ByteSink {
   // Forgets the last target, and notes its folder and name for `target`,
   // a path whose folders end in one of `separators`.
   void start_over(std::string target, std::string_view separators);
+  // Makes room to compare the version on disk a block at a time; false,
+  // and `out_of_memory_`, where there is none.
+  bool make_room_to_compare();
   // Takes `turns`, where given, for the folder, as `purpose_` asks.
   void lock_folder(RunLock* turns, WaitNotice notice) const;
   // True when the path leads to a plain file that holds exactly the new
@@ -247,6 +255,7 @@ class ReplacementFile : public ByteSink {
   bool failed_ = false;
   bool not_writable_ = false;
   bool creation_failed_ = false;
+  bool out_of_memory_ = false;
   bool differs_ = false;
   std::uint64_t written_ = 0;         // the bytes of the new version so far
   std::unique_ptr<char[]> compared_;  // the version on disk, a block of it

@@ -401,6 +401,7 @@ bool ReplacementFile::start() {
   failed_ = false;
   creation_failed_ = false;
   not_writable_ = false;
+  if (!make_room_to_compare()) return false;
   written_ = 0;
   differs_ = !target_exists_;
   if (target_.empty()) return false;

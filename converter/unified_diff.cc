@@ -1,105 +1,237 @@
 #include "unified_diff.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <unordered_map>
 
-#include "byte_search.h"
+#include "messages.h"
 
 namespace mkromcalls {
 
 namespace {
 
-// A line's text without its line end.
-std::string_view without_line_end(std::string_view line) {
-  if (!line.empty() && line.back() == '\n') line.remove_suffix(1);
-  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-  return line;
-}
-
-bool has_line_end(std::string_view line) {
-  return !line.empty() && (line.back() == '\n' || line.back() == '\r');
-}
-
 using Lines = std::vector<std::string_view>;
 
-// The most changes the edit script of the lines between the common start
-// and end is searched for; its trace holds about the square of that many
-// places. Past it, those lines are shown as all gone and all new: a true
-// diff, if not the shortest.
-constexpr std::ptrdiff_t kMostEdits = 1024;
+// Myers' linear-space search ("An O(ND) difference algorithm and its
+// variations", 1986, section 4b) for the lines two versions have in common
+// on a shortest edit script: the middle of such a path is found from both
+// ends at once, in memory linear in the lines, and the two halves are
+// searched the same way. The lines are numbers here, equal lines the same.
+class CommonLines {
+ public:
+  CommonLines(const std::vector<std::uint32_t>& a,
+              const std::vector<std::uint32_t>& b)
+      : a_(a),
+        b_(b),
+        in_a_(a.size(), false),
+        in_b_(b.size(), false),
+        forward_(2 * (a.size() + b.size()) + 4),
+        backward_(forward_.size()) {
+    find(0, a.size(), 0, b.size());
+  }
 
-// Appends to `kinds` the shortest edit script that makes `b` of `a`
-// (Myers, "An O(ND) difference algorithm and its variations", 1986): the
-// furthest point reached on each diagonal is searched for one edit more
-// at a time, and the path is then read back from the end. False, having
-// appended nothing, when it takes more than kMostEdits.
-bool append_shortest_script(const std::string_view* a, std::ptrdiff_t n,
-                            const std::string_view* b, std::ptrdiff_t m,
-                            std::vector<char>& kinds) {
-  const std::ptrdiff_t most = std::min(n + m, kMostEdits);
-  // furthest[most + k]: how far along `a` diagonal k (x - y) has come.
-  std::vector<std::ptrdiff_t> furthest(static_cast<std::size_t>(2 * most + 3),
-                                       0);
-  const auto at = [&furthest, most](std::ptrdiff_t k) -> std::ptrdiff_t& {
-    return furthest[static_cast<std::size_t>(most + 1 + k)];
-  };
-  // trace[d]: the diagonals -d..d as they stood after d edits.
-  std::vector<std::vector<std::ptrdiff_t>> trace;
-  std::ptrdiff_t edits = -1;
-  for (std::ptrdiff_t d = 0; d <= most && edits < 0; ++d) {
-    for (std::ptrdiff_t k = -d; k <= d; k += 2) {
-      std::ptrdiff_t x = k == -d || (k != d && at(k - 1) < at(k + 1))
-                             ? at(k + 1)
-                             : at(k - 1) + 1;
-      std::ptrdiff_t y = x - k;
-      while (x < n && y < m && a[x] == b[y]) {
-        ++x;
-        ++y;
+  /// Whether each line of each version is on the common path.
+  const std::vector<bool>& in_a() const { return in_a_; }
+  const std::vector<bool>& in_b() const { return in_b_; }
+
+ private:
+  using Index = std::ptrdiff_t;
+
+  void find(std::size_t x0, std::size_t x1, std::size_t y0, std::size_t y1) {
+    for (;;) {
+      while (x0 < x1 && y0 < y1 && a_[x0] == b_[y0]) {
+        in_a_[x0++] = true;
+        in_b_[y0++] = true;
       }
-      at(k) = x;
-      if (x >= n && y >= m) edits = d;
+      while (x0 < x1 && y0 < y1 && a_[x1 - 1] == b_[y1 - 1]) {
+        in_a_[--x1] = true;
+        in_b_[--y1] = true;
+      }
+      if (x0 == x1 || y0 == y1) return;
+      std::size_t x = 0;
+      std::size_t y = 0;
+      if (!middle(x0, x1, y0, y1, x, y)) return;  // nothing in common
+      find(x0, x, y0, y);
+      x0 = x;
+      y0 = y;
     }
-    trace.emplace_back(furthest.begin() + (most + 1 - d),
-                       furthest.begin() + (most + 2 + d));
   }
-  if (edits < 0) return false;
-  // Back from the end: each edit, and the unchanged lines after it.
-  std::vector<char> backwards;
-  std::ptrdiff_t x = n;
-  std::ptrdiff_t y = m;
-  for (std::ptrdiff_t d = edits; d > 0; --d) {
-    const std::vector<std::ptrdiff_t>& before =
-        trace[static_cast<std::size_t>(d - 1)];
-    const auto was = [&before, d](std::ptrdiff_t k) {
-      return before[static_cast<std::size_t>(k + d - 1)];
+
+  // A point (x, y) on a shortest path through the lines [x0, x1) and
+  // [y0, y1), both not empty, where it is about as long before as after;
+  // false when they have no line in common.
+  bool middle(std::size_t x0, std::size_t x1, std::size_t y0, std::size_t y1,
+              std::size_t& x, std::size_t& y) {
+    const auto n = static_cast<Index>(x1 - x0);
+    const auto m = static_cast<Index>(y1 - y0);
+    const Index most = (n + m + 1) / 2;
+    const Index offset = most;
+    // forward_[offset + k]: how far along the old version the path of d
+    // edits from the start has come on diagonal k (x - y); backward_ the
+    // same from the end, in coordinates that run back from it.
+    std::fill(forward_.begin(), forward_.begin() + 2 * most + 2, -1);
+    std::fill(backward_.begin(), backward_.begin() + 2 * most + 2, -1);
+    forward_[static_cast<std::size_t>(offset + 1)] = 0;
+    backward_[static_cast<std::size_t>(offset + 1)] = 0;
+    const Index delta = n - m;
+    // With an odd difference the paths meet on a forward step, otherwise
+    // on a backward one.
+    const bool front = delta % 2 != 0;
+    Index k1_start = 0;
+    Index k1_end = 0;
+    Index k2_start = 0;
+    Index k2_end = 0;
+    const auto at = [](std::vector<Index>& v, Index place) -> Index& {
+      return v[static_cast<std::size_t>(place)];
     };
-    const std::ptrdiff_t k = x - y;
-    const bool down = k == -d || (k != d && was(k - 1) < was(k + 1));
-    const std::ptrdiff_t from_k = down ? k + 1 : k - 1;
-    const std::ptrdiff_t from_x = was(from_k);
-    const std::ptrdiff_t from_y = from_x - from_k;
-    const std::ptrdiff_t start_x = down ? from_x : from_x + 1;
-    while (x > start_x) {
-      backwards.push_back(' ');
-      --x;
-      --y;
+    for (Index d = 0; d < most; ++d) {
+      for (Index k1 = -d + k1_start; k1 <= d - k1_end; k1 += 2) {
+        const Index k1_place = offset + k1;
+        Index fx = k1 == -d || (k1 != d && at(forward_, k1_place - 1) <
+                                               at(forward_, k1_place + 1))
+                       ? at(forward_, k1_place + 1)
+                       : at(forward_, k1_place - 1) + 1;
+        Index fy = fx - k1;
+        while (fx < n && fy < m &&
+               a_[x0 + static_cast<std::size_t>(fx)] ==
+                   b_[y0 + static_cast<std::size_t>(fy)]) {
+          ++fx;
+          ++fy;
+        }
+        at(forward_, k1_place) = fx;
+        if (fx > n) {
+          k1_end += 2;
+        } else if (fy > m) {
+          k1_start += 2;
+        } else if (front) {
+          const Index k2_place = offset + delta - k1;
+          if (k2_place >= 0 && k2_place < 2 * most &&
+              at(backward_, k2_place) != -1 &&
+              fx >= n - at(backward_, k2_place)) {
+            x = x0 + static_cast<std::size_t>(fx);
+            y = y0 + static_cast<std::size_t>(fy);
+            return true;
+          }
+        }
+      }
+      for (Index k2 = -d + k2_start; k2 <= d - k2_end; k2 += 2) {
+        const Index k2_place = offset + k2;
+        Index bx = k2 == -d || (k2 != d && at(backward_, k2_place - 1) <
+                                               at(backward_, k2_place + 1))
+                       ? at(backward_, k2_place + 1)
+                       : at(backward_, k2_place - 1) + 1;
+        Index by = bx - k2;
+        while (bx < n && by < m &&
+               a_[x1 - 1 - static_cast<std::size_t>(bx)] ==
+                   b_[y1 - 1 - static_cast<std::size_t>(by)]) {
+          ++bx;
+          ++by;
+        }
+        at(backward_, k2_place) = bx;
+        if (bx > n) {
+          k2_end += 2;
+        } else if (by > m) {
+          k2_start += 2;
+        } else if (!front) {
+          const Index k1_place = offset + delta - k2;
+          if (k1_place >= 0 && k1_place < 2 * most &&
+              at(forward_, k1_place) != -1) {
+            const Index fx = at(forward_, k1_place);
+            const Index fy = offset + fx - k1_place;
+            if (fx >= n - bx) {
+              x = x0 + static_cast<std::size_t>(fx);
+              y = y0 + static_cast<std::size_t>(fy);
+              return true;
+            }
+          }
+        }
+      }
     }
-    backwards.push_back(down ? '+' : '-');
-    x = from_x;
-    y = from_y;
+    return false;
   }
-  while (x > 0) {
-    backwards.push_back(' ');
-    --x;
+
+  const std::vector<std::uint32_t>& a_;
+  const std::vector<std::uint32_t>& b_;
+  std::vector<bool> in_a_;
+  std::vector<bool> in_b_;
+  std::vector<Index> forward_;
+  std::vector<Index> backward_;
+};
+
+// Appends to `kinds` a shortest edit script that makes the `m` lines at
+// `b` of the `n` lines at `a`, as kinds of lines in order, ' ', '-' and
+// '+', each run of changes with its lines gone before its lines new. A
+// line that has no equal in the other version is on every script, so only
+// the others are searched: most lines a new list changes are of that kind.
+void append_shortest_script(const std::string_view* a, std::size_t n,
+                            const std::string_view* b, std::size_t m,
+                            std::vector<char>& kinds) {
+  std::unordered_map<std::string_view, std::uint32_t> numbers;
+  numbers.reserve(n + m);
+  std::vector<std::uint32_t> a_numbers(n);
+  std::vector<std::uint32_t> b_numbers(m);
+  for (std::size_t line = 0; line < n; ++line) {
+    a_numbers[line] =
+        numbers.emplace(a[line], static_cast<std::uint32_t>(numbers.size()))
+            .first->second;
   }
-  kinds.insert(kinds.end(), backwards.rbegin(), backwards.rend());
-  return true;
+  const std::size_t in_a_only = numbers.size();
+  std::vector<bool> in_b(numbers.size(), false);
+  for (std::size_t line = 0; line < m; ++line) {
+    const auto found =
+        numbers.emplace(b[line], static_cast<std::uint32_t>(numbers.size()));
+    b_numbers[line] = found.first->second;
+    if (found.first->second < in_a_only) in_b[found.first->second] = true;
+  }
+  // The lines of each version whose like the other has too.
+  std::vector<std::uint32_t> a_kept;
+  std::vector<std::size_t> a_places;
+  for (std::size_t line = 0; line < n; ++line) {
+    if (in_b[a_numbers[line]]) {
+      a_kept.push_back(a_numbers[line]);
+      a_places.push_back(line);
+    }
+  }
+  std::vector<std::uint32_t> b_kept;
+  std::vector<std::size_t> b_places;
+  for (std::size_t line = 0; line < m; ++line) {
+    if (b_numbers[line] < in_a_only) {
+      b_kept.push_back(b_numbers[line]);
+      b_places.push_back(line);
+    }
+  }
+  std::vector<bool> a_common(n, false);
+  std::vector<bool> b_common(m, false);
+  {
+    const CommonLines common(a_kept, b_kept);
+    for (std::size_t line = 0; line < a_kept.size(); ++line) {
+      if (common.in_a()[line]) a_common[a_places[line]] = true;
+    }
+    for (std::size_t line = 0; line < b_kept.size(); ++line) {
+      if (common.in_b()[line]) b_common[b_places[line]] = true;
+    }
+  }
+  // The common lines are in the same order in both, one for one.
+  std::size_t x = 0;
+  std::size_t y = 0;
+  while (x < n || y < m) {
+    if (x < n && !a_common[x]) {
+      kinds.push_back('-');
+      ++x;
+    } else if (y < m && !b_common[y]) {
+      kinds.push_back('+');
+      ++y;
+    } else {
+      kinds.push_back(' ');
+      ++x;
+      ++y;
+    }
+  }
 }
 
-// The edit script as kinds of lines in order: ' ', '-' and '+', each run
-// of changes with its lines gone before its lines new, as diff shows them.
-// The lines the two versions begin and end with alike are unchanged, and
-// only the lines between are searched: most changes of a long file touch
-// few of its lines.
+// The edit script as kinds of lines in order. The lines the two versions
+// begin and end with alike are unchanged, and only the lines between are
+// searched: most changes of a long file touch few of its lines.
 std::vector<char> edit_script(const Lines& old_lines, const Lines& new_lines) {
   std::size_t same_start = 0;
   const std::size_t shorter = std::min(old_lines.size(), new_lines.size());
@@ -113,29 +245,13 @@ std::vector<char> edit_script(const Lines& old_lines, const Lines& new_lines) {
              new_lines[new_lines.size() - 1 - same_end]) {
     ++same_end;
   }
-  const auto old_between =
-      static_cast<std::ptrdiff_t>(old_lines.size() - same_start - same_end);
-  const auto new_between =
-      static_cast<std::ptrdiff_t>(new_lines.size() - same_start - same_end);
-
   std::vector<char> kinds(same_start, ' ');
   kinds.reserve(old_lines.size() + new_lines.size());
-  if (!append_shortest_script(old_lines.data() + same_start, old_between,
-                              new_lines.data() + same_start, new_between,
-                              kinds)) {
-    kinds.insert(kinds.end(), static_cast<std::size_t>(old_between), '-');
-    kinds.insert(kinds.end(), static_cast<std::size_t>(new_between), '+');
-  }
+  append_shortest_script(old_lines.data() + same_start,
+                         old_lines.size() - same_start - same_end,
+                         new_lines.data() + same_start,
+                         new_lines.size() - same_start - same_end, kinds);
   kinds.insert(kinds.end(), same_end, ' ');
-  for (auto run = kinds.begin(); run != kinds.end();) {
-    if (*run == ' ') {
-      ++run;
-      continue;
-    }
-    const auto end = std::find(run, kinds.end(), ' ');
-    std::stable_partition(run, end, [](char kind) { return kind == '-'; });
-    run = end;
-  }
   return kinds;
 }
 
@@ -143,69 +259,46 @@ std::vector<char> edit_script(const Lines& old_lines, const Lines& new_lines) {
 
 std::vector<std::string_view> text_lines(std::string_view text) {
   std::vector<std::string_view> lines;
-  const char* at = text.data();
-  const char* const end = at + text.size();
-  while (at < end) {
-    const char* stop = find_line_end(at, end);
-    if (stop == end) {
-      lines.emplace_back(at, static_cast<std::size_t>(end - at));
-      break;
-    }
-    if (*stop == '\r' && stop + 1 < end && stop[1] == '\n') ++stop;
-    lines.emplace_back(at, static_cast<std::size_t>(stop + 1 - at));
-    at = stop + 1;
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t end = text.find('\n', at);
+    const std::size_t next = end == std::string_view::npos ? text.size() : end + 1;
+    lines.push_back(text.substr(at, next - at));
+    at = next;
   }
   return lines;
 }
 
 namespace {
 
-// The line of `text` that starts at `at`, with its line end; empty at the
-// end.
+// The line of `text` that starts at `at`, with its LF; empty at the end.
 std::string_view line_at(std::string_view text, std::size_t at) {
-  const char* const start = text.data() + at;
-  const char* const end = text.data() + text.size();
-  if (start == end) return {};
-  const char* stop = find_line_end(start, end);
-  if (stop != end) {
-    stop += *stop == '\r' && stop + 1 < end && stop[1] == '\n' ? 2 : 1;
-  }
-  return {start, static_cast<std::size_t>(stop - start)};
+  if (at >= text.size()) return {};
+  const std::size_t end = text.find('\n', at);
+  return text.substr(at, end == std::string_view::npos ? std::string_view::npos
+                                                       : end + 1 - at);
 }
 
-// Where the line of `text` that ends at `end` (just after its line end)
-// starts: after the line end before it. A line holds no CR or LF but its
-// line end, so that is the CR or LF nearest before its text.
+// Where the line of `text` that ends at `end` (just after its LF, or at the
+// end of the text) starts: after the LF before it.
 std::size_t start_of_line_before(std::string_view text, std::size_t end) {
-  std::size_t text_end = end;
-  if (text_end > 0 && text[text_end - 1] == '\n') {
-    --text_end;
-    if (text_end > 0 && text[text_end - 1] == '\r') --text_end;
-  } else if (text_end > 0 && text[text_end - 1] == '\r') {
-    --text_end;
-  }
-  while (text_end > 0 && text[text_end - 1] != '\n' &&
-         text[text_end - 1] != '\r') {
-    --text_end;
-  }
-  return text_end;
+  // Its last byte is at end - 1: the LF before it stands before that.
+  if (end < 2) return 0;
+  const std::size_t before = text.rfind('\n', end - 2);
+  return before == std::string_view::npos ? 0 : before + 1;
 }
 
 }  // namespace
 
 std::vector<DiffHunk> diff_texts(std::string_view old_text,
-                                 std::string_view new_text) {
-  // Lines alike at the start, and the last kDiffContextLines of them kept
-  // for context.
+                                 std::string_view new_text,
+                                 std::size_t context) {
+  // Lines alike at the start.
   std::size_t old_at = 0;
   std::size_t new_at = 0;
   std::size_t lines_before = 0;
-  std::size_t context_starts[kDiffContextLines + 1][2] = {};
   for (;;) {
     const std::string_view line = line_at(old_text, old_at);
     if (line.empty() || line != line_at(new_text, new_at)) break;
-    context_starts[lines_before % (kDiffContextLines + 1)][0] = old_at;
-    context_starts[lines_before % (kDiffContextLines + 1)][1] = new_at;
     old_at += line.size();
     new_at += line.size();
     ++lines_before;
@@ -213,20 +306,16 @@ std::vector<DiffHunk> diff_texts(std::string_view old_text,
   // The lines alike at the end are counted after these, never among them.
   const std::size_t old_alike_end = old_at;
   const std::size_t new_alike_end = new_at;
-  const std::size_t context = std::min(lines_before, kDiffContextLines);
-  if (context > 0) {
-    const std::size_t first =
-        (lines_before - context) % (kDiffContextLines + 1);
-    old_at = context_starts[first][0];
-    new_at = context_starts[first][1];
+  // The last `context` of the lines alike at the start stay for context.
+  const std::size_t before = std::min(lines_before, context);
+  for (std::size_t line = 0; line < before; ++line) {
+    old_at = start_of_line_before(old_text, old_at);
+    new_at = start_of_line_before(new_text, new_at);
   }
-  lines_before -= context;
-  // Lines alike at the end, after the lines alike at the start, and as
-  // many of them kept for context.
+  lines_before -= before;
+  // Lines alike at the end, after the lines alike at the start.
   std::size_t old_end = old_text.size();
   std::size_t new_end = new_text.size();
-  std::size_t lines_after = 0;
-  std::size_t context_ends[kDiffContextLines + 1][2] = {};
   while (old_end > old_alike_end && new_end > new_alike_end) {
     const std::size_t old_start = start_of_line_before(old_text, old_end);
     const std::size_t new_start = start_of_line_before(new_text, new_end);
@@ -235,21 +324,20 @@ std::vector<DiffHunk> diff_texts(std::string_view old_text,
             new_text.substr(new_start, new_end - new_start)) {
       break;
     }
-    context_ends[lines_after % (kDiffContextLines + 1)][0] = old_end;
-    context_ends[lines_after % (kDiffContextLines + 1)][1] = new_end;
     old_end = old_start;
     new_end = new_start;
-    ++lines_after;
   }
-  const std::size_t after = std::min(lines_after, kDiffContextLines);
-  if (after > 0) {
-    const std::size_t last = (lines_after - after) % (kDiffContextLines + 1);
-    old_end = context_ends[last][0];
-    new_end = context_ends[last][1];
+  // And the first `context` of those, for context.
+  for (std::size_t line = 0; line < context; ++line) {
+    const std::string_view old_line = line_at(old_text, old_end);
+    if (old_line.empty()) break;
+    old_end += old_line.size();
+    new_end += old_line.size();
   }
   std::vector<DiffHunk> hunks =
       diff_hunks(text_lines(old_text.substr(old_at, old_end - old_at)),
-                 text_lines(new_text.substr(new_at, new_end - new_at)));
+                 text_lines(new_text.substr(new_at, new_end - new_at)),
+                 context);
   for (DiffHunk& hunk : hunks) {
     hunk.old_start += lines_before;
     hunk.new_start += lines_before;
@@ -259,7 +347,7 @@ std::vector<DiffHunk> diff_texts(std::string_view old_text,
 
 std::vector<DiffHunk> diff_hunks(
     const std::vector<std::string_view>& old_lines,
-    const std::vector<std::string_view>& new_lines) {
+    const std::vector<std::string_view>& new_lines, std::size_t context) {
   const std::vector<char> kinds = edit_script(old_lines, new_lines);
   std::vector<DiffHunk> hunks;
   // Where each step of the script stands in the two versions, as it is
@@ -277,7 +365,7 @@ std::vector<DiffHunk> diff_hunks(
     }
     // The unchanged lines before the change: all of them before the first
     // change, and more than twice the context after a hunk.
-    const std::size_t before = std::min(kDiffContextLines, old_at);
+    const std::size_t before = std::min(context, old_at);
     DiffHunk hunk;
     hunk.old_start = old_at - before;
     hunk.new_start = new_at - before;
@@ -292,8 +380,8 @@ std::vector<DiffHunk> diff_hunks(
         std::size_t run = 0;
         while (step + run < kinds.size() && kinds[step + run] == ' ') ++run;
         const bool last = step + run == kinds.size();
-        if (last || run > 2 * kDiffContextLines) {
-          const std::size_t after = std::min(run, kDiffContextLines);
+        if (last || run > 2 * context) {
+          const std::size_t after = std::min(run, context);
           for (std::size_t line = 0; line < after; ++line) {
             hunk.lines.push_back({' ', old_lines[old_at + line]});
           }
@@ -324,30 +412,49 @@ std::vector<DiffHunk> diff_hunks(
   return hunks;
 }
 
-std::string unified_diff(std::string_view old_name, std::string_view new_name,
-                         const std::vector<DiffHunk>& hunks) {
-  if (hunks.empty()) return {};
+namespace detail {
+
+std::string hunk_text(const DiffHunk& hunk, std::string_view old_name,
+                      std::string_view new_name, bool names,
+                      std::string_view line_end) {
   std::string text;
-  text += "--- ";
-  text += old_name;
-  text += "\r\n+++ ";
-  text += new_name;
-  text += "\r\n";
+  if (names) {
+    text += "--- ";
+    text += old_name;
+    text += line_end;
+    text += "+++ ";
+    text += new_name;
+    text += line_end;
+  }
   // A side without lines is shown at the line before where they would be.
   const auto range = [](std::size_t start, std::size_t count) {
     return std::to_string(count == 0 ? start : start + 1) + "," +
            std::to_string(count);
   };
-  for (const DiffHunk& hunk : hunks) {
-    text += "@@ -" + range(hunk.old_start, hunk.old_count) + " +" +
-            range(hunk.new_start, hunk.new_count) + " @@\r\n";
-    for (const DiffLine& line : hunk.lines) {
-      text += line.kind;
-      text += without_line_end(line.text);
-      text += "\r\n";
-      if (!has_line_end(line.text)) text += "\\ No newline at end of file\r\n";
+  text += "@@ -" + range(hunk.old_start, hunk.old_count) + " +" +
+          range(hunk.new_start, hunk.new_count) + " @@";
+  text += line_end;
+  for (const DiffLine& line : hunk.lines) {
+    text += line.kind;
+    text += line.text;
+    if (line.text.empty() || line.text.back() != '\n') {
+      text += line_end;
+      text += messages::kNoLineEndMark;
+      text += line_end;
     }
   }
+  return text;
+}
+
+}  // namespace detail
+
+std::string unified_diff(std::string_view old_name, std::string_view new_name,
+                         const std::vector<DiffHunk>& hunks,
+                         std::string_view line_end) {
+  std::string text;
+  write_unified_diff(
+      old_name, new_name, hunks,
+      [&text](std::string_view piece) { text += piece; }, line_end);
   return text;
 }
 

@@ -1,6 +1,7 @@
 // The change from one version of a text file to another as a unified diff,
-// as diff -u and git show it: hunks of changed lines with three lines of
-// context, headed by `@@ -a,b +c,d @@`.
+// as diff -u and git show it, and as patch and git apply take it: hunks of
+// changed lines with their context, headed by `@@ -a,b +c,d @@`, found by
+// the shortest edit script in memory linear in the lines.
 #ifndef MKROMCALLS_UNIFIED_DIFF_H_
 #define MKROMCALLS_UNIFIED_DIFF_H_
 
@@ -9,13 +10,17 @@
 #include <string_view>
 #include <vector>
 
+#include "crlf.h"
+
 namespace mkromcalls {
 
-/// The lines of context a hunk shows around its changes.
+/// The lines of context a hunk shows around its changes, unless asked for
+/// another number (diff -U N).
 inline constexpr std::size_t kDiffContextLines = 3;
 
-/// The lines of `text`, each with its own line end (CR LF, LF or CR), the
-/// last one perhaps without; views into `text`.
+/// The lines of `text` as diff and patch cut them, each up to and with its
+/// LF (a CR before it, or anywhere else, is the line's own), the last one
+/// perhaps without; views into `text`.
 std::vector<std::string_view> text_lines(std::string_view text);
 
 /// One line of a hunk: kept (' '), gone from the old version ('-') or new
@@ -38,25 +43,58 @@ struct DiffHunk {
 };
 
 /// The hunks that make `new_lines` of `old_lines`, from a shortest edit
-/// script; changes closer than twice the context share a hunk. None when
-/// the two are the same. May throw std::bad_alloc.
+/// script, with `context` lines of context; changes with no more than
+/// twice that between them share a hunk, as diff -U joins them. None when
+/// the two are the same. Memory grows with the lines, not with their
+/// product. May throw std::bad_alloc.
 std::vector<DiffHunk> diff_hunks(
     const std::vector<std::string_view>& old_lines,
-    const std::vector<std::string_view>& new_lines);
+    const std::vector<std::string_view>& new_lines,
+    std::size_t context = kDiffContextLines);
 
 /// The hunks that make `new_text` of `old_text`, the same as from their
 /// `text_lines`; the lines both begin and end with alike are passed over
 /// in place, so that only the lines around the changes are held apart.
+/// May throw std::bad_alloc.
 std::vector<DiffHunk> diff_texts(std::string_view old_text,
-                                 std::string_view new_text);
+                                 std::string_view new_text,
+                                 std::size_t context = kDiffContextLines);
 
-/// The unified diff of the hunks: `--- old_name`, `+++ new_name`, then each
-/// hunk under its `@@ -a,b +c,d @@` header (the first line of each side
-/// counted from 1, or the line before it where a side has none), every
-/// line ending in CR LF; a line that had no line end is followed by
-/// `\ No newline at end of file`. Empty when there are no hunks.
+/// Hands the unified diff of the hunks to `write`, a piece at a time:
+/// `--- old_name`, `+++ new_name`, then each hunk under its
+/// `@@ -a,b +c,d @@` header (the first line of each side counted from 1, or
+/// the line before it where a side has none). These lines of the diff's own
+/// end as the platform's text does; each line of the files keeps its own
+/// line end, and one that had none is followed by a line end and
+/// `\ No newline at end of file`. Nothing when there are no hunks. May
+/// throw std::bad_alloc.
+/// `line_end`: what those lines end in, where not the platform's.
+template <typename Write>
+void write_unified_diff(std::string_view old_name, std::string_view new_name,
+                        const std::vector<DiffHunk>& hunks, Write write,
+                        std::string_view line_end = kPlatformLineEnd);
+
+/// The same, whole, as a string.
 std::string unified_diff(std::string_view old_name, std::string_view new_name,
-                         const std::vector<DiffHunk>& hunks);
+                         const std::vector<DiffHunk>& hunks,
+                         std::string_view line_end = kPlatformLineEnd);
+
+namespace detail {
+/// The text of one hunk, header and lines, as `write_unified_diff` gives
+/// it; with `names`, the two name lines before it.
+std::string hunk_text(const DiffHunk& hunk, std::string_view old_name,
+                      std::string_view new_name, bool names,
+                      std::string_view line_end);
+}  // namespace detail
+
+template <typename Write>
+void write_unified_diff(std::string_view old_name, std::string_view new_name,
+                        const std::vector<DiffHunk>& hunks, Write write,
+                        std::string_view line_end) {
+  for (std::size_t at = 0; at < hunks.size(); ++at) {
+    write(detail::hunk_text(hunks[at], old_name, new_name, at == 0, line_end));
+  }
+}
 
 }  // namespace mkromcalls
 

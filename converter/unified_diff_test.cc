@@ -2,11 +2,29 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "crlf.h"
+#include "run.h"
+
 namespace mkromcalls {
 namespace {
+
+// `text` with each `|` made the platform's line end: the diff's own lines
+// end so, the files' lines as they do.
+std::string framed(std::string text) {
+  std::string out;
+  for (const char byte : text) {
+    if (byte == '|') {
+      out += kPlatformLineEnd;
+    } else {
+      out += byte;
+    }
+  }
+  return out;
+}
 
 // Lines "1" to "n", each ending in CR LF.
 std::string numbered(int n) {
@@ -37,9 +55,10 @@ std::string applied(const std::string& old_text,
   return made;
 }
 
-TEST(TextLines, EachLineKeepsItsOwnLineEnd) {
-  EXPECT_EQ(text_lines("a\r\nb\nc\rd"),
-            (std::vector<std::string_view>{"a\r\n", "b\n", "c\r", "d"}));
+TEST(TextLines, EachLineRunsToItsLineFeed) {
+  // As diff and patch cut them: a CR is a line's own byte.
+  EXPECT_EQ(text_lines("a\r\nb\nc\rd\r\ne"),
+            (std::vector<std::string_view>{"a\r\n", "b\n", "c\rd\r\n", "e"}));
   EXPECT_EQ(text_lines(""), std::vector<std::string_view>{});
   EXPECT_EQ(text_lines("\r\n\r\n"),
             (std::vector<std::string_view>{"\r\n", "\r\n"}));
@@ -55,53 +74,53 @@ TEST(UnifiedDiff, HunksShowThreeLinesOfContextAndMergeChangesCloseTogether) {
       {"the same", numbered(5), numbered(5), ""},
       {"a line changed in the middle", numbered(10),
        "1\r\n2\r\n3\r\n4\r\nfive\r\n6\r\n7\r\n8\r\n9\r\n10\r\n",
-       "--- old\r\n+++ new\r\n@@ -2,7 +2,7 @@\r\n 2\r\n 3\r\n 4\r\n-5\r\n"
+       "--- old|+++ new|@@ -2,7 +2,7 @@| 2\r\n 3\r\n 4\r\n-5\r\n"
        "+five\r\n 6\r\n 7\r\n 8\r\n"},
       {"at the start: the context before is what there is", numbered(6),
        "one\r\n2\r\n3\r\n4\r\n5\r\n6\r\n",
-       "--- old\r\n+++ new\r\n@@ -1,4 +1,4 @@\r\n-1\r\n+one\r\n 2\r\n 3\r\n"
+       "--- old|+++ new|@@ -1,4 +1,4 @@|-1\r\n+one\r\n 2\r\n 3\r\n"
        " 4\r\n"},
       {"at the end: the context after is what there is", numbered(6),
        "1\r\n2\r\n3\r\n4\r\n5\r\nsix\r\n",
-       "--- old\r\n+++ new\r\n@@ -3,4 +3,4 @@\r\n 3\r\n 4\r\n 5\r\n-6\r\n"
+       "--- old|+++ new|@@ -3,4 +3,4 @@| 3\r\n 4\r\n 5\r\n-6\r\n"
        "+six\r\n"},
       {"two changes six lines apart share a hunk", numbered(12),
        "1\r\n2\r\nthree\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\nten\r\n11\r\n12\r\n",
-       "--- old\r\n+++ new\r\n@@ -1,12 +1,12 @@\r\n 1\r\n 2\r\n-3\r\n"
+       "--- old|+++ new|@@ -1,12 +1,12 @@| 1\r\n 2\r\n-3\r\n"
        "+three\r\n 4\r\n 5\r\n 6\r\n 7\r\n 8\r\n 9\r\n-10\r\n+ten\r\n 11\r\n"
        " 12\r\n"},
       {"two changes seven lines apart have a hunk each", numbered(13),
        "1\r\n2\r\nthree\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n10\r\neleven\r\n12\r\n"
        "13\r\n",
-       "--- old\r\n+++ new\r\n@@ -1,6 +1,6 @@\r\n 1\r\n 2\r\n-3\r\n+three\r\n"
-       " 4\r\n 5\r\n 6\r\n@@ -8,6 +8,6 @@\r\n 8\r\n 9\r\n 10\r\n-11\r\n"
+       "--- old|+++ new|@@ -1,6 +1,6 @@| 1\r\n 2\r\n-3\r\n+three\r\n"
+       " 4\r\n 5\r\n 6\r\n@@ -8,6 +8,6 @@| 8\r\n 9\r\n 10\r\n-11\r\n"
        "+eleven\r\n 12\r\n 13\r\n"},
       {"lines added at the end", numbered(4), numbered(6),
-       "--- old\r\n+++ new\r\n@@ -2,3 +2,5 @@\r\n 2\r\n 3\r\n 4\r\n+5\r\n"
+       "--- old|+++ new|@@ -2,3 +2,5 @@| 2\r\n 3\r\n 4\r\n+5\r\n"
        "+6\r\n"},
       {"lines added that repeat the last ones", numbered(4),
        "1\r\n2\r\n3\r\n4\r\n3\r\n4\r\n",
-       "--- old\r\n+++ new\r\n@@ -2,3 +2,5 @@\r\n 2\r\n 3\r\n 4\r\n+3\r\n"
+       "--- old|+++ new|@@ -2,3 +2,5 @@| 2\r\n 3\r\n 4\r\n+3\r\n"
        "+4\r\n"},
       {"lines added to an empty file", "", numbered(2),
-       "--- old\r\n+++ new\r\n@@ -0,0 +1,2 @@\r\n+1\r\n+2\r\n"},
+       "--- old|+++ new|@@ -0,0 +1,2 @@|+1\r\n+2\r\n"},
       {"every line removed", numbered(2), "",
-       "--- old\r\n+++ new\r\n@@ -1,2 +0,0 @@\r\n-1\r\n-2\r\n"},
+       "--- old|+++ new|@@ -1,2 +0,0 @@|-1\r\n-2\r\n"},
       {"a file without a final line end", "1\r\n2\r\n3", "1\r\n2\r\n3\r\n",
-       "--- old\r\n+++ new\r\n@@ -1,3 +1,3 @@\r\n 1\r\n 2\r\n-3\r\n"
-       "\\ No newline at end of file\r\n+3\r\n"},
+       "--- old|+++ new|@@ -1,3 +1,3 @@| 1\r\n 2\r\n-3"
+       "|\\ No newline at end of file|+3\r\n"},
       {"only a line end changed", "1\n2\r\n", "1\r\n2\r\n",
-       "--- old\r\n+++ new\r\n@@ -1,2 +1,2 @@\r\n-1\r\n+1\r\n 2\r\n"},
+       "--- old|+++ new|@@ -1,2 +1,2 @@|-1\n+1\r\n 2\r\n"},
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.behaviour);
-    EXPECT_EQ(diff_of(row.old_text, row.new_text), row.diff);
+    EXPECT_EQ(diff_of(row.old_text, row.new_text), framed(row.diff));
     const std::vector<DiffHunk> hunks =
         diff_hunks(text_lines(row.old_text), text_lines(row.new_text));
     EXPECT_EQ(applied(row.old_text, hunks), row.new_text);
     EXPECT_EQ(
         unified_diff("old", "new", diff_texts(row.old_text, row.new_text)),
-        row.diff);
+        framed(row.diff));
   }
 }
 
@@ -149,9 +168,8 @@ TEST(UnifiedDiff, TheEditScriptIsTheShortest) {
   EXPECT_EQ(applied(old_text, hunks), new_text);
 }
 
-TEST(UnifiedDiff, VersionsThatDifferEverywhereStillGiveATrueDiff) {
-  // Every other line changed: more edits than are searched for, so the
-  // lines between the common start and end are shown gone and new.
+TEST(UnifiedDiff, VersionsThatDifferEverywhereGiveTheShortestDiffToo) {
+  // Every other line changed: as many edits as lines, all found.
   std::string old_text = "start\r\n";
   std::string new_text = "start\r\n";
   for (int line = 0; line < 3000; ++line) {
@@ -163,9 +181,106 @@ TEST(UnifiedDiff, VersionsThatDifferEverywhereStillGiveATrueDiff) {
   const std::vector<DiffHunk> hunks =
       diff_hunks(text_lines(old_text), text_lines(new_text));
   EXPECT_TRUE(applied(old_text, hunks) == new_text);
-  ASSERT_EQ(hunks.size(), 1u);
-  EXPECT_EQ(hunks[0].old_start, 0u);
-  EXPECT_EQ(hunks[0].old_count, 3002u);
+  EXPECT_EQ(changed_lines(hunks), 3000u);
+}
+
+// The length of a longest common subsequence of the lines, the slow way.
+std::size_t longest_common(const std::vector<std::string_view>& a,
+                           const std::vector<std::string_view>& b) {
+  std::vector<std::vector<std::size_t>> most(
+      a.size() + 1, std::vector<std::size_t>(b.size() + 1, 0));
+  for (std::size_t x = a.size(); x-- > 0;) {
+    for (std::size_t y = b.size(); y-- > 0;) {
+      most[x][y] = a[x] == b[y] ? 1 + most[x + 1][y + 1]
+                                : std::max(most[x + 1][y], most[x][y + 1]);
+    }
+  }
+  return most[0][0];
+}
+
+TEST(UnifiedDiff, EveryEditScriptIsAsShortAsTheLongestCommonLinesAllow) {
+  // Random versions of few kinds of lines, where paths of equal length
+  // abound and the middle of the search is met in every way.
+  unsigned state = 7;
+  const auto next = [&state](unsigned below) {
+    state = state * 1103515245u + 12345u;
+    return (state >> 16) % below;
+  };
+  for (int trial = 0; trial < 400; ++trial) {
+    std::string old_text;
+    std::string new_text;
+    const unsigned kinds = 2 + next(4);
+    for (unsigned line = next(40); line > 0; --line) {
+      old_text += std::to_string(next(kinds)) + "\n";
+    }
+    for (unsigned line = next(40); line > 0; --line) {
+      new_text += std::to_string(next(kinds)) + "\n";
+    }
+    SCOPED_TRACE(old_text + "|" + new_text);
+    const std::vector<std::string_view> old_lines = text_lines(old_text);
+    const std::vector<std::string_view> new_lines = text_lines(new_text);
+    const std::vector<DiffHunk> hunks = diff_hunks(old_lines, new_lines);
+    ASSERT_EQ(applied(old_text, hunks), new_text);
+    EXPECT_EQ(changed_lines(hunks),
+              old_lines.size() + new_lines.size() -
+                  2 * longest_common(old_lines, new_lines));
+  }
+}
+
+TEST(UnifiedDiff, TheContextIsTheOneAskedFor) {
+  // Changes at lines 3 and 8 of 20, four unchanged lines between them:
+  // joined where the context of both reaches over them, as diff -U joins.
+  const std::string old_text = numbered(20);
+  std::string new_text = old_text;
+  new_text.replace(new_text.find("\n3\r\n") + 1, 1, "three");
+  new_text.replace(new_text.find("\n8\r\n") + 1, 1, "eight");
+  const struct {
+    std::size_t context;
+    std::string diff;
+  } rows[] = {
+      {0, "--- old|+++ new|@@ -3,1 +3,1 @@|-3\r\n+three\r\n"
+          "@@ -8,1 +8,1 @@|-8\r\n+eight\r\n"},
+      {1, "--- old|+++ new|@@ -2,3 +2,3 @@| 2\r\n-3\r\n+three\r\n 4\r\n"
+          "@@ -7,3 +7,3 @@| 7\r\n-8\r\n+eight\r\n 9\r\n"},
+      {2, "--- old|+++ new|@@ -1,10 +1,10 @@| 1\r\n 2\r\n-3\r\n+three\r\n"
+          " 4\r\n 5\r\n 6\r\n 7\r\n-8\r\n+eight\r\n 9\r\n 10\r\n"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.context);
+    EXPECT_EQ(unified_diff("old", "new",
+                           diff_hunks(text_lines(old_text),
+                                      text_lines(new_text), row.context)),
+              framed(row.diff));
+    EXPECT_EQ(unified_diff("old", "new",
+                           diff_texts(old_text, new_text, row.context)),
+              framed(row.diff));
+  }
+  // More context than there are lines: one hunk, the whole file.
+  const std::vector<DiffHunk> whole =
+      diff_texts(old_text, new_text, 1000000000);
+  ASSERT_EQ(whole.size(), 1u);
+  EXPECT_EQ(whole[0].old_count, 20u);
+}
+
+TEST(UnifiedDiff, EntriesMovedGiveAHunkEach) {
+  // Half the entries of a list at another slot, far apart: each moved
+  // entry's three equates are a hunk of their own.
+  std::string list = "JUMP_TABLE_SIZE = 1000\n";
+  std::string moved = list;
+  for (int entry = 0; entry < 100; ++entry) {
+    const std::string name = "E" + std::to_string(entry);
+    list += name + " = " + std::to_string(4 * entry) + "\n";
+    moved += name + " = " +
+             std::to_string(4 * (entry % 2 == 0 ? entry : entry + 500)) + "\n";
+  }
+  std::string old_text;
+  std::string new_text;
+  convert_in_memory(list, old_text);
+  convert_in_memory(moved, new_text);
+  const std::vector<DiffHunk> hunks = diff_texts(old_text, new_text);
+  EXPECT_EQ(hunks.size(), 50u);
+  EXPECT_EQ(changed_lines(hunks), 300u);
+  EXPECT_EQ(applied(old_text, hunks), new_text);
 }
 
 }  // namespace

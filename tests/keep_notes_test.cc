@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -254,7 +255,8 @@ std::string diff_between(const std::string& old_version,
   return mkromcalls::unified_diff(
       "romcalls.h", "romcalls.h (as mkromcalls --keep-notes would write it)",
       mkromcalls::diff_hunks(mkromcalls::text_lines(old_version),
-                             mkromcalls::text_lines(new_version)));
+                             mkromcalls::text_lines(new_version)),
+      program_line_end());
 }
 
 TEST_F(EndToEnd, DiffShowsTheChangeAndWritesNothing) {
@@ -264,8 +266,11 @@ TEST_F(EndToEnd, DiffShowsTheChangeAndWritesNothing) {
       "romcalls.h is not up to date with exec.inc: mkromcalls --keep-notes "
       "would change it.\r\n\r\n";
   const std::string diff = diff_between(old, kept);
-  ASSERT_EQ(diff.rfind("--- romcalls.h\r\n+++ romcalls.h (as mkromcalls "
-                       "--keep-notes would write it)\r\n@@ -",
+  const std::string end = program_line_end();
+  ASSERT_EQ(diff.rfind("--- romcalls.h" + end +
+                           "+++ romcalls.h (as mkromcalls --keep-notes would "
+                           "write it)" +
+                           end + "@@ -",
                        0),
             0u)
       << diff;
@@ -314,6 +319,140 @@ TEST_F(EndToEnd, DiffShowsTheChangeAndWritesNothing) {
     EXPECT_EQ(names(), listed);
     EXPECT_TRUE(standing_of(folder_) == folder);
   }
+}
+
+// The path of `program` where it is on the PATH, or "".
+std::string on_path(const std::string& program) {
+  const std::string path = environment_or("PATH", "/usr/bin:/bin");
+  for (std::size_t at = 0; at <= path.size();) {
+    const std::size_t end = std::min(path.find(':', at), path.size());
+    const fs::path candidate = fs::path(path.substr(at, end - at)) / program;
+    if (access(candidate.c_str(), X_OK) == 0) return candidate.string();
+    at = end + 1;
+  }
+  return "";
+}
+
+TEST_F(EndToEnd, TheDiffIsAppliedByPatchAndGitApply) {
+  // What --diff -q prints, fed to GNU patch and to git apply in a folder
+  // with a copy of romcalls.h, gives the file --keep-notes writes, byte for
+  // byte: for CR LF lines, for LF lines, and for a last line without its
+  // line end. A Windows build ends the diff's own lines in CR LF: there
+  // patch needs --binary, and git apply takes it as it is.
+  const std::string patch = on_path("patch");
+  const std::string git = on_path("git");
+  if (patch.empty() || git.empty()) GTEST_SKIP() << "no patch or git here";
+  using mkromcalls::testing_support::lf_only;
+  const std::string old = expected_include("keep_notes_old.h");
+  const std::string unended = old + "; my last line, without its line end";
+  const struct {
+    const char* behaviour;
+    std::string before;
+  } rows[] = {
+      {"CR LF lines", old},
+      {"LF lines", lf_only(old)},
+      {"a last line without its line end", unended},
+  };
+  const bool windows = program_line_end() == "\r\n";
+  write_bytes(at("exec.inc"), keep_notes_list());
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.behaviour);
+    write_bytes(at("romcalls.h"), row.before);
+    const ToolRun diff = run({"--diff", "--quiet"});
+    EXPECT_EQ(diff.status, 1);
+    ASSERT_NE(diff.out.find("@@ -"), std::string::npos) << diff.out;
+    ASSERT_EQ(run({"--keep-notes"}).status, 0);
+    const std::string wanted = read_bytes(at("romcalls.h"));
+    write_bytes(root_ / "the.diff", diff.out);
+    const std::vector<std::vector<std::string>> appliers = {
+        {patch, "-p0", "--silent", "--no-backup-if-mismatch",
+         windows ? "--binary" : "--forward"},
+        {git, "apply", "-p0", "--whitespace=nowarn"},
+    };
+    for (const std::vector<std::string>& applier : appliers) {
+      SCOPED_TRACE(applier[0]);
+      const fs::path applied = root_ / "applied";
+      fs::remove_all(applied);
+      fs::create_directories(applied);
+      write_bytes(applied / "romcalls.h", row.before);
+      std::string command = "cd '" + applied.string() + "' &&";
+      for (const std::string& word : applier) command += " '" + word + "'";
+      command += " < '" + (root_ / "the.diff").string() + "' > '" +
+                 (root_ / "applier.out").string() + "' 2>&1";
+      EXPECT_EQ(std::system(command.c_str()), 0)
+          << read_bytes(root_ / "applier.out");
+      EXPECT_TRUE(read_bytes(applied / "romcalls.h") == wanted);
+      EXPECT_EQ(names_in(applied), std::vector<std::string>{"romcalls.h"});
+    }
+  }
+}
+
+TEST_F(EndToEnd, TheContextOfTheDiffIsTheOneAskedFor) {
+  const std::string old = expected_include("keep_notes_old.h");
+  const std::string kept = expected_include("keep_notes_expected.h");
+  write_bytes(at("exec.inc"), keep_notes_list());
+  write_bytes(at("romcalls.h"), old);
+  const std::string end = program_line_end();
+  for (const std::size_t context : {0u, 1u, 3u, 10u, 100000u}) {
+    SCOPED_TRACE(context);
+    const std::string expected = mkromcalls::unified_diff(
+        "romcalls.h", "romcalls.h (as mkromcalls --keep-notes would write it)",
+        mkromcalls::diff_hunks(mkromcalls::text_lines(old),
+                               mkromcalls::text_lines(kept), context),
+        end);
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"-q", "-U", std::to_string(context)},
+          {"--quiet", "--unified=" + std::to_string(context)},
+          {"--check", "-q", "-U" + std::to_string(context)}}) {
+      const ToolRun result = run(arguments);
+      EXPECT_EQ(result.status, 1);
+      EXPECT_EQ(result.out, expected);
+    }
+  }
+  // A bad number is refused before anything is read.
+  fs::remove(at("exec.inc"));
+  for (const char* bad : {"x", "-1", "1e3", "", "1234567890", "3 "}) {
+    SCOPED_TRACE(bad);
+    const ToolRun result = run({"--diff", "-U", bad});
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.out, "\r\nERROR : -U needs a number of lines of context, "
+                          "not " +
+                              std::string(bad) +
+                              ". Run mkromcalls --help for the "
+                              "options.\r\n\r\n");
+  }
+  const ToolRun missing = run({"--diff", "--unified"});
+  EXPECT_EQ(missing.status, 2);
+  EXPECT_EQ(missing.out, "\r\nERROR : --unified needs a value after it. Run "
+                         "mkromcalls --help for the options.\r\n\r\n");
+  EXPECT_EQ(read_bytes(at("romcalls.h")), old);
+}
+
+TEST_F(EndToEnd, AVersionPast64MiBIsNotShownAndTheDiffSaysSo) {
+  // A list of 220,000 entries makes a romcalls.h of about 70 MiB.
+  std::string list = "JUMP_TABLE_SIZE = 300000\n";
+  for (int entry = 0; entry < 220000; ++entry) {
+    list += "ENTRY_WITH_A_NAME_" + std::to_string(entry) + " = " +
+            std::to_string(4 * entry) + "\n";
+  }
+  write_bytes(at("exec.inc"), list);
+  const std::string too_large =
+      "romcalls.h, or its new version, is larger than 64 MiB: --diff does "
+      "not show the change.\r\n\r\n";
+  // The new version, over a small file; then the old one, with a list
+  // that makes a small one. Even quiet, the line stands for the diff.
+  write_bytes(at("romcalls.h"), expected_include("worked_example.h"));
+  ToolRun result = run({"--diff", "-q"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.out, too_large);
+  ASSERT_EQ(run({"--keep-notes", "-q"}).status, 0);
+  ASSERT_GT(fs::file_size(at("romcalls.h")), std::uintmax_t{64} << 20);
+  fs::copy_file(fs::path(MKROMCALLS_TEST_DATA) / "worked_example.inc",
+                at("exec.inc"), fs::copy_options::overwrite_existing);
+  result = run({"--diff"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.out.substr(result.out.size() - too_large.size()), too_large);
+  EXPECT_EQ(names(), kListAndInclude);
 }
 
 TEST_F(EndToEnd, QuietRunsPrintOnlyWhatWentWrong) {

@@ -29,6 +29,10 @@
 //                                  memory (ENOMEM), as under a tight cap
 //   MKROMCALLS_FAULT=fopen-no-memory-to-write  the same for an fopen for
 //                                  writing only
+//   MKROMCALLS_FAULT=no-memory-after=N  once N bytes have been asked for in
+//                                  all, every malloc, calloc and realloc
+//                                  fails (ENOMEM), on every thread, as a
+//                                  tight cap on memory would make them
 // With MKROMCALLS_FAULT_LOG naming a file, every rename and every fsync of
 // a folder is noted in it, a line each, in the order they happened.
 // The library defines read itself: the C library's checked inline one must
@@ -40,6 +44,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdarg>
@@ -169,9 +174,58 @@ bool fopen_fails(const char* mode) {
   return false;
 }
 
+// The limit of no-memory-after=N, or -1 without that fault; read once,
+// with nothing that allocates.
+long long memory_limit() {
+  static const long long limit = [] {
+    constexpr std::string_view kFault = "no-memory-after=";
+    const char* fault = std::getenv("MKROMCALLS_FAULT");
+    if (fault == nullptr ||
+        std::strncmp(fault, kFault.data(), kFault.size()) != 0) {
+      return -1LL;
+    }
+    return std::atoll(fault + kFault.size());
+  }();
+  return limit;
+}
+
+std::atomic<unsigned long long> bytes_asked{0};
+
+// True when an allocation of `size` bytes is to fail.
+bool refuses(std::size_t size) {
+  const long long limit = memory_limit();
+  if (limit < 0) return false;
+  if (bytes_asked.fetch_add(size) + size > static_cast<unsigned long long>(limit)) {
+    errno = ENOMEM;
+    return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 extern "C" {
+
+// The C library's own allocator, which it exports under these names: no
+// lookup, and so no allocation, stands before it.
+void* __libc_malloc(size_t size);
+void* __libc_calloc(size_t count, size_t size);
+void* __libc_realloc(void* block, size_t size);
+
+void* malloc(size_t size) {
+  if (refuses(size)) return nullptr;
+  return __libc_malloc(size);
+}
+
+void* calloc(size_t count, size_t size) {
+  if (refuses(count * size)) return nullptr;
+  return __libc_calloc(count, size);
+}
+
+void* realloc(void* block, size_t size) {
+  if (size > 0 && refuses(size)) return nullptr;
+  return __libc_realloc(block, size);
+}
 
 FILE* fopen(const char* path, const char* mode) {
   if (fopen_fails(mode)) return nullptr;
