@@ -38,6 +38,7 @@
 #include "change_report.h"
 #include "fuzz_check.h"
 #include "include_format.h"
+#include "include_lines.h"
 #include "line_ends.h"
 #include "old_notes.h"
 #include "replacement_file.h"
@@ -645,10 +646,19 @@ std::string with_additions(const std::string& once, Choices& choices) {
   static const char* const kComments[] = {" ; mine", "\t;mine", "   ;  x y",
                                           ";z"};
   std::string added;
+  // Only comments and empty lines come before the header, which opens at
+  // the last separator before the title; a person's text before it may
+  // hold lines like either.
+  bool after_separator = false;
   bool titled = false;
   for (const std::string_view line : support::lines_of(once)) {
     std::string text(line);
-    if (line == format::kTitleLine) titled = true;
+    if (!titled) {
+      if (after_separator && line == format::kTitleLine) titled = true;
+      if (mkromcalls::include_lines::separator_addition(line)) {
+        after_separator = true;
+      }
+    }
     if (takes_a_comment(line) && choices.below(4) == 0) {
       text += kComments[choices.below(std::size(kComments))];
     }
@@ -794,8 +804,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
     const std::string added = with_additions(*once, choices);
     const std::optional<std::string> kept = keep(added, list);
     if (!kept || *kept != added) {
-      std::fprintf(stderr, "with additions:\n%s\nkept as:\n%s\n",
-                   added.c_str(), kept ? kept->c_str() : "(refused)");
+      // Written whole: a person's lines may hold NUL bytes.
+      const std::string shown =
+          "with additions:\n" + added + "\nkept as:\n" +
+          (kept ? *kept : std::string("(refused)")) + "\n";
+      std::fwrite(shown.data(), 1, shown.size(), stderr);
     }
     FUZZ_CHECK(kept.has_value() && *kept == added);
   }
