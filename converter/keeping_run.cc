@@ -379,15 +379,16 @@ class KeepingRun {
       print_message(messages::kCannotReadToShow.view());
       return;
     }
+    std::vector<DiffHunk> hunks;
     try {
-      const std::vector<DiffHunk> hunks =
-          diff_texts(old_version, new_version_->copy(), context_);
-      write_unified_diff(messages::kOldVersionName, messages::kNewVersionName,
-                         hunks,
-                         [](std::string_view text) { print_message(text); });
+      hunks = diff_texts(old_version, new_version_->copy(), context_);
     } catch (const std::bad_alloc&) {
       print_message(messages::kNoMemoryToShow.view());
+      return;
     }
+    write_unified_diff(messages::kOldVersionName, messages::kNewVersionName,
+                       hunks,
+                       [](std::string_view text) { print_message(text); });
   }
 
   // Prints a message that is not an ERROR's, unless the run is quiet.

@@ -1,10 +1,9 @@
 #include "unified_diff.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
 #include <unordered_map>
-
-#include "messages.h"
 
 namespace mkromcalls {
 
@@ -261,7 +260,8 @@ std::vector<std::string_view> text_lines(std::string_view text) {
   std::vector<std::string_view> lines;
   for (std::size_t at = 0; at < text.size();) {
     const std::size_t end = text.find('\n', at);
-    const std::size_t next = end == std::string_view::npos ? text.size() : end + 1;
+    const std::size_t next =
+        end == std::string_view::npos ? text.size() : end + 1;
     lines.push_back(text.substr(at, next - at));
     at = next;
   }
@@ -334,10 +334,9 @@ std::vector<DiffHunk> diff_texts(std::string_view old_text,
     old_end += old_line.size();
     new_end += old_line.size();
   }
-  std::vector<DiffHunk> hunks =
-      diff_hunks(text_lines(old_text.substr(old_at, old_end - old_at)),
-                 text_lines(new_text.substr(new_at, new_end - new_at)),
-                 context);
+  std::vector<DiffHunk> hunks = diff_hunks(
+      text_lines(old_text.substr(old_at, old_end - old_at)),
+      text_lines(new_text.substr(new_at, new_end - new_at)), context);
   for (DiffHunk& hunk : hunks) {
     hunk.old_start += lines_before;
     hunk.new_start += lines_before;
@@ -345,9 +344,9 @@ std::vector<DiffHunk> diff_texts(std::string_view old_text,
   return hunks;
 }
 
-std::vector<DiffHunk> diff_hunks(
-    const std::vector<std::string_view>& old_lines,
-    const std::vector<std::string_view>& new_lines, std::size_t context) {
+std::vector<DiffHunk> diff_hunks(const std::vector<std::string_view>& old_lines,
+                                 const std::vector<std::string_view>& new_lines,
+                                 std::size_t context) {
   const std::vector<char> kinds = edit_script(old_lines, new_lines);
   std::vector<DiffHunk> hunks;
   // Where each step of the script stands in the two versions, as it is
@@ -414,36 +413,15 @@ std::vector<DiffHunk> diff_hunks(
 
 namespace detail {
 
-std::string hunk_text(const DiffHunk& hunk, std::string_view old_name,
-                      std::string_view new_name, bool names,
-                      std::string_view line_end) {
-  std::string text;
-  if (names) {
-    text += "--- ";
-    text += old_name;
-    text += line_end;
-    text += "+++ ";
-    text += new_name;
-    text += line_end;
-  }
-  // A side without lines is shown at the line before where they would be.
-  const auto range = [](std::size_t start, std::size_t count) {
-    return std::to_string(count == 0 ? start : start + 1) + "," +
-           std::to_string(count);
-  };
-  text += "@@ -" + range(hunk.old_start, hunk.old_count) + " +" +
-          range(hunk.new_start, hunk.new_count) + " @@";
-  text += line_end;
-  for (const DiffLine& line : hunk.lines) {
-    text += line.kind;
-    text += line.text;
-    if (line.text.empty() || line.text.back() != '\n') {
-      text += line_end;
-      text += messages::kNoLineEndMark;
-      text += line_end;
-    }
-  }
-  return text;
+std::string_view hunk_range(std::size_t start, std::size_t count,
+                            RangeText& room) {
+  char* const end = room.data() + room.size();
+  char* at =
+      std::to_chars(room.data(), end, count == 0 ? start : start + 1).ptr;
+  *at++ = ',';
+  at = std::to_chars(at, end, count).ptr;
+  return std::string_view(room.data(),
+                          static_cast<std::size_t>(at - room.data()));
 }
 
 }  // namespace detail

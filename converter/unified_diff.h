@@ -5,12 +5,14 @@
 #ifndef MKROMCALLS_UNIFIED_DIFF_H_
 #define MKROMCALLS_UNIFIED_DIFF_H_
 
+#include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "crlf.h"
+#include "messages.h"
 
 namespace mkromcalls {
 
@@ -47,10 +49,9 @@ struct DiffHunk {
 /// twice that between them share a hunk, as diff -U joins them. None when
 /// the two are the same. Memory grows with the lines, not with their
 /// product. May throw std::bad_alloc.
-std::vector<DiffHunk> diff_hunks(
-    const std::vector<std::string_view>& old_lines,
-    const std::vector<std::string_view>& new_lines,
-    std::size_t context = kDiffContextLines);
+std::vector<DiffHunk> diff_hunks(const std::vector<std::string_view>& old_lines,
+                                 const std::vector<std::string_view>& new_lines,
+                                 std::size_t context = kDiffContextLines);
 
 /// The hunks that make `new_text` of `old_text`, the same as from their
 /// `text_lines`; the lines both begin and end with alike are passed over
@@ -66,25 +67,26 @@ std::vector<DiffHunk> diff_texts(std::string_view old_text,
 /// the line before it where a side has none). These lines of the diff's own
 /// end as the platform's text does; each line of the files keeps its own
 /// line end, and one that had none is followed by a line end and
-/// `\ No newline at end of file`. Nothing when there are no hunks. May
-/// throw std::bad_alloc.
+/// `\ No newline at end of file`. Nothing when there are no hunks. Never
+/// allocates, so that a diff once made is shown whole.
 /// `line_end`: what those lines end in, where not the platform's.
 template <typename Write>
 void write_unified_diff(std::string_view old_name, std::string_view new_name,
                         const std::vector<DiffHunk>& hunks, Write write,
                         std::string_view line_end = kPlatformLineEnd);
 
-/// The same, whole, as a string.
+/// The same, whole, as a string. May throw std::bad_alloc.
 std::string unified_diff(std::string_view old_name, std::string_view new_name,
                          const std::vector<DiffHunk>& hunks,
                          std::string_view line_end = kPlatformLineEnd);
 
 namespace detail {
-/// The text of one hunk, header and lines, as `write_unified_diff` gives
-/// it; with `names`, the two name lines before it.
-std::string hunk_text(const DiffHunk& hunk, std::string_view old_name,
-                      std::string_view new_name, bool names,
-                      std::string_view line_end);
+/// Room for a hunk header's range: two counts and a comma.
+using RangeText = std::array<char, 2 * 20 + 1>;
+/// A side's range in a hunk header, `a,b`, in `room`; a side without lines
+/// is shown at the line before where they would be.
+std::string_view hunk_range(std::size_t start, std::size_t count,
+                            RangeText& room);
 }  // namespace detail
 
 template <typename Write>
@@ -92,7 +94,32 @@ void write_unified_diff(std::string_view old_name, std::string_view new_name,
                         const std::vector<DiffHunk>& hunks, Write write,
                         std::string_view line_end) {
   for (std::size_t at = 0; at < hunks.size(); ++at) {
-    write(detail::hunk_text(hunks[at], old_name, new_name, at == 0, line_end));
+    const DiffHunk& hunk = hunks[at];
+    if (at == 0) {
+      write("--- ");
+      write(old_name);
+      write(line_end);
+      write("+++ ");
+      write(new_name);
+      write(line_end);
+    }
+    detail::RangeText old_range;
+    detail::RangeText new_range;
+    write("@@ -");
+    write(detail::hunk_range(hunk.old_start, hunk.old_count, old_range));
+    write(" +");
+    write(detail::hunk_range(hunk.new_start, hunk.new_count, new_range));
+    write(" @@");
+    write(line_end);
+    for (const DiffLine& line : hunk.lines) {
+      write(std::string_view(&line.kind, 1));
+      write(line.text);
+      if (line.text.empty() || line.text.back() != '\n') {
+        write(line_end);
+        write(messages::kNoLineEndMark);
+        write(line_end);
+      }
+    }
   }
 }
 
