@@ -31,4 +31,8 @@ void print_message(std::string_view message) {
   std::fwrite(message.data(), 1, message.size(), stdout);
 }
 
+void print_message(const messages::NamingMessage& message) {
+  for (const std::string_view piece : message) print_message(piece);
+}
+
 }  // namespace mkromcalls

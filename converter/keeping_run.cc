@@ -1,5 +1,6 @@
 #include "keeping_run.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <new>
@@ -30,13 +31,11 @@ namespace {
 // throws.
 class CopyingSink : public ByteSink {
  public:
-  // `expected`: about how many bytes will come, room made for them at once.
-  // May throw std::bad_alloc.
-  CopyingSink(ByteSink& target, std::uint64_t expected) : target_(target) {
-    if (expected <= kMostShownInDiff) {
-      copy_.reserve(static_cast<std::size_t>(expected));
-    }
-  }
+  // `expected`: about how many bytes will come, room made for them at the
+  // first write, once the conversion holds what it needs: the check's
+  // answer comes before the copy.
+  CopyingSink(ByteSink& target, std::uint64_t expected)
+      : target_(target), expected_(expected) {}
 
   bool write(const char* data, std::size_t size) override {
     if (!too_large_ && !out_of_memory_) {
@@ -45,6 +44,10 @@ class CopyingSink : public ByteSink {
         std::string().swap(copy_);
       } else {
         try {
+          if (copy_.empty()) {
+            copy_.reserve(static_cast<std::size_t>(
+                std::min<std::uint64_t>(expected_, kMostShownInDiff)));
+          }
           copy_.append(data, size);
         } catch (const std::bad_alloc&) {
           out_of_memory_ = true;
@@ -63,6 +66,7 @@ class CopyingSink : public ByteSink {
 
  private:
   ByteSink& target_;
+  std::uint64_t expected_;
   std::string copy_;
   bool too_large_ = false;
   bool out_of_memory_ = false;
@@ -143,7 +147,16 @@ class KeepingRun {
                        : ChangeReport::Mood::kDone) {}
 
   int run() {
-    if (open() && read() && convert() && replace()) report();
+    try {
+      if (open() && read() && convert() && replace()) report();
+    } catch (const std::bad_alloc&) {
+      // What throws comes before romcalls.h is replaced, and the report
+      // catches its own: the file is as it was.
+      include_file_.discard();
+      print_message(messages::kOutOfMemory.view());
+      print_left_alone();
+      fail();
+    }
     return status_;
   }
 

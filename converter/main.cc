@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstddef>
+#include <new>
 #include <span>
 #include <string>
 #include <string_view>
@@ -94,5 +95,12 @@ int main(int argc, char** argv) {
   // The program's own name, when there is one, is not an argument.
   const char* const* const arguments = argc > 0 ? argv + 1 : argv;
   const auto count = static_cast<std::size_t>(argc > 0 ? argc - 1 : 0);
-  return run_tool({arguments, count});
+  try {
+    return run_tool({arguments, count});
+  } catch (const std::bad_alloc&) {
+    // Each run says so itself where memory runs short; only the reading of
+    // the command line, before any run, ends here.
+    mkromcalls::print_message(mkromcalls::messages::kOutOfMemory.view());
+    return kUsageError;
+  }
 }

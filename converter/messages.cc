@@ -1,5 +1,7 @@
 #include "messages.h"
 
+#include <algorithm>
+
 #include "include_format.h"
 #include "version.h"
 
@@ -26,12 +28,10 @@ constexpr auto kCannotCreateEnd = crlf(".\n\n");
 constexpr auto kNotesCopiedStart = crlf(
     "romcalls.h held notes, and is written anew from exec.inc: the whole "
     "file as it was is kept in ");
-constexpr std::string_view kNotesCopiedMiddle =
-    ". To get the notes back, put ";
-constexpr auto kNotesCopiedEnd = crlf(
-    " back as romcalls.h and run mkromcalls --keep-notes.\n\n");
-constexpr auto kWaitingStart =
-    crlf("\nWaiting for another mkromcalls run in ");
+constexpr std::string_view kNotesCopiedMiddle = ". To get the notes back, put ";
+constexpr auto kNotesCopiedEnd =
+    crlf(" back as romcalls.h and run mkromcalls --keep-notes.\n\n");
+constexpr auto kWaitingStart = crlf("\nWaiting for another mkromcalls run in ");
 constexpr auto kWaitingEnd = crlf(" to finish.\n");
 constexpr auto kCopyLeftStart = crlf("\nERROR : ");
 constexpr auto kCopyLeftEnd = crlf(
@@ -45,8 +45,7 @@ constexpr std::string_view kKeptStart = "Kept the notes of ";
 constexpr auto kKeptEnd = crlf(
     " of notes of entries no longer in exec.inc at the end of romcalls.h.\n\n");
 constexpr auto kUnknownOptionStart = crlf("\nERROR : Unknown option ");
-constexpr auto kUsageEnd =
-    crlf(". Run mkromcalls --help for the options.\n\n");
+constexpr auto kUsageEnd = crlf(". Run mkromcalls --help for the options.\n\n");
 constexpr auto kMissingValueStart = crlf("\nERROR : ");
 constexpr auto kMissingValueEnd =
     crlf(" needs a value after it. Run mkromcalls --help for the options.\n\n");
@@ -129,33 +128,41 @@ constexpr auto kHelpText = platform_lines(
     "Full documentation: man mkromcalls\n");
 // clang-format on
 
-constexpr auto kVersionLine = platform_lines("mkromcalls " MKROMCALLS_VERSION "\n");
+constexpr auto kVersionLine =
+    platform_lines("mkromcalls " MKROMCALLS_VERSION "\n");
 
 }  // namespace
 
-std::string cannot_create_in(std::string_view folder) {
-  return naming(kCannotCreateStart, folder, kCannotCreateEnd);
+NamingMessage::NamingMessage(std::initializer_list<std::string_view> pieces)
+    : count_(pieces.size()) {
+  std::copy(pieces.begin(), pieces.end(), pieces_.begin());
 }
 
-std::string notes_copied(std::string_view copy) {
-  std::string message(kNotesCopiedStart.view());
-  message += copy;
-  message += kNotesCopiedMiddle;
-  message += copy;
-  message += kNotesCopiedEnd.view();
-  return message;
+std::string NamingMessage::text() const {
+  std::string text;
+  for (const std::string_view piece : *this) text += piece;
+  return text;
 }
 
-std::string waiting_for_run(std::string_view folder) {
-  return naming(kWaitingStart, folder, kWaitingEnd);
+NamingMessage cannot_create_in(std::string_view folder) {
+  return {kCannotCreateStart.view(), folder, kCannotCreateEnd.view()};
 }
 
-std::string copy_left(std::string_view copy) {
-  return naming(kCopyLeftStart, copy, kCopyLeftEnd);
+NamingMessage notes_copied(std::string_view copy) {
+  return {kNotesCopiedStart.view(), copy, kNotesCopiedMiddle, copy,
+          kNotesCopiedEnd.view()};
 }
 
-std::string in_place_failed(std::string_view copy) {
-  return naming(kInPlaceFailedStart, copy, kInPlaceFailedEnd);
+NamingMessage waiting_for_run(std::string_view folder) {
+  return {kWaitingStart.view(), folder, kWaitingEnd.view()};
+}
+
+NamingMessage copy_left(std::string_view copy) {
+  return {kCopyLeftStart.view(), copy, kCopyLeftEnd.view()};
+}
+
+NamingMessage in_place_failed(std::string_view copy) {
+  return {kInPlaceFailedStart.view(), copy, kInPlaceFailedEnd.view()};
 }
 
 std::string kept_summary(std::size_t in_entries, std::size_t at_end) {
@@ -303,8 +310,7 @@ std::string new_size_line(std::int32_t old_size, std::int32_t new_size,
 }
 
 std::string uses_gone_line(std::string_view line,
-                           const std::vector<std::string>& names,
-                           bool would) {
+                           const std::vector<std::string>& names, bool would) {
   std::string text = names.size() == 1 ? "Gone entry " : "Gone entries ";
   for (std::size_t at = 0; at < names.size(); ++at) {
     if (at > 0) text += at + 1 == names.size() ? " and " : ", ";
@@ -336,8 +342,8 @@ std::string what_differs_line(const WhatDiffers& what, bool would) {
                        plural(what.entries, "entry", "entries") + ", ";
     part += what.entry_names;
     if (what.entries > what.entries_shown) {
-      part += " and " + std::to_string(what.entries - what.entries_shown) +
-              " more";
+      part +=
+          " and " + std::to_string(what.entries - what.entries_shown) + " more";
     }
     parts.push_back(part);
   }

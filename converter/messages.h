@@ -4,8 +4,10 @@
 #ifndef MKROMCALLS_MESSAGES_H_
 #define MKROMCALLS_MESSAGES_H_
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,6 +16,22 @@
 #include "crlf.h"
 
 namespace mkromcalls::messages {
+
+/// A message that names something, held as views of its fixed texts and of
+/// the names in it: made and printed with nothing allocated, so that it can
+/// be said where memory ran short. The names must outlive it.
+class NamingMessage {
+ public:
+  NamingMessage(std::initializer_list<std::string_view> pieces);
+  const std::string_view* begin() const { return pieces_.data(); }
+  const std::string_view* end() const { return pieces_.data() + count_; }
+  /// The message whole. May throw std::bad_alloc.
+  std::string text() const;
+
+ private:
+  std::array<std::string_view, 5> pieces_{};
+  std::size_t count_ = 0;
+};
 
 // The plain run's own.
 inline constexpr auto kCannotOpenInput =
@@ -26,7 +44,7 @@ inline constexpr auto kProcessing = crlf("\nProcessing...\n\n");
 
 /// "romcalls.h held notes, and is written anew ...": where the copy COPY
 /// was made, and how to get the notes back.
-std::string notes_copied(std::string_view copy);
+NamingMessage notes_copied(std::string_view copy);
 inline constexpr auto kNotesNotCopied = crlf(
     "\nERROR : romcalls.h holds notes, and no copy of it could be made beside "
     "it, so it was left as it was. mkromcalls --keep-notes keeps "
@@ -85,8 +103,8 @@ inline constexpr std::string_view kNoLineEndMark =
 
 /// With --diff, where memory ran short for the diff (the check's answer
 /// stands).
-inline constexpr auto kNoMemoryToShow = crlf(
-    "Memory ran short: --diff does not show the change.\n\n");
+inline constexpr auto kNoMemoryToShow =
+    crlf("Memory ran short: --diff does not show the change.\n\n");
 /// With --diff, where romcalls.h could not be read again for the diff.
 inline constexpr auto kCannotReadToShow = crlf(
     "romcalls.h could not be read again: --diff does not show the "
@@ -101,18 +119,18 @@ inline constexpr auto kChangedDuringCheck = crlf(
 
 /// "Waiting for another mkromcalls run in FOLDER to finish.": a run that
 /// has waited a while for another's lock, and waits on.
-std::string waiting_for_run(std::string_view folder);
+NamingMessage waiting_for_run(std::string_view folder);
 
 /// "ERROR : Could not create the new romcalls.h in FOLDER."
-std::string cannot_create_in(std::string_view folder);
+NamingMessage cannot_create_in(std::string_view folder);
 
 /// "ERROR : COPY holds a complete new romcalls.h ...": a copy kept while a
 /// run wrote romcalls.h in place, which that run did not finish.
-std::string copy_left(std::string_view copy);
+NamingMessage copy_left(std::string_view copy);
 
 /// "ERROR : Could not write romcalls.h; its complete new version is in
 /// COPY."
-std::string in_place_failed(std::string_view copy);
+NamingMessage in_place_failed(std::string_view copy);
 
 /// "Kept the notes of N entries; M sets of notes ...": the summary of a run
 /// that kept notes.

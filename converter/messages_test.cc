@@ -90,14 +90,14 @@ TEST(Messages, TheSummaryCountsInTheSingularAndThePlural) {
 }
 
 TEST(Messages, MessagesThatNameAFileNameIt) {
-  EXPECT_EQ(cannot_create_in("/home/me/project"),
+  EXPECT_EQ(cannot_create_in("/home/me/project").text(),
             "\r\nERROR : Could not create the new romcalls.h in "
             "/home/me/project.\r\n\r\n");
-  EXPECT_EQ(in_place_failed("romcalls.h.saved-abcdef"),
+  EXPECT_EQ(in_place_failed("romcalls.h.saved-abcdef").text(),
             "\r\nERROR : Could not write romcalls.h; its complete new version "
             "is in romcalls.h.saved-abcdef.\r\n\r\n");
   EXPECT_EQ(
-      copy_left("romcalls.h.saved-abcdef"),
+      copy_left("romcalls.h.saved-abcdef").text(),
       "\r\nERROR : romcalls.h.saved-abcdef holds a complete new "
       "romcalls.h from a run that did not finish writing romcalls.h. "
       "Compare the two, keep what is right, and remove the copy.\r\n\r\n");

@@ -432,8 +432,8 @@ bool ReplacementFile::make_temporary() {
       static_cast<std::uint64_t>(std::time(nullptr)) ^
       static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(this));
   for (int attempt = 0; attempt < 100; ++attempt) {
-    const std::string letters = random_letters(seed);
-    const std::string name = prefix_ + temporary_name(base_, letters);
+    std::string letters = random_letters(seed);
+    std::string name = prefix_ + temporary_name(base_, letters);
     // No signal between the file's making and the handler's knowing of it.
     const EndingSignalsBlocked blocked;
     // Only this user may read it while it is written: the old file's mode
@@ -453,8 +453,10 @@ bool ReplacementFile::make_temporary() {
       continue;
     }
     handle_ = descriptor;
-    temporary_ = name;
-    letters_ = letters;
+    // Moved, not copied: nothing that can fail for memory stands between
+    // the file's making and its being known to be removed.
+    temporary_ = std::move(name);
+    letters_ = std::move(letters);
     set_pending(temporary_);
     return true;
   }

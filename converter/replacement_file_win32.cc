@@ -349,8 +349,8 @@ bool ReplacementFile::make_temporary() {
                        GetTickCount64() ^
                        reinterpret_cast<std::uintptr_t>(this);
   for (int attempt = 0; attempt < 100; ++attempt) {
-    const std::string letters = random_letters(seed);
-    const std::string name = prefix_ + temporary_name(base_, letters);
+    std::string letters = random_letters(seed);
+    std::string name = prefix_ + temporary_name(base_, letters);
     const Guarded guarded;
     // Shared for reading only: while this run holds it open, no other run
     // can delete it, and that is how they tell it from a dead run's.
@@ -362,8 +362,10 @@ bool ReplacementFile::make_temporary() {
       return false;
     }
     handle_ = as_number(file);
-    temporary_ = name;
-    letters_ = letters;
+    // Moved, not copied: nothing that can fail for memory stands between
+    // the file's making and its being known to be removed.
+    temporary_ = std::move(name);
+    letters_ = std::move(letters);
     pending_handle = file;
     return true;
   }

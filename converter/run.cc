@@ -262,8 +262,8 @@ std::string notes_copy;
 // where it holds something a person wrote. A file that cannot be read, or
 // that the tool did not write, is written anew as it always was, and one
 // that the run may not write is refused as it always was; one whose
-// reading fails, or that there is no memory to read, is taken to hold
-// notes.
+// reading fails, or that there is no memory to open or read, is taken to
+// hold notes.
 NotesGuard guard_notes() {
   struct stat status;
   if (stat(kIncludeFilePath, &status) != 0 || !S_ISREG(status.st_mode) ||
@@ -271,13 +271,16 @@ NotesGuard guard_notes() {
     return NotesGuard::kNoneThere;
   }
   InputFile include_file;
-  if (!include_file.open(kIncludeFilePath)) return NotesGuard::kNoneThere;
   NotesFound found = NotesFound::kSome;
-  try {
-    found = look_for_notes(include_file);
-  } catch (const std::bad_alloc&) {
+  if (include_file.open(kIncludeFilePath)) {
+    try {
+      found = look_for_notes(include_file);
+    } catch (const std::bad_alloc&) {
+    }
+    include_file.close();
+  } else if (!include_file.out_of_memory()) {
+    return NotesGuard::kNoneThere;
   }
-  include_file.close();
   if (found == NotesFound::kNothing || found == NotesFound::kNotTheTools) {
     return NotesGuard::kNoneThere;
   }

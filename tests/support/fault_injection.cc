@@ -29,10 +29,12 @@
 //                                  memory (ENOMEM), as under a tight cap
 //   MKROMCALLS_FAULT=fopen-no-memory-to-write  the same for an fopen for
 //                                  writing only
-//   MKROMCALLS_FAULT=no-memory-after=N  once N bytes have been asked for in
-//                                  all, every malloc, calloc and realloc
-//                                  fails (ENOMEM), on every thread, as a
-//                                  tight cap on memory would make them
+//   MKROMCALLS_FAULT=no-memory-at=K  the Kth malloc, calloc or realloc of
+//                                  the run, counted over every thread,
+//                                  fails (ENOMEM), and only that one;
+//                                  K=0 refuses none and, at the end of the
+//                                  run, notes in the log how many there
+//                                  were
 // With MKROMCALLS_FAULT_LOG naming a file, every rename and every fsync of
 // a folder is noted in it, a line each, in the order they happened.
 // The library defines read itself: the C library's checked inline one must
@@ -174,32 +176,38 @@ bool fopen_fails(const char* mode) {
   return false;
 }
 
-// The limit of no-memory-after=N, or -1 without that fault; read once,
-// with nothing that allocates.
-long long memory_limit() {
-  static const long long limit = [] {
-    constexpr std::string_view kFault = "no-memory-after=";
-    const char* fault = std::getenv("MKROMCALLS_FAULT");
-    if (fault == nullptr ||
-        std::strncmp(fault, kFault.data(), kFault.size()) != 0) {
-      return -1LL;
-    }
-    return std::atoll(fault + kFault.size());
-  }();
-  return limit;
+// The number after `fault` in MKROMCALLS_FAULT, or -1 where that is
+// another fault; read with nothing that allocates.
+long long fault_number(std::string_view fault) {
+  const char* named = std::getenv("MKROMCALLS_FAULT");
+  if (named == nullptr ||
+      std::strncmp(named, fault.data(), fault.size()) != 0) {
+    return -1;
+  }
+  return std::atoll(named + fault.size());
 }
 
-std::atomic<unsigned long long> bytes_asked{0};
+std::atomic<unsigned long long> allocations{0};
 
-// True when an allocation of `size` bytes is to fail.
-bool refuses(std::size_t size) {
-  const long long limit = memory_limit();
-  if (limit < 0) return false;
-  if (bytes_asked.fetch_add(size) + size > static_cast<unsigned long long>(limit)) {
+// True when this allocation is to fail.
+bool refuses() {
+  static const long long refused = fault_number("no-memory-at=");
+  if (refused < 0) return false;
+  if (allocations.fetch_add(1) + 1 ==
+      static_cast<unsigned long long>(refused)) {
     errno = ENOMEM;
     return true;
   }
   return false;
+}
+
+// With no-memory-at=0, how many allocations the run made, for the test
+// that refuses each in turn.
+__attribute__((destructor)) void log_allocations() {
+  if (fault_number("no-memory-at=") != 0) return;
+  char line[32];
+  std::snprintf(line, sizeof line, "allocations %llu", allocations.load());
+  log(line);
 }
 
 }  // namespace
@@ -213,17 +221,17 @@ void* __libc_calloc(size_t count, size_t size);
 void* __libc_realloc(void* block, size_t size);
 
 void* malloc(size_t size) {
-  if (refuses(size)) return nullptr;
+  if (refuses()) return nullptr;
   return __libc_malloc(size);
 }
 
 void* calloc(size_t count, size_t size) {
-  if (refuses(count * size)) return nullptr;
+  if (refuses()) return nullptr;
   return __libc_calloc(count, size);
 }
 
 void* realloc(void* block, size_t size) {
-  if (size > 0 && refuses(size)) return nullptr;
+  if (size > 0 && refuses()) return nullptr;
   return __libc_realloc(block, size);
 }
 
