@@ -30,9 +30,8 @@ unsigned long copy_number_of(std::string_view name, std::string_view base) {
       name.substr(base.size(), kOpen.size()) != kOpen || name.back() != '~') {
     return 0;
   }
-  const std::string_view digits =
-      name.substr(base.size() + kOpen.size(),
-                  name.size() - base.size() - kOpen.size() - 1);
+  const std::string_view digits = name.substr(
+      base.size() + kOpen.size(), name.size() - base.size() - kOpen.size() - 1);
   constexpr std::size_t kMostDigits = 9;
   if (digits.size() > kMostDigits || digits.front() == '0' ||
       !std::all_of(digits.begin(), digits.end(),

@@ -140,23 +140,36 @@ TEST(ChangeReport, SaysWhatDiffersWhereNoEntryIsGoneMovedOrNew) {
     bool file_differs;
     std::string line;  // "" for none
   } rows[] = {
-      {"a hand-edited equate", 1, {}, true,
+      {"a hand-edited equate",
+       1,
+       {},
+       true,
        "romcalls.h would change all the same: the tool's lines of 1 entry, "
        "E0.\r\n"},
-      {"many, and another build's credit", 12,
-       {false, true, false, false, false}, true,
+      {"many, and another build's credit",
+       12,
+       {false, true, false, false, false},
+       true,
        "romcalls.h would change all the same: the tool's lines of 12 "
        "entries, E0, E1, E2, E3, E4, E5, E6, E7, E8, E9 and 2 more; the credit "
        "line, which another build wrote.\r\n"},
-      {"the header, the size line, retired lines, line ends", 0,
-       {true, false, true, true, true}, true,
+      {"the header, the size line, retired lines, line ends",
+       0,
+       {true, false, true, true, true},
+       true,
        "romcalls.h would change all the same: the header's own lines; the "
        "size line; lines of yours that define the tool's symbols, made "
        "comments; the line ends, made CR LF.\r\n"},
-      {"nothing known", 0, {}, true,
+      {"nothing known",
+       0,
+       {},
+       true,
        "romcalls.h would change all the same: lines of the tool's that "
        "mkromcalls --diff shows.\r\n"},
-      {"the file does not differ", 3, {true, true, true, true, true}, false,
+      {"the file does not differ",
+       3,
+       {true, true, true, true, true},
+       false,
        ""},
   };
   for (const auto& row : rows) {

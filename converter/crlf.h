@@ -46,7 +46,8 @@ consteval CrlfText<N> platform_lines(const char (&text)[N]) {
   CrlfText<N> result;
   for (std::size_t i = 0; i + 1 < N; ++i) {
     if (text[i] == '\n') {
-      for (const char byte : kPlatformLineEnd) result.bytes[result.size++] = byte;
+      for (const char byte : kPlatformLineEnd)
+        result.bytes[result.size++] = byte;
     } else {
       result.bytes[result.size++] = text[i];
     }

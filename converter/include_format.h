@@ -84,15 +84,9 @@ inline constexpr std::string_view kHeaderLines[] = {
 
 /// The header's lines in order, up to the size equate, which follows them.
 inline constexpr std::string_view kHeaderFixedLines[] = {
-    MKROMCALLS_SEPARATOR_LINE,
-    MKROMCALLS_TITLE_LINE,
-    ";",
-    MKROMCALLS_SOURCE_LINE,
-    MKROMCALLS_USE_LINE,
-    ";",
-    MKROMCALLS_CREDIT_LINE,
-    MKROMCALLS_SEPARATOR_LINE,
-    "",
+    MKROMCALLS_SEPARATOR_LINE, MKROMCALLS_TITLE_LINE,     ";",
+    MKROMCALLS_SOURCE_LINE,    MKROMCALLS_USE_LINE,       ";",
+    MKROMCALLS_CREDIT_LINE,    MKROMCALLS_SEPARATOR_LINE, "",
 };
 /// The places of some of them.
 inline constexpr std::size_t kHeaderTitle = 1;
@@ -100,7 +94,8 @@ inline constexpr std::size_t kHeaderCredit = 6;
 inline constexpr std::size_t kHeaderClosing = 7;
 inline constexpr std::size_t kHeaderEmpty = 8;
 /// The header's lines with the size equate, which is the last.
-inline constexpr std::size_t kHeaderLineCount = std::size(kHeaderFixedLines) + 1;
+inline constexpr std::size_t kHeaderLineCount =
+    std::size(kHeaderFixedLines) + 1;
 inline constexpr std::size_t kHeaderSize = kHeaderLineCount - 1;
 
 // clang-format off

@@ -307,8 +307,8 @@ std::optional<SizeEquate> read_size_equate(std::string_view line) {
   if (!hexadecimal.empty()) size.size = signed_value_of(decimal);
   // Everything after the value, as it stands; the value may run into the
   // comment (`300;12c`).
-  const std::size_t after_value = static_cast<std::size_t>(
-      decimal.data() + decimal.size() - line.data());
+  const std::size_t after_value =
+      static_cast<std::size_t>(decimal.data() + decimal.size() - line.data());
   const std::string_view after = line.substr(after_value);
   const std::string_view own = skip_blanks(after);
   std::string_view addition = addition_from(line, after_value);

@@ -206,8 +206,7 @@ struct KeptNotes {
 struct KeptHeadingAdditions {
   std::array<std::string_view, std::size(include_format::kKeptNotesHeading)>
       after_text;
-  std::array<std::string_view,
-             std::size(include_format::kKeptNotesHeading) - 1>
+  std::array<std::string_view, std::size(include_format::kKeptNotesHeading) - 1>
       lines_after;
   bool empty() const;
 };

@@ -252,9 +252,8 @@ class KeepingRun {
       ByteSink& file = diff_ ? static_cast<ByteSink&>(*new_version_)
                              : static_cast<ByteSink&>(include_file_);
       LfSink lf_only(file);
-      WriteBehind writer(line_ends_ == LineEnds::kLf
-                             ? static_cast<ByteSink&>(lf_only)
-                             : file);
+      WriteBehind writer(
+          line_ends_ == LineEnds::kLf ? static_cast<ByteSink&>(lf_only) : file);
       result = mkromcalls::convert(
           entry_list_, writer, check_ || quiet_ ? nullptr : print_processing,
           old_notes_.get(), &changes_);
@@ -356,9 +355,9 @@ class KeepingRun {
             (check_ ? !include_file_.up_to_date()
                     : outcome_ != ReplacementFile::Outcome::kUnchanged));
     if (check_) {
-      say(status_ == 0           ? messages::kCheckUpToDate.view()
-          : include_existed_     ? messages::kCheckWouldChange.view()
-                                 : messages::kCheckMissing.view());
+      say(status_ == 0       ? messages::kCheckUpToDate.view()
+          : include_existed_ ? messages::kCheckWouldChange.view()
+                             : messages::kCheckMissing.view());
     } else {
       say(messages::kept_summary(old_notes_->entries_given_notes(),
                                  old_notes_->notes_left_over().size()));
@@ -376,10 +375,9 @@ class KeepingRun {
   void show_diff() {
     std::string old_version;
     const WholeRead read =
-        include_existed_
-            ? read_whole(kIncludeFilePath, include_file_.current_size(),
-                         old_version)
-            : WholeRead::kRead;
+        include_existed_ ? read_whole(kIncludeFilePath,
+                                      include_file_.current_size(), old_version)
+                         : WholeRead::kRead;
     if (read == WholeRead::kTooLarge || new_version_->too_large()) {
       print_message(messages::kTooLargeToShow.view());
       return;

@@ -18,7 +18,8 @@ char* copy_without_carriage_returns(const char* from, std::size_t size,
   while (from < end) {
     const void* const found =
         std::memchr(from, '\r', static_cast<std::size_t>(end - from));
-    const char* const stop = found == nullptr ? end : static_cast<const char*>(found);
+    const char* const stop =
+        found == nullptr ? end : static_cast<const char*>(found);
     std::memcpy(to, from, static_cast<std::size_t>(stop - from));
     to += stop - from;
     from = stop + (stop == end ? 0 : 1);

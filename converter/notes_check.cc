@@ -61,9 +61,9 @@ NotesFound look_for_notes(ByteSource& source) {
     if (reader.read_failed()) return NotesFound::kReadFailed;
     if (reader.foreign()) return NotesFound::kNotTheTools;
     // Whole once the first block has been read.
-    if (wanted == 1 && (holds_words(parts.text_before_header) ||
-                        holds_words(parts.header) ||
-                        holds_words(parts.text_before_blocks))) {
+    if (wanted == 1 &&
+        (holds_words(parts.text_before_header) || holds_words(parts.header) ||
+         holds_words(parts.text_before_blocks))) {
       return NotesFound::kSome;
     }
     for (const OldFileParts::Block& block : parts.blocks) {

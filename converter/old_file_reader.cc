@@ -300,7 +300,8 @@ class OldFileReader::LineSorter {
     // What may begin something else ends the heading: it was text.
     if (lines::separator_addition(line) ||
         lines::addition_after(line, format::kKeptNotesHeading[0]) ||
-        lines::trimmed(line).substr(0, 2) == format::kKeptNotesName.substr(0, 2)) {
+        lines::trimmed(line).substr(0, 2) ==
+            format::kKeptNotesName.substr(0, 2)) {
       heading_lines_ = 0;
       outside(line);
       return;
@@ -522,24 +523,23 @@ class OldFileReader::LineSorter {
                       closing_as_written_ && after_closing_.empty() &&
                       line != nullptr && line->empty();
     std::size_t next_form = 0;
-    for_each_held_equate(
-        [&](const lines::Equate& equate, std::string_view equate_line) {
-          if (equate.name != owner_) {
-            strays = true;
-            return;
-          }
-          add_addition(equate);
-          const std::string own =
-              as_written ? equate_as_written(equate.form, owner_, *owner_call_)
-                         : std::string();
-          as_written = as_written && equate.form == next_form &&
-                       equate_line.size() ==
-                           own.size() + equate.addition.size() &&
-                       equate_line.substr(0, own.size()) == own;
-          ++next_form;
-        });
-    as_written = as_written && !strays &&
-                 next_form == std::size(format::kEquateForms);
+    for_each_held_equate([&](const lines::Equate& equate,
+                             std::string_view equate_line) {
+      if (equate.name != owner_) {
+        strays = true;
+        return;
+      }
+      add_addition(equate);
+      const std::string own =
+          as_written ? equate_as_written(equate.form, owner_, *owner_call_)
+                     : std::string();
+      as_written = as_written && equate.form == next_form &&
+                   equate_line.size() == own.size() + equate.addition.size() &&
+                   equate_line.substr(0, own.size()) == own;
+      ++next_form;
+    });
+    as_written =
+        as_written && !strays && next_form == std::size(format::kEquateForms);
     for (const std::string& lines : after_equate_) {
       as_written = as_written && lines.empty();
     }
@@ -600,7 +600,8 @@ class OldFileReader::LineSorter {
   // Keeps what was added in and around the lines of `block`, about to be
   // made.
   void keep_additions(Block& block) {
-    bool any = !opening_.empty() || !closing_.empty() || !after_closing_.empty();
+    bool any =
+        !opening_.empty() || !closing_.empty() || !after_closing_.empty();
     for (const std::string& addition : equate_additions_) {
       any = any || !addition.empty();
     }

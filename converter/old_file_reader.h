@@ -78,7 +78,7 @@ struct WholeBlock {
   bool has_notes = false;         ///< the notes differ from the fresh template
   /// The notes are the fresh template byte for byte: nothing to keep.
   bool fresh = false;
-  const char* end = nullptr;      ///< where the line after the block starts
+  const char* end = nullptr;  ///< where the line after the block starts
 };
 
 /// True when the block that starts at `at`, the start of a line, stands

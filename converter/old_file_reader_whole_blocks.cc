@@ -209,8 +209,8 @@ bool whole_block_at(const char* at, const char* const end, WholeBlock& block) {
       !follows_template ||
       template_lines != 1 + std::size(format::kNoteTemplateTail) ||
       !lines::is_fresh_function_line(function_line, block.name);
-  block.fresh = !block.has_notes &&
-                lines::is_exact_template(block.notes, block.name);
+  block.fresh =
+      !block.has_notes && lines::is_exact_template(block.notes, block.name);
   block.end = at;
   return true;
 }

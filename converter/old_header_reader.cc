@@ -25,8 +25,7 @@ constexpr std::size_t kMatched = format::kHeaderSize - kFirstMatched;
 bool stands_as_written(std::string_view line, std::string_view fixed) {
   return line.substr(0, fixed.size()) == fixed &&
          (line.size() == fixed.size() ||
-          lines::addition_after(line, fixed) ==
-              line.substr(fixed.size()));
+          lines::addition_after(line, fixed) == line.substr(fixed.size()));
 }
 
 bool is_comment_or_empty(std::string_view line) {
@@ -38,9 +37,10 @@ bool is_comment_or_empty(std::string_view line) {
 // of the tool's; nothing when it is not. In the credit's place, a line of
 // the credit's form is the credit of whichever build wrote it, and none of
 // it is taken for an addition: its name and address may hold a `;`.
-std::optional<std::string_view> addition_if_header_line(
-    std::string_view line, std::size_t place, bool in_credit_place,
-    bool& another_build) {
+std::optional<std::string_view> addition_if_header_line(std::string_view line,
+                                                        std::size_t place,
+                                                        bool in_credit_place,
+                                                        bool& another_build) {
   another_build = false;
   const std::string_view fixed = format::kHeaderFixedLines[place];
   if (place == format::kHeaderEmpty) {
@@ -154,11 +154,12 @@ void OldHeaderReader::match_lines(std::string_view size_line) {
   // Where this build's credit stands, a line of the credit's form in the
   // credit's place is a person's: the tool wrote its own credit, and the
   // person's line after the lone `;` above it.
-  const bool own_credit = std::any_of(
-      lines_.begin(), lines_.end(), [](const std::string& line) {
+  const bool own_credit =
+      std::any_of(lines_.begin(), lines_.end(), [](const std::string& line) {
         return lines::addition_after(line, format::kCreditLine).has_value();
       });
-  if (own_credit) std::fill(in_credit_place.begin(), in_credit_place.end(), false);
+  if (own_credit)
+    std::fill(in_credit_place.begin(), in_credit_place.end(), false);
   const auto matches = [&](std::size_t at, std::size_t matched) {
     bool another_build = false;
     return addition_if_header_line(lines_[at], kFirstMatched + matched,

@@ -293,8 +293,9 @@ bool OldNotes::has_comments(const Block& block) const {
   if (block.additions == OldFileParts::kNone) return false;
   const BlockAdditions& additions = parts_.additions[block.additions];
   return !additions.opening.empty() || !additions.closing.empty() ||
-         std::any_of(additions.equates.begin(), additions.equates.end(),
-                     [](std::string_view addition) { return !addition.empty(); });
+         std::any_of(
+             additions.equates.begin(), additions.equates.end(),
+             [](std::string_view addition) { return !addition.empty(); });
 }
 
 std::string_view OldNotes::notes_with_comments(const Block& block) {

@@ -390,9 +390,13 @@ TEST(KeepNotes, AFileAPersonOnlyAddedToIsUpToDate) {
     Edit edit;
   } rows[] = {
       {"a line after the header's first separator",
-       [](const std::string& f) { return after_lines(f, ";---", "; mine", 1); }},
+       [](const std::string& f) {
+         return after_lines(f, ";---", "; mine", 1);
+       }},
       {"a line after the title",
-       [](const std::string& f) { return after_lines(f, "; TI-92+", "; ROM 2"); }},
+       [](const std::string& f) {
+         return after_lines(f, "; TI-92+", "; ROM 2");
+       }},
       {"lines after the credit",
        [](const std::string& f) {
          return after_lines(f, "; The mkromcalls", "; mine\r\n\r\nX equ 1");
@@ -440,11 +444,13 @@ TEST(KeepNotes, AFileAPersonOnlyAddedToIsUpToDate) {
        }},
   };
   (void)separator;
-  const std::string moved = "JUMP_TABLE_SIZE = 100\nALPHA = 4\nBETA = 40\n"
-                            "GAMMA = 12\n";
+  const std::string moved =
+      "JUMP_TABLE_SIZE = 100\nALPHA = 4\nBETA = 40\n"
+      "GAMMA = 12\n";
   for (const auto& row : rows) {
     SCOPED_TRACE(row.behaviour);
-    const std::string old = row.edit(with_notes(plain(kList), "BETA", kBetaNotes));
+    const std::string old =
+        row.edit(with_notes(plain(kList), "BETA", kBetaNotes));
     ASSERT_NE(old, with_notes(plain(kList), "BETA", kBetaNotes));
     EXPECT_EQ(keep(old, kList), old);
     EXPECT_EQ(keep(old, moved),
@@ -681,9 +687,9 @@ TEST(KeepNotes, ANoteAfterTheSizeStaysOnTheNewSizeLine) {
     const std::string old = replaced(
         plain(kList), "JUMP_TABLE_SIZE\tequ\t100\t\t;64\r\n", row.old_line);
     const std::string once = keep(old, list);
-    EXPECT_EQ(once, replaced(plain(list),
-                             "JUMP_TABLE_SIZE\tequ\t200\t\t;c8\r\n",
-                             row.new_line));
+    EXPECT_EQ(once,
+              replaced(plain(list), "JUMP_TABLE_SIZE\tequ\t200\t\t;c8\r\n",
+                       row.new_line));
     EXPECT_EQ(keep(once, list), once);
   }
 }
@@ -726,8 +732,8 @@ TEST(KeepNotes, APersonsHeaderLinesStayWhereTheyStood) {
     const std::size_t size = row.old.find("JUMP_TABLE_SIZE\t");
     const std::string new_file = keep(row.old, list);
     EXPECT_EQ(new_file.substr(0, size), row.old.substr(0, size));
-    EXPECT_EQ(new_file.substr(size), plain(list).substr(plain(list).find(
-                                         "JUMP_TABLE_SIZE\t")));
+    EXPECT_EQ(new_file.substr(size),
+              plain(list).substr(plain(list).find("JUMP_TABLE_SIZE\t")));
   }
 }
 

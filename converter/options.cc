@@ -171,8 +171,7 @@ Invocation parse_arguments(std::span<const char* const> arguments) {
                                     : Command::kConvert;
   // Only the plain run passes over words, as it always has: the others
   // would otherwise seem to work on a file they never read.
-  if (invocation.command != Command::kConvert &&
-      first_word.data() != nullptr) {
+  if (invocation.command != Command::kConvert && first_word.data() != nullptr) {
     return refused(Invocation::Error::kWord, first_word);
   }
   return invocation;

@@ -167,10 +167,11 @@ class ReplacementFile : public ByteSink {
   /// rename or by a write in place (see the class comment), once the file
   /// is checked to be unchanged; where the new version is the file as it
   /// stands, does nothing and says so. A file that changed meanwhile into
-  /// exactly the new version is no change to refuse: nothing is written. Whatever the outcome, no temporary file
-  /// is left but the copy that kInPlaceFailed names. A signal that would end
-  /// the run waits while the file is replaced and its folder synced, and
-  /// ends it as soon as `commit` returns.
+  /// exactly the new version is no change to refuse: nothing is written.
+  /// Whatever the outcome, no temporary file is left but the copy that
+  /// kInPlaceFailed names. A signal that would end the run waits while the file
+  /// is replaced and its folder synced, and ends it as soon as `commit`
+  /// returns.
   Outcome commit();
 
   /// Removes the temporary file, if any; the file stays as it was.

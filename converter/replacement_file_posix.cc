@@ -273,8 +273,7 @@ void ReplacementFile::close_current() {
   current_.handle = -1;
 }
 
-ReplacementFile::Found ReplacementFile::open(const char* path,
-                                             Purpose purpose,
+ReplacementFile::Found ReplacementFile::open(const char* path, Purpose purpose,
                                              RunLock* turns,
                                              WaitNotice notice) {
   std::string target = path;
@@ -360,8 +359,8 @@ ReplacementFile::Found ReplacementFile::open(const char* path,
 }
 
 bool ReplacementFile::path_holds_new_version() const {
-  const int source = differs_ ? static_cast<int>(handle_)
-                              : static_cast<int>(current_.handle);
+  const int source =
+      differs_ ? static_cast<int>(handle_) : static_cast<int>(current_.handle);
   if (source < 0) return false;
   const int file =
       ::open(target_.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);

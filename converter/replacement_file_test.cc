@@ -218,8 +218,7 @@ TEST_F(ReplacementFileTest, ANewFileNeverTakesTheNameFromAnother) {
   fs::create_symlink("nowhere", at("link"));
   for (const char* name : {"copy", "link"}) {
     ReplacementFile again;
-    EXPECT_EQ(again.open(at(name).c_str(), Purpose::kCreate),
-              Found::kNotAFile)
+    EXPECT_EQ(again.open(at(name).c_str(), Purpose::kCreate), Found::kNotAFile)
         << name;
   }
   // Taken while it was written, even by the same bytes: the other file

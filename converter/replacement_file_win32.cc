@@ -193,8 +193,7 @@ void ReplacementFile::close_current() {
   current_.handle = -1;
 }
 
-ReplacementFile::Found ReplacementFile::open(const char* path,
-                                             Purpose purpose,
+ReplacementFile::Found ReplacementFile::open(const char* path, Purpose purpose,
                                              RunLock* turns,
                                              WaitNotice notice) {
   std::string target = path;

@@ -79,20 +79,20 @@ TEST_F(RunLockTest, RunsThatOnlyReadShareTheLock) {
 TEST_F(RunLockTest, ALockIsLetGoWithItsHolder) {
   {
     RunLock lock;
-    ASSERT_TRUE(lock.take(folder_.string(), RunLock::Kind::kExclusive,
-                          nullptr, "f"));
+    ASSERT_TRUE(
+        lock.take(folder_.string(), RunLock::Kind::kExclusive, nullptr, "f"));
   }
   RunLock next;
   const Clock::time_point start = Clock::now();
-  EXPECT_TRUE(next.take(folder_.string(), RunLock::Kind::kExclusive, nullptr,
-                        "f"));
+  EXPECT_TRUE(
+      next.take(folder_.string(), RunLock::Kind::kExclusive, nullptr, "f"));
   EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(100));
 }
 
 TEST_F(RunLockTest, NoFolderNoLockAndNoWait) {
   RunLock lock;
-  EXPECT_FALSE(lock.take((folder_ / "none").string(),
-                         RunLock::Kind::kExclusive, count_notice, "f"));
+  EXPECT_FALSE(lock.take((folder_ / "none").string(), RunLock::Kind::kExclusive,
+                         count_notice, "f"));
   EXPECT_EQ(notices, 0);
 }
 

@@ -51,14 +51,15 @@ bool RunLock::take(const std::string& folder, Kind /*kind*/, WaitNotice notice,
   char name[64];
   std::snprintf(name, sizeof name, "mkromcalls-run-%016llx",
                 static_cast<unsigned long long>(hash_of(canonical)));
-  HANDLE mutex = CreateMutexA(nullptr, FALSE,
-                              (std::string("Global\\") + name).c_str());
+  HANDLE mutex =
+      CreateMutexA(nullptr, FALSE, (std::string("Global\\") + name).c_str());
   if (mutex == nullptr) {
-    mutex = CreateMutexA(nullptr, FALSE, (std::string("Local\\") + name).c_str());
+    mutex =
+        CreateMutexA(nullptr, FALSE, (std::string("Local\\") + name).c_str());
   }
   if (mutex == nullptr) return false;
-  DWORD waited = WaitForSingleObject(
-      mutex, static_cast<DWORD>(kWaitNoticeAfter.count()));
+  DWORD waited =
+      WaitForSingleObject(mutex, static_cast<DWORD>(kWaitNoticeAfter.count()));
   if (waited == WAIT_TIMEOUT) {
     if (notice != nullptr) notice(shown_folder);
     waited = WaitForSingleObject(mutex, INFINITE);

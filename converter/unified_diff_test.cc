@@ -238,12 +238,15 @@ TEST(UnifiedDiff, TheContextIsTheOneAskedFor) {
     std::size_t context;
     std::string diff;
   } rows[] = {
-      {0, "--- old|+++ new|@@ -3,1 +3,1 @@|-3\r\n+three\r\n"
-          "@@ -8,1 +8,1 @@|-8\r\n+eight\r\n"},
-      {1, "--- old|+++ new|@@ -2,3 +2,3 @@| 2\r\n-3\r\n+three\r\n 4\r\n"
-          "@@ -7,3 +7,3 @@| 7\r\n-8\r\n+eight\r\n 9\r\n"},
-      {2, "--- old|+++ new|@@ -1,10 +1,10 @@| 1\r\n 2\r\n-3\r\n+three\r\n"
-          " 4\r\n 5\r\n 6\r\n 7\r\n-8\r\n+eight\r\n 9\r\n 10\r\n"},
+      {0,
+       "--- old|+++ new|@@ -3,1 +3,1 @@|-3\r\n+three\r\n"
+       "@@ -8,1 +8,1 @@|-8\r\n+eight\r\n"},
+      {1,
+       "--- old|+++ new|@@ -2,3 +2,3 @@| 2\r\n-3\r\n+three\r\n 4\r\n"
+       "@@ -7,3 +7,3 @@| 7\r\n-8\r\n+eight\r\n 9\r\n"},
+      {2,
+       "--- old|+++ new|@@ -1,10 +1,10 @@| 1\r\n 2\r\n-3\r\n+three\r\n"
+       " 4\r\n 5\r\n 6\r\n 7\r\n-8\r\n+eight\r\n 9\r\n 10\r\n"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.context);
@@ -251,9 +254,9 @@ TEST(UnifiedDiff, TheContextIsTheOneAskedFor) {
                            diff_hunks(text_lines(old_text),
                                       text_lines(new_text), row.context)),
               framed(row.diff));
-    EXPECT_EQ(unified_diff("old", "new",
-                           diff_texts(old_text, new_text, row.context)),
-              framed(row.diff));
+    EXPECT_EQ(
+        unified_diff("old", "new", diff_texts(old_text, new_text, row.context)),
+        framed(row.diff));
   }
   // More context than there are lines: one hunk, the whole file.
   const std::vector<DiffHunk> whole =

@@ -640,9 +640,8 @@ bool takes_a_comment(std::string_view line) {
 // Before the header's title only comment and empty lines may stand.
 std::string with_additions(const std::string& once, Choices& choices) {
   namespace format = mkromcalls::include_format;
-  static const char* const kLines[] = {"; a note of mine", "",
-                                       "MY_VALUE equ 5", ";; see the manual",
-                                       "\t; indented"};
+  static const char* const kLines[] = {"; a note of mine", "", "MY_VALUE equ 5",
+                                       ";; see the manual", "\t; indented"};
   static const char* const kComments[] = {" ; mine", "\t;mine", "   ;  x y",
                                           ";z"};
   std::string added;
@@ -805,9 +804,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
     const std::optional<std::string> kept = keep(added, list);
     if (!kept || *kept != added) {
       // Written whole: a person's lines may hold NUL bytes.
-      const std::string shown =
-          "with additions:\n" + added + "\nkept as:\n" +
-          (kept ? *kept : std::string("(refused)")) + "\n";
+      const std::string shown = "with additions:\n" + added + "\nkept as:\n" +
+                                (kept ? *kept : std::string("(refused)")) +
+                                "\n";
       std::fwrite(shown.data(), 1, shown.size(), stderr);
     }
     FUZZ_CHECK(kept.has_value() && *kept == added);

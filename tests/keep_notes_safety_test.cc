@@ -153,8 +153,7 @@ TEST_F(EndToEnd, KeepNotesNeverRemovesAPersonsFileBesideTheIncludeFile) {
 
 // The start of the line a run prints once it has waited a second for
 // another, which names the folder.
-const std::string kWaitingStart =
-    "\r\nWaiting for another mkromcalls run in ";
+const std::string kWaitingStart = "\r\nWaiting for another mkromcalls run in ";
 const std::string kWaitingEnd = " to finish.\r\n";
 
 TEST_F(EndToEnd, KeepNotesRunsSideBySideTakeTurns) {
@@ -189,15 +188,14 @@ TEST_F(EndToEnd, KeepNotesRunsSideBySideTakeTurns) {
       shared);
   const ToolRun second_result = finish(second_run);
   std::string changes;
-  const std::string first_version =
-      kept_conversion(old, held_list(), changes);
+  const std::string first_version = kept_conversion(old, held_list(), changes);
   EXPECT_EQ(held.status, 0);
   EXPECT_EQ(held.out.find("ERROR"), std::string::npos) << held.out;
   EXPECT_EQ(second_result.status, 0);
   const std::size_t waited = second_result.out.find(kWaitingEnd);
   ASSERT_NE(waited, std::string::npos) << second_result.out;
-  EXPECT_EQ(second_result.out.substr(waited + kWaitingEnd.size()).rfind(
-                kProcessing, 0),
+  EXPECT_EQ(second_result.out.substr(waited + kWaitingEnd.size())
+                .rfind(kProcessing, 0),
             0u)
       << second_result.out;
   EXPECT_EQ(second_result.out.find("ERROR"), std::string::npos);

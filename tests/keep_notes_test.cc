@@ -48,8 +48,8 @@ TEST_F(EndToEnd, KeepNotesCarriesNotesIntoTheNewList) {
     // A second run finds nothing to change.
     const ToolRun again = run({"--keep-notes"});
     EXPECT_EQ(again.status, 0);
-    EXPECT_EQ(again.out,
-              kProcessing + kKeptOneAndOne + kUpToDate + kNothingChangedBetaUsed);
+    EXPECT_EQ(again.out, kProcessing + kKeptOneAndOne + kUpToDate +
+                             kNothingChangedBetaUsed);
     EXPECT_EQ(read_bytes(at("romcalls.h")), kept);
   }
 }
@@ -133,8 +133,8 @@ TEST_F(EndToEnd, KeepNotesWithNothingToChangeTouchesNothing) {
     const std::vector<std::string> listed = names();
     const ToolRun again = run({"--keep-notes"});
     EXPECT_EQ(again.status, 0);
-    EXPECT_EQ(again.out,
-              kProcessing + kKeptOneAndOne + kUpToDate + kNothingChangedBetaUsed);
+    EXPECT_EQ(again.out, kProcessing + kKeptOneAndOne + kUpToDate +
+                             kNothingChangedBetaUsed);
     EXPECT_EQ(read_bytes(at("romcalls.h")), kept);
     EXPECT_TRUE(standing_of(at("romcalls.h")) == file);
     // Not even a temporary file was made and removed.
@@ -158,7 +158,8 @@ TEST_F(EndToEnd, CheckAnswersByItsExitStatusAndWritesNothing) {
     int status;
     std::string out;
   } rows[] = {
-      {"up to date", "fixture", "kept", 0, up_to_date + kNothingChangedBetaWouldBeUsed},
+      {"up to date", "fixture", "kept", 0,
+       up_to_date + kNothingChangedBetaWouldBeUsed},
       {"it would change", "fixture", "old", 1, would_change + kCheckChanges},
       {"no romcalls.h", "fixture", nullptr, 1,
        "There is no romcalls.h: mkromcalls --keep-notes would make it.\r\n"
@@ -214,7 +215,8 @@ TEST_F(EndToEnd, KeepNotesKeepsAFileOfLfAloneInLf) {
   const std::string kept = expected_include("keep_notes_expected.h");
   write_bytes(at("exec.inc"), keep_notes_list());
   const std::string up_to_date =
-      "romcalls.h is up to date with exec.inc.\r\n\r\n" + kNothingChangedBetaWouldBeUsed;
+      "romcalls.h is up to date with exec.inc.\r\n\r\n" +
+      kNothingChangedBetaWouldBeUsed;
   for (const char* arguments : {"--check", "--diff", "--keep-notes"}) {
     SCOPED_TRACE(arguments);
     write_bytes(at("romcalls.h"), lf_only(kept));
@@ -295,7 +297,8 @@ TEST_F(EndToEnd, DiffShowsTheChangeAndWritesNothing) {
        {"--diff"},
        kept,
        0,
-       "romcalls.h is up to date with exec.inc.\r\n\r\n" + kNothingChangedBetaWouldBeUsed},
+       "romcalls.h is up to date with exec.inc.\r\n\r\n" +
+           kNothingChangedBetaWouldBeUsed},
       {"no romcalls.h: every line new",
        {"--diff"},
        "",
@@ -415,16 +418,18 @@ TEST_F(EndToEnd, TheContextOfTheDiffIsTheOneAskedFor) {
     SCOPED_TRACE(bad);
     const ToolRun result = run({"--diff", "-U", bad});
     EXPECT_EQ(result.status, 2);
-    EXPECT_EQ(result.out, "\r\nERROR : -U needs a number of lines of context, "
-                          "not " +
-                              std::string(bad) +
-                              ". Run mkromcalls --help for the "
-                              "options.\r\n\r\n");
+    EXPECT_EQ(result.out,
+              "\r\nERROR : -U needs a number of lines of context, "
+              "not " +
+                  std::string(bad) +
+                  ". Run mkromcalls --help for the "
+                  "options.\r\n\r\n");
   }
   const ToolRun missing = run({"--diff", "--unified"});
   EXPECT_EQ(missing.status, 2);
-  EXPECT_EQ(missing.out, "\r\nERROR : --unified needs a value after it. Run "
-                         "mkromcalls --help for the options.\r\n\r\n");
+  EXPECT_EQ(missing.out,
+            "\r\nERROR : --unified needs a value after it. Run "
+            "mkromcalls --help for the options.\r\n\r\n");
   EXPECT_EQ(read_bytes(at("romcalls.h")), old);
 }
 

@@ -268,10 +268,10 @@ TEST_F(EndToEnd, PlainRunNeverReplacesAnEarlierCopy) {
   EXPECT_TRUE(read_bytes(at("romcalls.h.~6~")) == notes);
   EXPECT_EQ(read_bytes(at("romcalls.h.~5~")), "a person's\r\n");
   EXPECT_TRUE(fs::is_directory(at("romcalls.h.~2~")));
-  EXPECT_EQ(names(), (std::vector<std::string>{
-                         "exec.inc", "romcalls.h", "romcalls.h.~1~",
-                         "romcalls.h.~2~", "romcalls.h.~5~", "romcalls.h.~6~",
-                         "romcalls.h~"}));
+  EXPECT_EQ(names(),
+            (std::vector<std::string>{
+                "exec.inc", "romcalls.h", "romcalls.h.~1~", "romcalls.h.~2~",
+                "romcalls.h.~5~", "romcalls.h.~6~", "romcalls.h~"}));
 }
 
 TEST_F(EndToEnd, PlainRunOverAFileWithoutNotesWritesNoCopy) {

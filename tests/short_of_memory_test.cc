@@ -1,8 +1,8 @@
 // Every mode of the program, end to end, with memory running short at each
 // point of its run: each allocation it makes refused in turn by the fault
-// library, and the address space capped over a file of real size. A run so cut short says so in one line
-// and nothing on standard error, ends with one of its own statuses, keeps
-// every note and leaves no file behind.
+// library, and the address space capped over a file of real size. A run so cut
+// short says so in one line and nothing on standard error, ends with one of its
+// own statuses, keeps every note and leaves no file behind.
 
 #include "end_to_end.h"
 
@@ -65,9 +65,9 @@ class ShortOfMemory : public EndToEnd {
   void expect_held(const Mode& mode, const ToolRun& complete,
                    const ToolRun& result) {
     EXPECT_EQ(result.err, "");
-    EXPECT_NE(std::find(mode.statuses.begin(), mode.statuses.end(),
-                        result.status),
-              mode.statuses.end())
+    EXPECT_NE(
+        std::find(mode.statuses.begin(), mode.statuses.end(), result.status),
+        mode.statuses.end())
         << "status " << result.status;
     // The plain run that has no memory to copy notes with says it made no
     // copy, and leaves them.
@@ -247,12 +247,14 @@ TEST_F(ShortOfMemory, AddressSpaceCappedOverALargeFileInEveryMode) {
     }
   };
   // 30,000 entries with a note in every block: 9 MiB.
-  large_pair(30000, [](int) { return true; }, old_, list_);
+  large_pair(
+      30000, [](int) { return true; }, old_, list_);
   ASSERT_GT(old_.size(), std::size_t{9} << 20);
   for (const Mode& mode : kModes) sweep(mode);
   // One note only, near the end, which the plain run's look reads on to.
   kept_.clear();
-  large_pair(30000, [](int block) { return block == 29990; }, old_, list_);
+  large_pair(
+      30000, [](int block) { return block == 29990; }, old_, list_);
   sweep(kModes[0]);
 }
 
