@@ -469,12 +469,7 @@ class OldFileReader::LineSorter {
       // After lines of a person's, the owner's next equate in the tool's
       // order goes on the block: the lines stand after the equate before
       // them. Any other ends the block there.
-      std::optional<std::size_t> last_form;
-      for_each_held_equate([&](const lines::Equate& held, std::string_view) {
-        if (held.name == owner_ && (!last_form || held.form > *last_form)) {
-          last_form = held.form;
-        }
-      });
+      const std::optional<std::size_t> last_form = owners_last_form();
       if (equate->name == owner_ && last_form && equate->form > *last_form) {
         keep_held_lines(after_equate_[*last_form]);
         hold_equate(*equate, line);
@@ -484,10 +479,31 @@ class OldFileReader::LineSorter {
       return;
     }
     if (!lines::separator_addition(line)) {
+      // After the owner's last equate no equate goes on the block: it ends
+      // at this line, as it would at the next one, and the blocks after it
+      // may be taken whole.
+      if (held_.empty() && owners_last_form() == kLastForm) {
+        end_equates(&line);
+        return;
+      }
       held_.emplace_back(line);
       return;
     }
     read_after_equates(&line);
+  }
+
+  static constexpr std::size_t kLastForm = std::size(format::kEquateForms) - 1;
+
+  // The greatest form among the owner's equates held: the last of them in
+  // the tool's order.
+  std::optional<std::size_t> owners_last_form() const {
+    std::optional<std::size_t> last_form;
+    for_each_held_equate([&](const lines::Equate& held, std::string_view) {
+      if (held.name == owner_ && (!last_form || held.form > *last_form)) {
+        last_form = held.form;
+      }
+    });
+    return last_form;
   }
 
   // No more of the block's equates follow the lines held after them: they
