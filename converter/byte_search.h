@@ -1,8 +1,13 @@
 // Finding the next of two bytes in a run of bytes, sixteen bytes at a time
-// where the processor compares them so: how the reader of an older include
-// file finds line ends and the end of a name.
+// where the processor compares them so, and telling two short runs of
+// bytes equal a word at a time: how the reader of an older include file
+// finds line ends and the end of a name, and matches the tool's texts.
 #ifndef MKROMCALLS_BYTE_SEARCH_H_
 #define MKROMCALLS_BYTE_SEARCH_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -30,6 +35,33 @@ const char* find_either(const char* at, const char* end) {
 /// The first LF or CR in [at, end), or `end`.
 inline const char* find_line_end(const char* at, const char* end) {
   return find_either<'\n', '\r'>(at, end);
+}
+
+/// True when the `size` bytes at `one` and at `other` are the same. Inline,
+/// eight bytes at a time, the last eight overlapping those before them: for
+/// the short texts of a block, a call to memcmp costs more than the
+/// comparison.
+inline bool same_bytes(const char* one, const char* other, std::size_t size) {
+  const auto word = [](const char* at) {
+    std::uint64_t value;
+    std::memcpy(&value, at, sizeof value);
+    return value;
+  };
+  if (size < sizeof(std::uint64_t)) {
+    unsigned differ = 0;
+    for (std::size_t at = 0; at < size; ++at) {
+      differ |= static_cast<unsigned char>(one[at] ^ other[at]);
+    }
+    return differ == 0;
+  }
+  std::uint64_t differ = 0;
+  std::size_t at = 0;
+  for (; at + sizeof(std::uint64_t) < size; at += sizeof(std::uint64_t)) {
+    differ |= word(one + at) ^ word(other + at);
+  }
+  const std::size_t last = size - sizeof(std::uint64_t);
+  differ |= word(one + last) ^ word(other + last);
+  return differ == 0;
 }
 
 }  // namespace mkromcalls

@@ -145,15 +145,34 @@ std::string_view format_decimal(std::int32_t value, NumberText& text) {
 
 std::string_view credit_line() { return include_format::kCreditLine; }
 
-void write_header_up_to_size(BlockWriter& out, std::int32_t jump_table_size) {
+namespace {
+
+// Hands the header up to the size line's end to `put`, a piece at a time.
+template <typename Put>
+void put_header_up_to_size(Put put, std::int32_t jump_table_size) {
   NumberText decimal_text;
   NumberText hex_text;
-  out.put(kHeaderStart.view());
-  out.put(format_decimal(jump_table_size, decimal_text));
-  out.put(kHeaderBetweenSizes.view());
-  out.put(format_hex(static_cast<std::uint32_t>(jump_table_size),
-                     kLowerHexDigits, hex_text));
-  out.put(kLineEnd.view());
+  put(kHeaderStart.view());
+  put(format_decimal(jump_table_size, decimal_text));
+  put(kHeaderBetweenSizes.view());
+  put(format_hex(static_cast<std::uint32_t>(jump_table_size), kLowerHexDigits,
+                 hex_text));
+  put(kLineEnd.view());
+}
+
+}  // namespace
+
+void write_header_up_to_size(BlockWriter& out, std::int32_t jump_table_size) {
+  put_header_up_to_size([&out](std::string_view piece) { out.put(piece); },
+                        jump_table_size);
+}
+
+std::string header_text(std::int32_t jump_table_size) {
+  std::string header;
+  put_header_up_to_size([&header](std::string_view piece) { header += piece; },
+                        jump_table_size);
+  header += kLineEnd.view();
+  return header;
 }
 
 void write_header(BlockWriter& out, std::int32_t jump_table_size) {

@@ -123,6 +123,8 @@ std::string_view credit_line();
 /// Appends the header block with the jump-table size, written in signed
 /// decimal and in lower-case hexadecimal.
 void write_header(BlockWriter& out, std::int32_t jump_table_size);
+/// The header as `write_header` writes it. May throw std::bad_alloc.
+std::string header_text(std::int32_t jump_table_size);
 
 /// The same but for the header's closing empty line, which is the caller's
 /// to write where no text of a person's stands in its place.

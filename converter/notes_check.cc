@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "fresh_file.h"
 #include "notes_arena.h"
 #include "old_file_reader.h"
 
@@ -79,6 +80,19 @@ NotesFound look_for_notes(ByteSource& source) {
     return NotesFound::kSome;
   }
   return NotesFound::kNothing;
+}
+
+NotesFound look_for_notes(const BytesAtOffsets& bytes) {
+  switch (check_fresh(bytes)) {
+    case Freshness::kFresh:
+      return NotesFound::kNothing;
+    case Freshness::kReadFailed:
+      return NotesFound::kReadFailed;
+    case Freshness::kNotFresh:
+      break;
+  }
+  FromStart source(bytes);
+  return look_for_notes(source);
 }
 
 }  // namespace mkromcalls

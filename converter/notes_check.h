@@ -3,6 +3,7 @@
 #ifndef MKROMCALLS_NOTES_CHECK_H_
 #define MKROMCALLS_NOTES_CHECK_H_
 
+#include "file_at_offsets.h"
 #include "scanner.h"
 
 namespace mkromcalls {
@@ -22,6 +23,12 @@ enum class NotesFound {
 /// to the end only where there is none; holds a few blocks at a time, never
 /// the whole file. May throw std::bad_alloc.
 NotesFound look_for_notes(ByteSource& source);
+
+/// The same for bytes that can be read at offsets: a file exactly as the
+/// tool writes it is told from the rest at the speed of reading, from
+/// several threads where it is large; only other files are read as
+/// --keep-notes reads them. May throw std::bad_alloc.
+NotesFound look_for_notes(const BytesAtOffsets& bytes);
 
 }  // namespace mkromcalls
 

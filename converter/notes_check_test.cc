@@ -22,7 +22,11 @@ using testing_support::with_notes;
 
 NotesFound look_at(const std::string& bytes) {
   MemorySource source(bytes);
-  return look_for_notes(source);
+  const NotesFound found = look_for_notes(source);
+  // Read at offsets, where a file as the tool writes it is told from the
+  // rest first, the answer is the same.
+  EXPECT_EQ(look_for_notes(MemoryAtOffsets(bytes)), found);
+  return found;
 }
 
 TEST(NotesCheck, FindsWhatAPersonWroteAndNothingElse) {

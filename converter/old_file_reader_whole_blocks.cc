@@ -84,10 +84,22 @@ bool beside_first_equate(std::string_view equate, std::string_view first,
                      equate.size() - value) == 0;
 }
 
+// The same for a fixed text, whose size the comparison knows.
+template <const auto& kText>
+bool take(const char*& at, const char* end) {
+  constexpr std::string_view text = kText.view();
+  if (static_cast<std::size_t>(end - at) < text.size() ||
+      !same_bytes(at, text.data(), text.size())) {
+    return false;
+  }
+  at += text.size();
+  return true;
+}
+
 // Takes `text` from `at` when the bytes there, before `end`, begin with it.
 bool take(const char*& at, const char* end, std::string_view text) {
   if (static_cast<std::size_t>(end - at) < text.size() ||
-      std::memcmp(at, text.data(), text.size()) != 0) {
+      !same_bytes(at, text.data(), text.size())) {
     return false;
   }
   at += text.size();
@@ -97,7 +109,7 @@ bool take(const char*& at, const char* end, std::string_view text) {
 }  // namespace
 
 bool fresh_block_at(const char* at, const char* const end, WholeBlock& block) {
-  if (!take(at, end, format::kEntryStart.view())) return false;
+  if (!take<format::kEntryStart>(at, end)) return false;
   // The name runs to the blank before "(  )". A line end, or any other
   // white space, in it would cut or end it for the line-by-line reader.
   const char* const name = at;
@@ -106,9 +118,9 @@ bool fresh_block_at(const char* at, const char* const end, WholeBlock& block) {
   const std::string_view entry(name, static_cast<std::size_t>(at - name));
   if (entry.empty() || entry.size() > kMaxNameLength) return false;
   const char* const notes_end = at + format::kEntryAfterCommentName.size;
-  if (!take(at, end, format::kEntryAfterCommentName.view()) ||
-      !take(at, end, format::kEquatesStart.view()) || !take(at, end, entry) ||
-      !take(at, end, format::kDoorsosEquate.view())) {
+  if (!take<format::kEntryAfterCommentName>(at, end) ||
+      !take<format::kEquatesStart>(at, end) || !take(at, end, entry) ||
+      !take<format::kDoorsosEquate>(at, end)) {
     return false;
   }
   constexpr std::size_t kMostDigits = 8;
@@ -122,11 +134,11 @@ bool fresh_block_at(const char* at, const char* const end, WholeBlock& block) {
     ++at;
   }
   const std::string_view number(digits, static_cast<std::size_t>(at - digits));
-  if (number.empty() || !take(at, end, format::kTiosPrefix.view()) ||
-      !take(at, end, entry) || !take(at, end, format::kTiosEquate.view()) ||
-      !take(at, end, number) || !take(at, end, format::kRomfuncPrefix.view()) ||
-      !take(at, end, entry) || !take(at, end, format::kRomfuncEquate.view()) ||
-      !take(at, end, number) || !take(at, end, format::kEntryEnd.view())) {
+  if (number.empty() || !take<format::kTiosPrefix>(at, end) ||
+      !take(at, end, entry) || !take<format::kTiosEquate>(at, end) ||
+      !take(at, end, number) || !take<format::kRomfuncPrefix>(at, end) ||
+      !take(at, end, entry) || !take<format::kRomfuncEquate>(at, end) ||
+      !take(at, end, number) || !take<format::kEntryEnd>(at, end)) {
     return false;
   }
   const char* const notes_start = name - format::kFunctionStart.size();

@@ -12,6 +12,7 @@
 #include "backup_copy.h"
 #include "change_report.h"
 #include "console.h"
+#include "file_at_offsets.h"
 #include "file_identity.h"
 #include "messages.h"
 #include "notes_check.h"
@@ -270,7 +271,7 @@ NotesGuard guard_notes() {
       access(kIncludeFilePath, W_OK) != 0) {
     return NotesGuard::kNoneThere;
   }
-  InputFile include_file;
+  FileAtOffsets include_file;
   NotesFound found = NotesFound::kSome;
   if (include_file.open(kIncludeFilePath)) {
     try {

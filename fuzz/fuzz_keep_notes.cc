@@ -36,10 +36,12 @@
 #include "assembler_view.h"
 #include "byte_sources.h"
 #include "change_report.h"
+#include "fresh_file.h"
 #include "fuzz_check.h"
 #include "include_format.h"
 #include "include_lines.h"
 #include "line_ends.h"
+#include "notes_check.h"
 #include "old_notes.h"
 #include "replacement_file.h"
 #include "run.h"
@@ -752,6 +754,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
                               ? plain
                               : std::string(bytes.substr(0, split));
 
+  // The plain run's look: a file taken for the tool's own as it wrote it
+  // holds nothing of a person's, and the tool's own is taken so, whole or
+  // in pieces.
+  {
+    constexpr mkromcalls::FreshCheckPieces kPieces = {3, 1, 8192};
+    const mkromcalls::MemoryAtOffsets old_bytes(old);
+    if (mkromcalls::check_fresh(old_bytes, kPieces) ==
+        mkromcalls::Freshness::kFresh) {
+      mkromcalls::MemorySource source(old);
+      FUZZ_CHECK(mkromcalls::look_for_notes(source) ==
+                 mkromcalls::NotesFound::kNothing);
+    }
+    if (!plain.empty()) {
+      const mkromcalls::MemoryAtOffsets plain_bytes(plain);
+      FUZZ_CHECK(mkromcalls::check_fresh(plain_bytes, kPieces) ==
+                 mkromcalls::Freshness::kFresh);
+    }
+  }
   const std::unique_ptr<mkromcalls::OldNotes> read =
       mkromcalls::OldNotes::read(old);
   if (!read) {
