@@ -17,6 +17,7 @@
 #include "messages.h"
 #include "notes_check.h"
 #include "old_notes.h"
+#include "rewritten_file.h"
 #include "write_behind.h"
 
 namespace mkromcalls {
@@ -314,7 +315,7 @@ int run_converter(bool quiet) {
     print_message(messages::kNotesNotCopied.view());
     return 0;
   }
-  OutputFile include_file;
+  RewrittenFile include_file;
   if (!include_file.open(kIncludeFilePath)) {
     print_message(include_file.out_of_memory()
                       ? messages::kOutOfMemory.view()

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -303,6 +304,31 @@ TEST_F(EndToEnd, PlainRunOverAFileWithoutNotesWritesNoCopy) {
   }
 }
 
+TEST_F(EndToEnd, PlainRunOverItsOwnFileWritesNothingAndMarksItWritten) {
+  if (const char* why = why_file_size_limits_cannot_be_tried()) {
+    GTEST_SKIP() << why;
+  }
+  fs::copy_file(MKROMCALLS_SAMPLE_LIST, at("exec.inc"));
+  ASSERT_EQ(run().out, kProcessing);
+  const std::string own = read_bytes(at("romcalls.h"));
+  // Written a day ago, as far as a build can tell.
+  const auto day_ago =
+      fs::file_time_type::clock::now() - std::chrono::hours(24);
+  fs::last_write_time(at("romcalls.h"), day_ago);
+  // No byte may be written at all: the bytes there are the ones the run
+  // would write, and it says it converted as ever.
+  ChildSetup setup;
+  setup.output = Output::kPipe;
+  setup.file_size_limit = 0;
+  const ToolRun result = run_with(setup);
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out, kProcessing);
+  EXPECT_TRUE(read_bytes(at("romcalls.h")) == own);
+  EXPECT_GT(fs::last_write_time(at("romcalls.h")),
+            day_ago + std::chrono::hours(23));
+  EXPECT_EQ(names(), kListAndInclude);
+}
+
 TEST_F(EndToEnd, PlainRunThatCannotKeepACopyLeavesTheNotesAlone) {
   // A runner who may write the file but not its folder.
   if (const char* why = why_other_users_cannot_be_tried()) {
@@ -591,7 +617,7 @@ TEST_F(EndToEnd, NoMemoryToOpenAFileIsReportedAsSuch) {
       {"fopen-no-memory", {}, 0},
       {"fopen-no-memory", {"--keep-notes"}, 1},
       {"fopen-no-memory", {"--check"}, 2},
-      {"fopen-no-memory-to-write", {}, 0},
+      {"no-memory-to-write", {}, 0},
   };
   // A file without notes, which the plain run writes anew without a copy.
   write_bytes(at("exec.inc"), keep_notes_list());

@@ -27,8 +27,9 @@
 //                                  renamed
 //   MKROMCALLS_FAULT=fopen-no-memory  every fopen fails for lack of
 //                                  memory (ENOMEM), as under a tight cap
-//   MKROMCALLS_FAULT=fopen-no-memory-to-write  the same for an fopen for
-//                                  writing only
+//   MKROMCALLS_FAULT=no-memory-to-write  the same for every fopen and
+//                                  every open for writing, and for those
+//                                  only
 //   MKROMCALLS_FAULT=no-memory-at=K  the Kth malloc, calloc or realloc of
 //                                  the run, counted over every thread,
 //                                  fails (ENOMEM), and only that one;
@@ -130,6 +131,10 @@ void after_open(const char* path, int flags, int result) {
 
 // Opens through the C library's `name`, then makes the fault asked for.
 int forward_open(const char* name, const char* path, int flags, mode_t mode) {
+  if (fault_is("no-memory-to-write") && (flags & O_ACCMODE) != O_RDONLY) {
+    errno = ENOMEM;
+    return -1;
+  }
   const int result =
       next<int (*)(const char*, int, ...)>(name)(path, flags, mode);
   after_open(path, flags, result);
@@ -168,8 +173,8 @@ void after_read(int descriptor, ssize_t result) {
 
 // True when this fopen, with `mode`, is to fail for lack of memory.
 bool fopen_fails(const char* mode) {
-  if (fault_is("fopen-no-memory") || (fault_is("fopen-no-memory-to-write") &&
-                                      std::strchr(mode, 'r') == nullptr)) {
+  if (fault_is("fopen-no-memory") ||
+      (fault_is("no-memory-to-write") && std::strchr(mode, 'r') == nullptr)) {
     errno = ENOMEM;
     return true;
   }
