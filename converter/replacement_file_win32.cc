@@ -46,6 +46,27 @@ bool follow_links(const char* path, std::string& target) {
   return true;
 }
 
+// Gives the file `from` the name `to`, in place of the file there. Windows
+// refuses to replace a file that any program holds open, even for a moment:
+// another run finding where the name leads, a virus scanner, an indexer.
+// So a refusal is tried again, for about a second, before it stands.
+bool replace_by_move(const char* from, const char* to) {
+  constexpr int kTries = 50;
+  constexpr DWORD kPauseMs = 20;
+  for (int attempt = 1;; ++attempt) {
+    if (MoveFileExA(from, to,
+                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0) {
+      return true;
+    }
+    const DWORD error = GetLastError();
+    if ((error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION) ||
+        attempt == kTries) {
+      return false;
+    }
+    Sleep(kPauseMs);
+  }
+}
+
 // What Ctrl+C, Ctrl+Break or closing the console must remove: the open
 // temporary file, set while there is one. The handler runs on a thread of
 // its own; `guard` keeps it out while a file is made, renamed or written in
@@ -440,9 +461,7 @@ ReplacementFile::Outcome ReplacementFile::commit() {
   CloseHandle(file);
   handle_ = -1;
   close_current();
-  const bool moved =
-      MoveFileExA(temporary_.c_str(), target_.c_str(),
-                  MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+  const bool moved = replace_by_move(temporary_.c_str(), target_.c_str());
   if (!moved) DeleteFileA(temporary_.c_str());
   temporary_.clear();
   return moved ? Outcome::kReplaced : Outcome::kWriteFailed;

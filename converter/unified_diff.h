@@ -66,7 +66,7 @@ std::vector<DiffHunk> diff_texts(std::string_view old_text,
 /// `@@ -a,b +c,d @@` header (the first line of each side counted from 1, or
 /// the line before it where a side has none). These lines of the diff's own
 /// end as the platform's text does; each line of the files keeps its own
-/// line end, and one that had none is followed by a line end and
+/// line end, and one that had none is followed by an LF and
 /// `\ No newline at end of file`. Nothing when there are no hunks. Never
 /// allocates, so that a diff once made is shown whole.
 /// `line_end`: what those lines end in, where not the platform's.
@@ -115,7 +115,9 @@ void write_unified_diff(std::string_view old_name, std::string_view new_name,
       write(std::string_view(&line.kind, 1));
       write(line.text);
       if (line.text.empty() || line.text.back() != '\n') {
-        write(line_end);
+        // The LF that patch takes off again, on every platform: a CR
+        // before it would stay on the line.
+        write("\n");
         write(messages::kNoLineEndMark);
         write(line_end);
       }

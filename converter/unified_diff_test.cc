@@ -108,10 +108,16 @@ TEST(UnifiedDiff, HunksShowThreeLinesOfContextAndMergeChangesCloseTogether) {
        "--- old|+++ new|@@ -1,2 +0,0 @@|-1\r\n-2\r\n"},
       {"a file without a final line end", "1\r\n2\r\n3", "1\r\n2\r\n3\r\n",
        "--- old|+++ new|@@ -1,3 +1,3 @@| 1\r\n 2\r\n-3"
-       "|\\ No newline at end of file|+3\r\n"},
+       "\n\\ No newline at end of file|+3\r\n"},
       {"only a line end changed", "1\n2\r\n", "1\r\n2\r\n",
        "--- old|+++ new|@@ -1,2 +1,2 @@|-1\n+1\r\n 2\r\n"},
   };
+  // Framed in CR LF, as on Windows, a line without its line end is still
+  // followed by an LF alone, which patch takes off: a CR would stay.
+  EXPECT_EQ(unified_diff("old", "new", diff_texts("1\r\n2", "1\r\n3"), "\r\n"),
+            "--- old\r\n+++ new\r\n@@ -1,2 +1,2 @@\r\n 1\r\n-2\n"
+            "\\ No newline at end of file\r\n+3\n"
+            "\\ No newline at end of file\r\n");
   for (const auto& row : cases) {
     SCOPED_TRACE(row.behaviour);
     EXPECT_EQ(diff_of(row.old_text, row.new_text), framed(row.diff));

@@ -175,6 +175,16 @@ ToolRun EndToEnd::run_held(const std::string& list,
     ADD_FAILURE() << "no FIFO";
     return {};
   }
+  // Open for writing before the run starts, as well as for reading, so
+  // that opening it never waits: the run never finds the list ended before
+  // the last line comes, however it opens it (Wine opens it without
+  // waiting for a writer).
+  const int list_end =
+      open(at("exec.inc").c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+  if (list_end < 0) {
+    ADD_FAILURE() << "the FIFO cannot be opened";
+    return {};
+  }
   const std::string binary =
       environment_or("MKROMCALLS_BINARY", MKROMCALLS_BINARY);
   // Its own, so that runs started meanwhile do not take them.
@@ -199,30 +209,26 @@ ToolRun EndToEnd::run_held(const std::string& list,
     }
     _exit(127);
   }
-  // Once the run has opened the list; a run that ended first (a launcher
-  // that could not start, say) fails the test instead of holding it.
-  int list_end = -1;
-  for (int tries = 0; tries < 6000 && list_end < 0; ++tries) {
-    list_end = open(at("exec.inc").c_str(), O_WRONLY | O_NONBLOCK);
-    if (list_end >= 0) break;
+  // All but the last line, written as the run reads it; a run that ended
+  // first (a launcher that could not start, say) fails the test instead of
+  // holding it.
+  const std::size_t last_line = list.rfind('\n', list.size() - 2) + 1;
+  for (std::size_t written = 0; written < last_line;) {
+    const ssize_t size =
+        write(list_end, list.data() + written, last_line - written);
+    if (size > 0) {
+      written += static_cast<std::size_t>(size);
+      continue;
+    }
     int status = 0;
-    if (errno != ENXIO || waitpid(child, &status, WNOHANG) == child) {
+    if ((size < 0 && errno != EAGAIN) ||
+        waitpid(child, &status, WNOHANG) == child) {
       ADD_FAILURE() << "the held run ended before it read its list";
+      close(list_end);
       return {};
     }
-    usleep(5000);
+    usleep(1000);
   }
-  if (list_end < 0) {
-    ADD_FAILURE() << "the held run never opened its list";
-    kill(child, SIGKILL);
-    waitpid(child, nullptr, 0);
-    return {};
-  }
-  // Written as a blocking pipe: the run reads at its pace.
-  fcntl(list_end, F_SETFL, fcntl(list_end, F_GETFL) & ~O_NONBLOCK);
-  const std::size_t last_line = list.rfind('\n', list.size() - 2) + 1;
-  EXPECT_EQ(write(list_end, list.data(), last_line),
-            static_cast<ssize_t>(last_line));
   bool made = false;
   for (int tries = 0; tries < 1000 && !made; ++tries) {
     for (const std::string& name : names_in(watched)) {
@@ -232,6 +238,7 @@ ToolRun EndToEnd::run_held(const std::string& list,
   }
   EXPECT_TRUE(made) << "no temporary file appeared";
   if (meanwhile(child)) {
+    fcntl(list_end, F_SETFL, fcntl(list_end, F_GETFL) & ~O_NONBLOCK);
     EXPECT_EQ(write(list_end, list.data() + last_line, list.size() - last_line),
               static_cast<ssize_t>(list.size() - last_line));
   }
