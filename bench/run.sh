@@ -3,11 +3,18 @@
 # records: the tool and cat copying the romcalls.h it produced, each started
 # 100 times in a row by a small launcher (no shell inside the timed span), in
 # alternating batches; the median of the batch ratios, the peak memory and
-# the page faults of one run. Then a list of a million records against the
-# same floor, the time per record at three sizes, the peak memory, and the
-# scanner and writer micro-benchmarks. Between them, --keep-notes at 1,500
-# records with notes in every block: with the same list against the plain
-# run, and with one entry fewer against the floor of a safe replacement.
+# the page faults of one run. Then the plain run over the romcalls.h it
+# wrote, against the run into an empty folder and against the release from
+# before the plain run looked for notes (eeb3949, built here from the
+# repository as this one is), and how fast that look reads. Between them,
+# --keep-notes at 1,500 records with notes in every block: with the same
+# list against the plain run, and with one entry fewer against the floor of
+# a safe replacement; and --diff against --check, with one entry moved and
+# with 750 of them. Then a list of a million records: into an empty folder
+# against the same floor, the time per record at three sizes, the peak
+# memory; over its own romcalls.h against that release and against cat of
+# the same bytes into the existing file; the look's speed; and the scanner
+# and writer micro-benchmarks.
 #   bench/run.sh   (MKROMCALLS_BENCH_RUNS=N for N timed runs of the large
 #                   lists, default 7; MKROMCALLS_BENCH_BATCHES=N for N batches
 #                   of 100 runs at 1,500 records, default 9)
@@ -24,12 +31,23 @@ scripts/ensure-packages.sh cmake make g++ libbenchmark-dev time
 cmake --preset benchmark >/dev/null
 cmake --build --preset benchmark --parallel "$(nproc)" >/dev/null
 tool=$PWD/build/benchmark/converter/mkromcalls
+look_speed=$PWD/build/benchmark/bench/look_speed
 make_list=$PWD/build/benchmark/bench/make_list
 repeat=$PWD/build/benchmark/bench/repeat
 replace_floor=$PWD/build/benchmark/bench/replace_floor
 work=$PWD/build/bench
 rm -rf "$work"
 mkdir -p "$work"
+
+# The release from before the plain run looked for notes, from this
+# repository, configured and built as this one is.
+previous_release=eeb3949
+mkdir -p "$work/$previous_release"
+git archive "$previous_release" | tar -x -C "$work/$previous_release"
+(cd "$work/$previous_release" && cmake --preset release >/dev/null &&
+ cmake --build --preset release --parallel "$(nproc)" \
+   --target mkromcalls >/dev/null)
+previous=$work/$previous_release/build/release/converter/mkromcalls
 
 # Microseconds since the epoch, without starting a process.
 now_us() { local t=${EPOCHREALTIME/[.,]/}; echo "$t"; }
@@ -39,16 +57,6 @@ median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 time_tool() {
   rm -f "$1/romcalls.h"
   sync  # no writeback of the previous run's output during this one
-  local start end
-  start=$(now_us)
-  (cd "$1" && "$tool" >/dev/null)
-  end=$(now_us)
-  echo $(( end - start ))
-}
-
-# The same over the romcalls.h the last run left, without notes.
-time_tool_over() {
-  sync
   local start end
   start=$(now_us)
   (cd "$1" && "$tool" >/dev/null)
@@ -131,6 +139,40 @@ awk -v o="$(printf '%s\n' "${over_batches[@]}" | median)" \
   printf "  ratio, median of the batches: %.2f  (target at most 1.2)\n", r
 }'
 echo "  batch ratios: ${over_ratios[*]}"
+
+# The same run over the same file against the release from before the
+# look, which empties the file and writes it whole.
+mkdir -p "$work/1500-previous"
+cp "$real/exec.inc" "$real/romcalls.h" "$work/1500-previous/"
+own_batches=()
+previous_batches=()
+previous_ratios=()
+for (( i = 0; i < batches; i++ )); do
+  sync
+  if (( i % 2 == 0 )); then
+    o=$(cd "$real" && "$repeat" "$runs_per_batch" /dev/null "$tool")
+    p=$(cd "$work/1500-previous" && "$repeat" "$runs_per_batch" /dev/null "$previous")
+  else
+    p=$(cd "$work/1500-previous" && "$repeat" "$runs_per_batch" /dev/null "$previous")
+    o=$(cd "$real" && "$repeat" "$runs_per_batch" /dev/null "$tool")
+  fi
+  own_batches+=("$o")
+  previous_batches+=("$p")
+  previous_ratios+=("$(awk -v a="$o" -v b="$p" 'BEGIN { printf "%.4f", a / b }')")
+done
+read -r look_ms read_ms look_gbs read_gbs < <("$look_speed" "$real/romcalls.h" 99)
+awk -v o="$(printf '%s\n' "${own_batches[@]}" | median)" \
+    -v p="$(printf '%s\n' "${previous_batches[@]}" | median)" \
+    -v r="$(printf '%s\n' "${previous_ratios[@]}" | median)" -v n="$runs_per_batch" \
+    -v release="$previous_release" -v lm="$look_ms" -v rm="$read_ms" \
+    -v lg="$look_gbs" -v rg="$read_gbs" 'BEGIN {
+  printf "  over the file, against %s over the same bytes:\n", release
+  printf "    mkromcalls             %6.2f ms\n", o / n / 1000
+  printf "    %s                %6.2f ms\n", release, p / n / 1000
+  printf "    ratio, median of the batches: %.2f  (target at most 1.05)\n", r
+  printf "  the look alone, best of 99: %.3f ms, %.1f GB/s; a plain read of the file %.3f ms, %.1f GB/s\n", lm, lg, rm, rg
+}'
+echo "    batch ratios: ${previous_ratios[*]}"
 
 # Keeping notes at the same size: an old romcalls.h with notes in every
 # block. First with the same list, where --keep-notes finds nothing to
@@ -239,46 +281,65 @@ awk -v w="$(printf '%s\n' "${single_write[@]}" | median)" \
   printf "      mkromcalls --keep-notes %6.2f ms, replace_floor %6.2f ms, median ratio %.2f\n", w / 1000, f / 1000, r
 }'
 
-# --diff against --check, at 1,500 entries with notes in every block and a
-# list in which one entry has moved: both read both files and write
-# nothing; --diff also holds both versions and prints their diff.
+# --diff against --check, at 1,500 entries with notes in every block: both
+# read both files and write nothing; --diff also holds both versions and
+# prints their diff. With one entry moved, and with every other entry
+# moved, 750 of them, each a hunk of its own.
+# Times --diff against --check in folder $1; $2 says what the list changed,
+# $3 is the target.
+time_diff() {
+  local folder=$1
+  # Both answer 1: --keep-notes would change the file.
+  check_once() { (cd "$folder" && "$repeat" "$1" /dev/null --status 1 "$tool" --check); }
+  diff_once() { (cd "$folder" && "$repeat" "$1" /dev/null --status 1 "$tool" --diff); }
+  local check_batches=() diff_batches=() diff_ratios=() c d
+  for (( i = 0; i < batches; i++ )); do
+    if (( i % 2 == 0 )); then
+      c=$(check_once "$runs_per_batch"); d=$(diff_once "$runs_per_batch")
+    else
+      d=$(diff_once "$runs_per_batch"); c=$(check_once "$runs_per_batch")
+    fi
+    check_batches+=("$c")
+    diff_batches+=("$d")
+    diff_ratios+=("$(awk -v a="$d" -v b="$c" 'BEGIN { printf "%.4f", a / b }')")
+  done
+  # The tool answers 1 here; the pipeline's status is not the figure.
+  local diff_usage diff_lines hunks
+  diff_usage=$(cd "$folder" && { /usr/bin/time -f "%M %R" "$tool" --diff 2>&1 >/dev/null || true; } | tail -n 1)
+  diff_lines=$(cd "$folder" && { "$tool" --diff -q || true; } | wc -l)
+  hunks=$(cd "$folder" && { "$tool" --diff -q || true; } | grep -c '^@@ ')
+  echo
+  awk -v d="$(printf '%s\n' "${diff_batches[@]}" | median)" \
+      -v c="$(printf '%s\n' "${check_batches[@]}" | median)" \
+      -v r="$(printf '%s\n' "${diff_ratios[@]}" | median)" -v n="$runs_per_batch" \
+      -v du="$diff_usage" -v lines="$diff_lines" -v hunks="$hunks" \
+      -v what="$2" -v target="$3" 'BEGIN {
+    split(du, usage, " ")
+    printf "--diff against --check, 1,500 entries with notes, %s (a diff of %d lines, %d hunks):\n", what, lines, hunks
+    printf "    mkromcalls --diff       %6.2f ms  %5d KiB  %5d\n", d / n / 1000, usage[1], usage[2]
+    printf "    mkromcalls --check      %6.2f ms\n", c / n / 1000
+    printf "    ratio, median of the batches: %.2f  (target at most %s)\n", r, target
+  }'
+  echo "    batch ratios: ${diff_ratios[*]}"
+}
 moved=$work/1500-moved
 mkdir -p "$moved"
 awk 'BEGIN { done = 0 } /^[A-Za-z_].* = [0-9]+\r?$/ && ++n == 750 && !done {
        sub(/= [0-9]+/, "= 5996"); done = 1 } { print }' "$real/exec.inc" \
   > "$moved/exec.inc"
 cp "$notes/romcalls.h" "$moved/romcalls.h"
-# Both answer 1: --keep-notes would change the file.
-check_once() { (cd "$moved" && "$repeat" "$1" /dev/null --status 1 "$tool" --check); }
-diff_once() { (cd "$moved" && "$repeat" "$1" /dev/null --status 1 "$tool" --diff); }
-check_batches=()
-diff_batches=()
-diff_ratios=()
-for (( i = 0; i < batches; i++ )); do
-  if (( i % 2 == 0 )); then
-    c=$(check_once "$runs_per_batch"); d=$(diff_once "$runs_per_batch")
-  else
-    d=$(diff_once "$runs_per_batch"); c=$(check_once "$runs_per_batch")
-  fi
-  check_batches+=("$c")
-  diff_batches+=("$d")
-  diff_ratios+=("$(awk -v a="$d" -v b="$c" 'BEGIN { printf "%.4f", a / b }')")
-done
-# The tool answers 1 here; the pipeline's status is not the figure.
-diff_usage=$(cd "$moved" && { /usr/bin/time -f "%M %R" "$tool" --diff 2>&1 >/dev/null || true; } | tail -n 1)
-diff_lines=$(cd "$moved" && "$tool" --diff -q | wc -l || true)
-echo
-awk -v d="$(printf '%s\n' "${diff_batches[@]}" | median)" \
-    -v c="$(printf '%s\n' "${check_batches[@]}" | median)" \
-    -v r="$(printf '%s\n' "${diff_ratios[@]}" | median)" -v n="$runs_per_batch" \
-    -v du="$diff_usage" -v lines="$diff_lines" 'BEGIN {
-  split(du, usage, " ")
-  printf "--diff against --check, 1,500 entries with notes, one entry moved (a diff of %d lines):\n", lines
-  printf "    mkromcalls --diff       %6.2f ms  %5d KiB  %5d\n", d / n / 1000, usage[1], usage[2]
-  printf "    mkromcalls --check      %6.2f ms\n", c / n / 1000
-  printf "    ratio, median of the batches: %.2f  (target at most 2)\n", r
-}'
-echo "    batch ratios: ${diff_ratios[*]}"
+time_diff "$moved" "one entry moved" 2
+# Every other entry one call further on: its equates change, its notes and
+# the blocks around it do not.
+half=$work/1500-half-moved
+mkdir -p "$half"
+awk '/^[A-Za-z_].* = [0-9]+\r?$/ && !/^JUMP_TABLE_SIZE/ && ++n % 2 == 1 {
+       match($0, /= [0-9]+/)
+       value = substr($0, RSTART + 2, RLENGTH - 2) + 4
+       sub(/= [0-9]+/, "= " value) } { print }' "$real/exec.inc" \
+  > "$half/exec.inc"
+cp "$notes/romcalls.h" "$half/romcalls.h"
+time_diff "$half" "750 entries moved" 3
 
 for records in 1000 100000 1000000; do
   mkdir -p "$work/$records"
@@ -287,17 +348,60 @@ for records in 1000 100000 1000000; do
 done
 
 big=$work/1000000
+# Over its own romcalls.h: this run, the release before the look over the
+# same bytes in a folder of its own, and cat of those bytes into the
+# existing file, which reads, empties and writes them.
+big_previous=$work/1000000-previous
+mkdir -p "$big_previous"
+time_tool "$big" >/dev/null
+cp "$big/exec.inc" "$big/romcalls.h" "$big_previous/"
+cp "$big/romcalls.h" "$big/copy.h"
+time_over() {
+  sync
+  local start end
+  start=$(now_us)
+  (cd "$1" && "$2" >/dev/null)
+  end=$(now_us)
+  echo $(( end - start ))
+}
+time_cat_over() {
+  sync
+  local start end
+  start=$(now_us)
+  cat "$1/copy.h" > "$1/romcalls.h"
+  end=$(now_us)
+  echo $(( end - start ))
+}
 tool_times=()
 cat_times=()
 over_times=()
+previous_times=()
+cat_over_times=()
+over_previous_ratios=()
+over_cat_ratios=()
 for (( i = 0; i < runs; i++ )); do
   tool_times+=("$(time_tool "$big")")
   cat_times+=("$(time_cat "$big")")
-  over_times+=("$(time_tool_over "$big")")
+  cp "$big/copy.h" "$big/romcalls.h"
+  if (( i % 2 == 0 )); then
+    o=$(time_over "$big" "$tool"); p=$(time_over "$big_previous" "$previous")
+    c=$(time_cat_over "$big")
+  else
+    c=$(time_cat_over "$big"); p=$(time_over "$big_previous" "$previous")
+    o=$(time_over "$big" "$tool")
+  fi
+  over_times+=("$o")
+  previous_times+=("$p")
+  cat_over_times+=("$c")
+  over_previous_ratios+=("$(awk -v a="$o" -v b="$p" 'BEGIN { printf "%.4f", a / b }')")
+  over_cat_ratios+=("$(awk -v a="$o" -v b="$c" 'BEGIN { printf "%.4f", a / b }')")
 done
+cmp -s "$big/romcalls.h" "$big/copy.h" || { echo "the run over its own file changed it" >&2; exit 1; }
 tool_median=$(printf '%s\n' "${tool_times[@]}" | median)
 cat_median=$(printf '%s\n' "${cat_times[@]}" | median)
 over_median=$(printf '%s\n' "${over_times[@]}" | median)
+previous_median=$(printf '%s\n' "${previous_times[@]}" | median)
+cat_over_median=$(printf '%s\n' "${cat_over_times[@]}" | median)
 
 declare -A per_record
 for records in 1000 100000; do
@@ -309,7 +413,7 @@ per_record[1000000]=$tool_median
 
 list_bytes=$(stat -c %s "$big/exec.inc")
 include_bytes=$(stat -c %s "$big/romcalls.h")
-rm -f "$big/copy.h"
+rm -f "$big/copy.h" "$big_previous/romcalls.h"
 
 echo
 echo "List: 1,000,000 records, $list_bytes bytes; romcalls.h: $include_bytes bytes"
@@ -319,9 +423,21 @@ awk -v t="$tool_median" -v c="$cat_median" 'BEGIN {
   printf "  cat romcalls.h > copy.h  %8.1f ms\n", c / 1000
   printf "  ratio                    %8.2f  (target at most 1.25)\n", t / c
 }'
-awk -v o="$over_median" -v t="$tool_median" 'BEGIN {
-  printf "  over its own romcalls.h, read whole first: %.1f ms, %.2f times the run into an empty folder\n", o / 1000, o / t
+read -r big_look_ms big_read_ms big_look_gbs big_read_gbs < <("$look_speed" "$big/romcalls.h" 5)
+awk -v o="$over_median" -v p="$previous_median" -v c="$cat_over_median" \
+    -v rp="$(printf '%s\n' "${over_previous_ratios[@]}" | median)" \
+    -v rc="$(printf '%s\n' "${over_cat_ratios[@]}" | median)" \
+    -v release="$previous_release" -v lm="$big_look_ms" -v rm="$big_read_ms" \
+    -v lg="$big_look_gbs" -v rg="$big_read_gbs" 'BEGIN {
+  printf "Over its own romcalls.h, which it looks through first (medians of the alternating runs):\n"
+  printf "  mkromcalls                                %8.1f ms\n", o / 1000
+  printf "  %s over the same bytes                %8.1f ms\n", release, p / 1000
+  printf "  cat of the same bytes into the file        %8.1f ms\n", c / 1000
+  printf "  ratio to %s: %.2f  (target at most 1.10); to cat: %.2f  (target at most 1.25)\n", release, rp, rc
+  printf "  the look alone, best of 5: %.1f ms, %.1f GB/s; a plain read of the file %.1f ms, %.1f GB/s\n", lm, lg, rm, rg
 }'
+echo "  ratios to $previous_release: ${over_previous_ratios[*]}"
+echo "  ratios to cat: ${over_cat_ratios[*]}"
 echo "Time per record (median of $runs runs):"
 for records in 1000 100000 1000000; do
   awk -v t="${per_record[$records]}" -v n="$records" 'BEGIN {

@@ -1,5 +1,6 @@
 #include "console.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #ifdef _WIN32
@@ -33,6 +34,21 @@ void print_message(std::string_view message) {
 
 void print_message(const messages::NamingMessage& message) {
   for (const std::string_view piece : message) print_message(piece);
+}
+
+void PrintedInBlocks::print(std::string_view piece) {
+  if (piece.size() > block_.size() - used_) flush();
+  if (piece.size() >= block_.size()) {
+    print_message(piece);
+    return;
+  }
+  std::copy(piece.begin(), piece.end(), block_.begin() + used_);
+  used_ += piece.size();
+}
+
+void PrintedInBlocks::flush() {
+  if (used_ > 0) print_message({block_.data(), used_});
+  used_ = 0;
 }
 
 }  // namespace mkromcalls

@@ -397,9 +397,10 @@ class KeepingRun {
       print_message(messages::kNoMemoryToShow.view());
       return;
     }
-    write_unified_diff(messages::kOldVersionName, messages::kNewVersionName,
-                       hunks,
-                       [](std::string_view text) { print_message(text); });
+    PrintedInBlocks printed;
+    write_unified_diff(
+        messages::kOldVersionName, messages::kNewVersionName, hunks,
+        [&printed](std::string_view text) { printed.print(text); });
   }
 
   // Prints a message that is not an ERROR's, unless the run is quiet.

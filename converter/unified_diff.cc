@@ -1,9 +1,11 @@
 #include "unified_diff.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cstdint>
-#include <unordered_map>
+#include <functional>
+#include <memory>
 
 namespace mkromcalls {
 
@@ -24,8 +26,10 @@ class CommonLines {
         b_(b),
         in_a_(a.size(), false),
         in_b_(b.size(), false),
-        forward_(2 * (a.size() + b.size()) + 4),
-        backward_(forward_.size()) {
+        // Left as they come: a search sets what it reads, and the pages of
+        // a search never made are never touched.
+        forward_(new Index[2 * (a.size() + b.size()) + 4]),
+        backward_(new Index[2 * (a.size() + b.size()) + 4]) {
     find(0, a.size(), 0, b.size());
   }
 
@@ -68,8 +72,8 @@ class CommonLines {
     // forward_[offset + k]: how far along the old version the path of d
     // edits from the start has come on diagonal k (x - y); backward_ the
     // same from the end, in coordinates that run back from it.
-    std::fill(forward_.begin(), forward_.begin() + 2 * most + 2, -1);
-    std::fill(backward_.begin(), backward_.begin() + 2 * most + 2, -1);
+    std::fill(forward_.get(), forward_.get() + 2 * most + 2, -1);
+    std::fill(backward_.get(), backward_.get() + 2 * most + 2, -1);
     forward_[static_cast<std::size_t>(offset + 1)] = 0;
     backward_[static_cast<std::size_t>(offset + 1)] = 0;
     const Index delta = n - m;
@@ -80,7 +84,8 @@ class CommonLines {
     Index k1_end = 0;
     Index k2_start = 0;
     Index k2_end = 0;
-    const auto at = [](std::vector<Index>& v, Index place) -> Index& {
+    const auto at = [](const std::unique_ptr<Index[]>& v,
+                       Index place) -> Index& {
       return v[static_cast<std::size_t>(place)];
     };
     for (Index d = 0; d < most; ++d) {
@@ -153,8 +158,38 @@ class CommonLines {
   const std::vector<std::uint32_t>& b_;
   std::vector<bool> in_a_;
   std::vector<bool> in_b_;
-  std::vector<Index> forward_;
-  std::vector<Index> backward_;
+  std::unique_ptr<Index[]> forward_;
+  std::unique_ptr<Index[]> backward_;
+};
+
+// Gives each distinct line a number, from 0, and equal lines the same: a
+// table of open addressing in one block of memory, not a node a line.
+class LineNumbers {
+ public:
+  // For at most `most_lines` lines, of which the table stays at most two
+  // thirds full.
+  explicit LineNumbers(std::size_t most_lines)
+      : slots_(std::bit_ceil(most_lines + most_lines / 2 + 1), 0) {
+    lines_.reserve(most_lines);
+  }
+
+  std::uint32_t number_of(std::string_view line) {
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t slot = std::hash<std::string_view>{}(line)&mask;;
+         slot = (slot + 1) & mask) {
+      if (slots_[slot] == 0) {
+        lines_.push_back(line);
+        slots_[slot] = static_cast<std::uint32_t>(lines_.size());
+        return slots_[slot] - 1;
+      }
+      if (lines_[slots_[slot] - 1] == line) return slots_[slot] - 1;
+    }
+  }
+  std::size_t count() const { return lines_.size(); }
+
+ private:
+  std::vector<std::uint32_t> slots_;     // 0 where empty, else number + 1
+  std::vector<std::string_view> lines_;  // by number
 };
 
 // Appends to `kinds` a shortest edit script that makes the `m` lines at
@@ -165,38 +200,37 @@ class CommonLines {
 void append_shortest_script(const std::string_view* a, std::size_t n,
                             const std::string_view* b, std::size_t m,
                             std::vector<char>& kinds) {
-  std::unordered_map<std::string_view, std::uint32_t> numbers;
-  numbers.reserve(n + m);
+  LineNumbers numbers(n + m);
   std::vector<std::uint32_t> a_numbers(n);
   std::vector<std::uint32_t> b_numbers(m);
   for (std::size_t line = 0; line < n; ++line) {
-    a_numbers[line] =
-        numbers.emplace(a[line], static_cast<std::uint32_t>(numbers.size()))
-            .first->second;
+    a_numbers[line] = numbers.number_of(a[line]);
   }
-  const std::size_t in_a_only = numbers.size();
-  std::vector<bool> in_b(numbers.size(), false);
+  const std::size_t in_a_only = numbers.count();
+  std::vector<bool> in_b(in_a_only, false);
   for (std::size_t line = 0; line < m; ++line) {
-    const auto found =
-        numbers.emplace(b[line], static_cast<std::uint32_t>(numbers.size()));
-    b_numbers[line] = found.first->second;
-    if (found.first->second < in_a_only) in_b[found.first->second] = true;
+    b_numbers[line] = numbers.number_of(b[line]);
+    if (b_numbers[line] < in_a_only) in_b[b_numbers[line]] = true;
   }
   // The lines of each version whose like the other has too.
   std::vector<std::uint32_t> a_kept;
-  std::vector<std::size_t> a_places;
+  std::vector<std::uint32_t> a_places;
+  a_kept.reserve(n);
+  a_places.reserve(n);
   for (std::size_t line = 0; line < n; ++line) {
     if (in_b[a_numbers[line]]) {
       a_kept.push_back(a_numbers[line]);
-      a_places.push_back(line);
+      a_places.push_back(static_cast<std::uint32_t>(line));
     }
   }
   std::vector<std::uint32_t> b_kept;
-  std::vector<std::size_t> b_places;
+  std::vector<std::uint32_t> b_places;
+  b_kept.reserve(m);
+  b_places.reserve(m);
   for (std::size_t line = 0; line < m; ++line) {
     if (b_numbers[line] < in_a_only) {
       b_kept.push_back(b_numbers[line]);
-      b_places.push_back(line);
+      b_places.push_back(static_cast<std::uint32_t>(line));
     }
   }
   std::vector<bool> a_common(n, false);
