@@ -199,7 +199,9 @@ cp "$notes/romcalls.h" "$fewer/romcalls.h"
 new_bytes=$(stat -c %s "$fewer/romcalls.h")
 cp "$notes/romcalls.h" "$floor_folder/old.h"
 same_once() { (cd "$notes" && "$repeat" "$1" /dev/null "$tool" --keep-notes); }
-plain_once() { (cd "$real" && "$repeat" "$1" /dev/null "$tool"); }
+# The plain run that writes its file anew: into a folder without one, as
+# the plain run over its own file writes nothing.
+plain_once() { (cd "$real" && "$repeat" "$1" /dev/null --remove romcalls.h "$tool"); }
 write_once() {
   (cd "$fewer" &&
    "$repeat" "$1" /dev/null --restore old.h romcalls.h "$tool" --keep-notes)
@@ -259,7 +261,7 @@ awk -v s="$(printf '%s\n' "${same_batches[@]}" | median)" \
   split(su, usage, " ")
   printf "  the same list, nothing to change (romcalls.h untouched):\n"
   printf "    mkromcalls --keep-notes %6.2f ms  %5d KiB  %5d\n", s / n / 1000, usage[1], usage[2]
-  printf "    mkromcalls (plain run)  %6.2f ms\n", p / n / 1000
+  printf "    mkromcalls (plain run, writing romcalls.h anew) %6.2f ms\n", p / n / 1000
   printf "    ratio to the plain run, median of the batches: %.2f  (target at most 1.2)\n", r
 }'
 echo "    batch ratios: ${same_ratios[*]}"

@@ -2,10 +2,11 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <new>
 
-#include "file_streams.h"
+#include "file_at_offsets.h"
 #include "folder_names.h"
 #include "replacement_file.h"
 
@@ -42,9 +43,10 @@ unsigned long copy_number_of(std::string_view name, std::string_view base) {
 }
 
 // Writes the whole of `original` as a new file under `name`: true when it
-// is there; `taken` when another file had the name first.
-bool copy_into(InputFile& original, const std::string& name, char* block,
-               bool& taken) {
+// is there; `taken` when another file had the name first. A read that fails
+// makes no copy.
+bool copy_into(const FileAtOffsets& original, const std::string& name,
+               char* block, bool& taken) {
   taken = false;
   ReplacementFile copy;
   const ReplacementFile::Found found =
@@ -54,13 +56,14 @@ bool copy_into(InputFile& original, const std::string& name, char* block,
     return false;
   }
   if (found != ReplacementFile::Found::kNothing || !copy.start()) return false;
-  for (;;) {
-    const std::ptrdiff_t size = original.read(block, kCopyBlock);
+  for (std::uint64_t at = 0;;) {
+    const std::ptrdiff_t size = original.read_at(at, block, kCopyBlock);
     if (size == 0) break;
     if (size < 0 || !copy.write(block, static_cast<std::size_t>(size))) {
       copy.discard();
       return false;
     }
+    at += static_cast<std::uint64_t>(size);
   }
   switch (copy.commit()) {
     case ReplacementFile::Outcome::kReplaced:
@@ -101,7 +104,7 @@ std::optional<std::string> keep_copy(const std::string& path) {
         names_in_folder(prefix.empty() ? "." : prefix);
     if (!names) return std::nullopt;
     const std::string name = prefix + next_copy_name(base, *names);
-    InputFile original;
+    FileAtOffsets original;
     if (!original.open(path.c_str())) return std::nullopt;
     bool taken = false;
     if (copy_into(original, name, block.get(), taken)) return name;

@@ -68,6 +68,10 @@ TEST(NotesCheck, FindsWhatAPersonWroteAndNothingElse) {
                 "- ; mine\r\n" +
                     fresh("BETA")),
        NotesFound::kSome},
+      {"a comment line of their own before the header",
+       "; my project's ROM calls\r\n" + include, NotesFound::kSome},
+      {"an empty line before the header", "\r\n" + include,
+       NotesFound::kNothing},
       {"a line of their own in the header",
        replaced(include, "; TI-92+ ROM Entry Points\r\n",
                 "; TI-92+ ROM Entry Points\r\n; ROM 2.09\r\n"),

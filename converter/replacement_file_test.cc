@@ -505,9 +505,14 @@ TEST_F(ReplacementFileTest, DeadRunsFilesGoLiveRunsStay) {
                                  "file.new-backup",
                                  "file.new-abcdef",
                                  "file.saved-abcdef",
+                                 "file.mkromcalls-new-ab",
+                                 "file.mkromcalls-new-abcdefg",
                                  "file.mkromcalls-new-linked"};
   for (const char* name : persons) write_file(at(name), "a person's\n");
   fs::create_hard_link(at("file.mkromcalls-new-linked"), at("linked"));
+  // And no plain file at all: a FIFO of that name, which the sweep must not
+  // even open for long.
+  ASSERT_EQ(mkfifo(at("file.mkromcalls-new-fifoaa").c_str(), 0600), 0);
 
   ReplacementFile replacement;
   ASSERT_EQ(prepare(replacement, at("file"), "new\n"), Found::kFile);
@@ -521,10 +526,12 @@ TEST_F(ReplacementFileTest, DeadRunsFilesGoLiveRunsStay) {
   // The live run finds its file still there, and the file changed under it.
   EXPECT_EQ(live.commit(), Outcome::kChanged);
   EXPECT_EQ(read_file(at("file")), "new\n");
+  EXPECT_TRUE(fs::is_fifo(at("file.mkromcalls-new-fifoaa")));
   EXPECT_EQ(names(),
-            "file file.mkromcalls-new-DEADCC file.mkromcalls-new-linked "
-            "file.new-abcdef file.new-backup file.saved-abcdef linked "
-            "other.mkromcalls-new-deaddd ");
+            "file file.mkromcalls-new-DEADCC file.mkromcalls-new-ab "
+            "file.mkromcalls-new-abcdefg file.mkromcalls-new-fifoaa "
+            "file.mkromcalls-new-linked file.new-abcdef file.new-backup "
+            "file.saved-abcdef linked other.mkromcalls-new-deaddd ");
 }
 
 TEST_F(ReplacementFileTest, CopyLeftByAnInterruptedWriteStopsTheNextRun) {

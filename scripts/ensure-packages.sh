@@ -21,8 +21,9 @@ if [ "$(id -u)" -eq 0 ]; then
 elif command -v sudo >/dev/null 2>&1; then
   sudo="sudo"
 else
+  # The very commands this script runs as root.
   echo "Missing Debian packages:$missing. As root, install them with:" >&2
-  echo "  apt-get install$missing" >&2
+  echo "  apt-get update -q && apt-get install -y -q --no-install-recommends$missing" >&2
   exit 1
 fi
 echo "Installing:$missing"

@@ -21,24 +21,34 @@ cd "$(dirname "$0")/.."
 # one update and one install.
 # shellcheck disable=SC2046  # one word per package
 scripts/ensure-packages.sh cmake make g++ clang libclang-rt-14-dev \
-  libgtest-dev time acl e2fsprogs ninja-build git \
+  libgtest-dev time acl e2fsprogs ninja-build git patch \
   $(scripts/lint.sh --packages) $(scripts/test-windows.sh --packages) \
   $(scripts/package.sh --packages) $(scripts/fuzz.sh --packages)
+
+# ctest names a skipped test, but not why: each of ours says why in its
+# output, which ctest keeps in its log. Prints those lines.
+say_why_skipped() {
+  grep -h ' test skipped: ' "$1/Testing/Temporary/LastTest.log" 2>/dev/null |
+    sed 's/^/  /' || true
+}
 
 echo "== tests (g++)"
 cmake --preset default
 cmake --build --preset default --parallel "$(nproc)"
 ctest --preset default
+say_why_skipped build/default
 
 echo "== tests with sanitizers (clang)"
 cmake --preset sanitize
 cmake --build --preset sanitize --parallel "$(nproc)"
 ctest --preset sanitize
+say_why_skipped build/sanitize
 
 echo "== tests with the thread sanitizer (clang)"
 cmake --preset thread-sanitize
 cmake --build --preset thread-sanitize --parallel "$(nproc)"
 ctest --preset thread-sanitize
+say_why_skipped build/thread-sanitize
 
 echo "== lint"
 scripts/lint.sh

@@ -361,8 +361,12 @@ TEST_F(EndToEnd, KeepNotesReportsFailedSyncsAndWrites) {
   EXPECT_EQ(result.out, kProcessing + kCannotWrite + kLeftAsItWas);
   EXPECT_EQ(read_bytes(at("romcalls.h")), old);
   EXPECT_EQ(names(), kListAndInclude);
+  // Quiet, the run says what went wrong, and only that.
+  result = run_with(setup, {"--keep-notes", "-q"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.out, kCannotWrite);
 
-  // The rename may not reach it: the run says so.
+  // The rename may not reach it: the run says so, quiet or not.
   setup.fault = "fsync-folder";
   result = run_with(setup, {"--keep-notes"});
   EXPECT_EQ(result.status, 1);
@@ -370,6 +374,11 @@ TEST_F(EndToEnd, KeepNotesReportsFailedSyncsAndWrites) {
             kProcessing + kKeptOneAndOne + kKeepNotesChanges + kNotDurable);
   EXPECT_EQ(read_bytes(at("romcalls.h")), expected);
   EXPECT_EQ(names(), kListAndInclude);
+  write_bytes(at("romcalls.h"), old);
+  result = run_with(setup, {"--keep-notes", "--quiet"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.out, kNotDurable);
+  EXPECT_EQ(read_bytes(at("romcalls.h")), expected);
 
   // Written in place, the file is touched only once the complete copy
   // beside it is known to be on the disk.
@@ -417,9 +426,10 @@ TEST_F(EndToEnd, KeepNotesReportsAFailedReadOfTheOldFile) {
   write_bytes(at("romcalls.h"), old);
   const std::string cannot_read =
       "\r\nERROR : Could not read romcalls.h.\r\n\r\n";
-  // Its header read, the rest is read while the new file is made.
+  // Its start read for its line ends and then its header, the rest is read
+  // while the new file is made.
   ChildSetup setup;
-  setup.fault = "read-include";
+  setup.fault = "read-include-after=2";
   ToolRun result = run_with(setup, {"--keep-notes"});
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.out, kProcessing + cannot_read + kLeftAsItWas);

@@ -346,6 +346,59 @@ TEST_F(EndToEnd, PlainRunThatCannotKeepACopyLeavesTheNotesAlone) {
   EXPECT_EQ(names(), kListAndInclude);
 }
 
+TEST_F(EndToEnd, PlainRunTrustsOnlyACopyMadeWholeAndSynced) {
+  if (const char* why = why_faults_cannot_be_made()) GTEST_SKIP() << why;
+  fs::copy_file(MKROMCALLS_SAMPLE_LIST, at("exec.inc"));
+  // Larger than a read: a failed read is one after the first.
+  const std::string plain = expected_include("sample.h");
+  ASSERT_GT(plain.size(), std::size_t{64} * 1024);
+  const std::string notes = mkromcalls::testing_support::replaced(
+      plain, "; Use : \r\n", "; Use : filled in by hand\r\n");
+  const struct {
+    const char* behaviour;
+    const char* fault;
+    std::string before;
+    std::string out;
+    std::vector<std::string> names;  // after the run
+  } cases[] = {
+      // The look cannot read it all: it takes it for notes. Nor can the
+      // copy: there is none, and romcalls.h stays as it was.
+      {"reads of romcalls.h that fail", "read-include", plain, kNotesNotCopied,
+       kListAndInclude},
+      {"reads of a file with notes that fail", "read-include", notes,
+       kNotesNotCopied, kListAndInclude},
+      // A copy that may not survive a power cut is none to rely on; it
+      // stays, as every copy does.
+      {"a folder that cannot be synced",
+       "fsync-folder",
+       notes,
+       kNotesNotCopied,
+       {"exec.inc", "romcalls.h", "romcalls.h~"}},
+      // The copy is made, and said, though romcalls.h then cannot be
+      // written.
+      {"romcalls.h that may not be written",
+       "include-not-writable",
+       notes,
+       kCannotOpenOutput + kNotesCopied,
+       {"exec.inc", "romcalls.h", "romcalls.h~"}},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.behaviour);
+    fs::remove(at("romcalls.h~"));
+    write_bytes(at("romcalls.h"), row.before);
+    ChildSetup setup;
+    setup.fault = row.fault;
+    const ToolRun result = run_with(setup);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, row.out);
+    EXPECT_TRUE(read_bytes(at("romcalls.h")) == row.before);
+    EXPECT_EQ(names(), row.names);
+    if (names().size() == 3) {
+      EXPECT_TRUE(read_bytes(at("romcalls.h~")) == row.before);
+    }
+  }
+}
+
 TEST_F(EndToEnd, MissingListLeavesIncludeFileAlone) {
   write_bytes(at("romcalls.h"), "keep me\n");
   const ToolRun result = run();

@@ -9,8 +9,10 @@
 //                                  whose name holds ".mkromcalls-new-" is
 //                                  created
 //   MKROMCALLS_FAULT=read-include  a romcalls.h opened for reading gives
-//                                  its first read, then fails every
-//                                  later one (EIO)
+//                                  its first read (read or pread), then
+//                                  fails every later one (EIO)
+//   MKROMCALLS_FAULT=read-include-after=N  the same after its first N
+//                                  reads
 //   MKROMCALLS_FAULT=read-include-at-once  every read of it fails
 //   MKROMCALLS_FAULT=change-include-after-read  right after the first read
 //                                  of romcalls.h, a line is added to it, as
@@ -27,6 +29,9 @@
 //                                  renamed
 //   MKROMCALLS_FAULT=fopen-no-memory  every fopen fails for lack of
 //                                  memory (ENOMEM), as under a tight cap
+//   MKROMCALLS_FAULT=include-not-writable  romcalls.h itself cannot be
+//                                  opened for writing (EACCES), though
+//                                  the files beside it can
 //   MKROMCALLS_FAULT=no-memory-to-write  the same for every fopen and
 //                                  every open for writing, and for those
 //                                  only
@@ -70,17 +75,28 @@ constexpr char kNewMark[] = ".mkromcalls-new-";
 // What a save made while the run reads or writes adds to the file.
 constexpr std::string_view kSavedLine = "; saved by an editor meanwhile\r\n";
 
-// The romcalls.h open for reading, its path, and whether it has been read
-// once.
+// The romcalls.h open for reading, its path, whether it has been read
+// once, and how many reads it has given.
 int include_descriptor = -1;
 std::string include_path;
 bool include_read = false;
+long include_reads = 0;
 
 bool names_include_file(std::string_view path) {
   return path == kIncludeFileName ||
          (path.size() > kIncludeFileName.size() &&
           path.substr(path.size() - kIncludeFileName.size() - 1) ==
               "/" + std::string(kIncludeFileName));
+}
+
+// True when opening `path` for writing is to fail, as for a file that may
+// not be written.
+bool include_not_writable(const char* path) {
+  if (fault_is("include-not-writable") && names_include_file(path)) {
+    errno = EACCES;
+    return true;
+  }
+  return false;
 }
 
 template <typename Function>
@@ -113,6 +129,17 @@ void log(std::string_view what) {
   next<int (*)(int)>("close")(file);
 }
 
+// The N of read-include-after=N, or -1 for another fault.
+long reads_before_failure() {
+  constexpr std::string_view kFault = "read-include-after=";
+  const char* fault = std::getenv("MKROMCALLS_FAULT");
+  if (fault == nullptr ||
+      std::strncmp(fault, kFault.data(), kFault.size()) != 0) {
+    return -1;
+  }
+  return std::atol(fault + kFault.size());
+}
+
 void after_open(const char* path, int flags, int result) {
   if (result >= 0 && (flags & O_CREAT) != 0 && (flags & O_EXCL) != 0 &&
       std::strstr(path, kNewMark) != nullptr && fault_is("term-on-create")) {
@@ -121,11 +148,12 @@ void after_open(const char* path, int flags, int result) {
   if (result >= 0 && (flags & O_ACCMODE) == O_RDONLY &&
       names_include_file(path) &&
       (fault_is("read-include") || fault_is("read-include-at-once") ||
-       fault_is("change-include-after-read") ||
+       reads_before_failure() >= 0 || fault_is("change-include-after-read") ||
        fault_is("change-include-at-end"))) {
     include_descriptor = result;
     include_path = path;
     include_read = false;
+    include_reads = 0;
   }
 }
 
@@ -135,6 +163,7 @@ int forward_open(const char* name, const char* path, int flags, mode_t mode) {
     errno = ENOMEM;
     return -1;
   }
+  if ((flags & O_ACCMODE) != O_RDONLY && include_not_writable(path)) return -1;
   const int result =
       next<int (*)(const char*, int, ...)>(name)(path, flags, mode);
   after_open(path, flags, result);
@@ -153,11 +182,14 @@ bool fails_read(int descriptor) {
       fault_is("change-include-at-end")) {
     return false;
   }
-  if (include_read || fault_is("read-include-at-once")) {
+  const long given = fault_is("read-include-at-once") ? 0
+                     : fault_is("read-include")       ? 1
+                                                      : reads_before_failure();
+  if (include_reads >= given) {
     errno = EIO;
     return true;
   }
-  include_read = true;
+  ++include_reads;
   return false;
 }
 
@@ -242,11 +274,17 @@ void* realloc(void* block, size_t size) {
 
 FILE* fopen(const char* path, const char* mode) {
   if (fopen_fails(mode)) return nullptr;
+  if (std::strpbrk(mode, "wa+") != nullptr && include_not_writable(path)) {
+    return nullptr;
+  }
   return next<FILE* (*)(const char*, const char*)>("fopen")(path, mode);
 }
 
 FILE* fopen64(const char* path, const char* mode) {
   if (fopen_fails(mode)) return nullptr;
+  if (std::strpbrk(mode, "wa+") != nullptr && include_not_writable(path)) {
+    return nullptr;
+  }
   return next<FILE* (*)(const char*, const char*)>("fopen64")(path, mode);
 }
 
@@ -268,6 +306,22 @@ ssize_t read(int descriptor, void* buffer, size_t size) {
   if (fails_read(descriptor)) return -1;
   const ssize_t result =
       next<ssize_t (*)(int, void*, size_t)>("read")(descriptor, buffer, size);
+  if (result >= 0) after_read(descriptor, result);
+  return result;
+}
+
+ssize_t pread(int descriptor, void* buffer, size_t size, off_t offset) {
+  if (fails_read(descriptor)) return -1;
+  const ssize_t result = next<ssize_t (*)(int, void*, size_t, off_t)>("pread")(
+      descriptor, buffer, size, offset);
+  if (result >= 0) after_read(descriptor, result);
+  return result;
+}
+
+ssize_t pread64(int descriptor, void* buffer, size_t size, off64_t offset) {
+  if (fails_read(descriptor)) return -1;
+  const ssize_t result = next<ssize_t (*)(int, void*, size_t, off64_t)>(
+      "pread64")(descriptor, buffer, size, offset);
   if (result >= 0) after_read(descriptor, result);
   return result;
 }
