@@ -24,7 +24,7 @@ enum class Freshness {
 struct FreshCheckPieces {
   unsigned most_threads = 8;             ///< at most this many side by side
   std::uint64_t least_share = 8u << 20;  ///< bytes a thread has at least
-  std::size_t buffer = 64 * 1024;        ///< bytes each thread reads at once
+  std::size_t buffer = 64u << 10;        ///< bytes each thread reads at once
 };
 
 /// Checks `bytes`, from several threads where it is large. Never kFresh for

@@ -84,9 +84,15 @@ inline constexpr std::string_view kHeaderLines[] = {
 
 /// The header's lines in order, up to the size equate, which follows them.
 inline constexpr std::string_view kHeaderFixedLines[] = {
-    MKROMCALLS_SEPARATOR_LINE, MKROMCALLS_TITLE_LINE,     ";",
-    MKROMCALLS_SOURCE_LINE,    MKROMCALLS_USE_LINE,       ";",
-    MKROMCALLS_CREDIT_LINE,    MKROMCALLS_SEPARATOR_LINE, "",
+    MKROMCALLS_SEPARATOR_LINE,
+    MKROMCALLS_TITLE_LINE,
+    ";",
+    MKROMCALLS_SOURCE_LINE,
+    MKROMCALLS_USE_LINE,
+    ";",
+    kCreditLine,
+    MKROMCALLS_SEPARATOR_LINE,
+    "",
 };
 /// The places of some of them.
 inline constexpr std::size_t kHeaderTitle = 1;

@@ -138,29 +138,29 @@ TEST(IncludeLines, ACreditLineIsToldByItsForm) {
 TEST(IncludeLines, TheSizeEquateKeepsWhatAPersonAddedAsItStands) {
   const struct {
     std::string line;
-    bool size;
     std::string addition;
+    bool size;
     bool as_written;
   } cases[] = {
-      {"JUMP_TABLE_SIZE\tequ\t300\t\t;12c", true, "", true},
-      {"JUMP_TABLE_SIZE\tequ\t-2\t\t;fffffffe", true, "", true},
-      {"JUMP_TABLE_SIZE  EQU  300 ;12c  ", true, "", false},
-      {"JUMP_TABLE_SIZE\tequ\t-1\t\t;ffffffff", true, "", true},
-      {"JUMP_TABLE_SIZE\tequ\t0300\t\t;12c", true, "", false},
-      {"JUMP_TABLE_SIZE\tequ\t300", true, "", false},
-      {"JUMP_TABLE_SIZE\tequ\t300\t\t;12c ; ROM 2.09", true, " ; ROM 2.09",
+      {"JUMP_TABLE_SIZE\tequ\t300\t\t;12c", "", true, true},
+      {"JUMP_TABLE_SIZE\tequ\t-2\t\t;fffffffe", "", true, true},
+      {"JUMP_TABLE_SIZE  EQU  300 ;12c  ", "", true, false},
+      {"JUMP_TABLE_SIZE\tequ\t-1\t\t;ffffffff", "", true, true},
+      {"JUMP_TABLE_SIZE\tequ\t0300\t\t;12c", "", true, false},
+      {"JUMP_TABLE_SIZE\tequ\t300", "", true, false},
+      {"JUMP_TABLE_SIZE\tequ\t300\t\t;12c ; ROM 2.09", " ; ROM 2.09", true,
        true},
-      {"JUMP_TABLE_SIZE\tequ\t300\t\t; ROM 2.09", true, "\t\t; ROM 2.09",
+      {"JUMP_TABLE_SIZE\tequ\t300\t\t; ROM 2.09", "\t\t; ROM 2.09", true,
        false},
-      {"JUMP_TABLE_SIZE\tequ\t300\t\t;12c size from ROM 2.09", true,
-       " size from ROM 2.09", true},
-      {"JUMP_TABLE_SIZE\tequ\t300\t\t;12c\tsize", true, "\tsize", true},
-      {"JUMP_TABLE_SIZE\tequ\t300\t\t;12c;mine", true, ";mine", true},
-      {"JUMP_TABLE_SIZE\tequ\t300\t\t;12cd", true, "\t\t;12cd", false},
-      {"JUMP_TABLE_SIZE\tequ\tX\t\t;12c", true, "\t\t;12c", false},
-      {"JUMP_TABLE_SIZE equ", false, "", false},
-      {"JUMP_TABLE_SIZE = 300", false, "", false},
-      {"; JUMP_TABLE_SIZE equ 300", false, "", false},
+      {"JUMP_TABLE_SIZE\tequ\t300\t\t;12c size from ROM 2.09",
+       " size from ROM 2.09", true, true},
+      {"JUMP_TABLE_SIZE\tequ\t300\t\t;12c\tsize", "\tsize", true, true},
+      {"JUMP_TABLE_SIZE\tequ\t300\t\t;12c;mine", ";mine", true, true},
+      {"JUMP_TABLE_SIZE\tequ\t300\t\t;12cd", "\t\t;12cd", true, false},
+      {"JUMP_TABLE_SIZE\tequ\tX\t\t;12c", "\t\t;12c", true, false},
+      {"JUMP_TABLE_SIZE equ", "", false, false},
+      {"JUMP_TABLE_SIZE = 300", "", false, false},
+      {"; JUMP_TABLE_SIZE equ 300", "", false, false},
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.line);

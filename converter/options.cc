@@ -22,20 +22,20 @@ enum class Option {
 // `-XVALUE`, `-X VALUE`).
 struct OptionForm {
   std::string_view long_name;
-  char letter;
   Option option;
+  char letter;
   bool takes_value;
 };
 
 constexpr OptionForm kOptions[] = {
-    {"--help", 'h', Option::kHelp, false},
-    {"--version", 0, Option::kVersion, false},
-    {"--keep-notes", 0, Option::kKeepNotes, false},
-    {"--check", 0, Option::kCheck, false},
-    {"--diff", 0, Option::kDiff, false},
-    {"--quiet", 'q', Option::kQuiet, false},
-    {"--directory", 'C', Option::kDirectory, true},
-    {"--unified", 'U', Option::kContext, true},
+    {"--help", Option::kHelp, 'h', false},
+    {"--version", Option::kVersion, 0, false},
+    {"--keep-notes", Option::kKeepNotes, 0, false},
+    {"--check", Option::kCheck, 0, false},
+    {"--diff", Option::kDiff, 0, false},
+    {"--quiet", Option::kQuiet, 'q', false},
+    {"--directory", Option::kDirectory, 'C', true},
+    {"--unified", Option::kContext, 'U', true},
 };
 
 bool is_option(std::string_view argument) {

@@ -16,7 +16,7 @@ struct ArgumentsCase {
   std::vector<const char*> arguments;
   Command command;
   Error error = Error::kNone;
-  std::string problem = "";
+  std::string problem{};
   std::vector<std::string> folders = {};
 };
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "crlf.h"
@@ -14,7 +15,7 @@ namespace {
 
 // `text` with each `|` made the platform's line end: the diff's own lines
 // end so, the files' lines as they do.
-std::string framed(std::string text) {
+std::string framed(std::string_view text) {
   std::string out;
   for (const char byte : text) {
     if (byte == '|') {

@@ -361,6 +361,7 @@ EndToEnd::StartedRun EndToEnd::start(const std::vector<std::string>& arguments,
   command.push_back(binary);
   command.insert(command.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv;
+  argv.reserve(command.size() + 1);
   for (std::string& word : command) argv.push_back(word.data());
   argv.push_back(nullptr);
   StartedRun started;
@@ -424,6 +425,7 @@ std::vector<ToolRun> EndToEnd::run_together(
   close(gate[0]);
   close(gate[1]);  // and they go
   std::vector<ToolRun> results;
+  results.reserve(started.size());
   for (const StartedRun& run : started) results.push_back(finish(run));
   return results;
 }

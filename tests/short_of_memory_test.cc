@@ -130,7 +130,7 @@ TEST_F(ShortOfMemory, EveryAllocationRefusedInTurnInEveryMode) {
     ChildSetup setup;
     setup.fault = fault.c_str();
     setenv("MKROMCALLS_FAULT_LOG", log.c_str(), 1);
-    const ToolRun result = run_with(setup, mode.arguments);
+    ToolRun result = run_with(setup, mode.arguments);
     unsetenv("MKROMCALLS_FAULT_LOG");
     return result;
   };

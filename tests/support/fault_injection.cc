@@ -253,9 +253,11 @@ extern "C" {
 
 // The C library's own allocator, which it exports under these names: no
 // lookup, and so no allocation, stands before it.
-void* __libc_malloc(size_t size);
-void* __libc_calloc(size_t count, size_t size);
-void* __libc_realloc(void* block, size_t size);
+void* __libc_malloc(size_t size);  // NOLINT(bugprone-reserved-identifier)
+void* __libc_calloc(size_t count,  // NOLINT(bugprone-reserved-identifier)
+                    size_t size);
+void* __libc_realloc(void* block,  // NOLINT(bugprone-reserved-identifier)
+                     size_t size);
 
 void* malloc(size_t size) {
   if (refuses()) return nullptr;
