@@ -145,6 +145,11 @@ std::string_view format_decimal(std::int32_t value, NumberText& text) {
 
 std::string_view credit_line() { return include_format::kCreditLine; }
 
+std::string call_number_digits(std::uint32_t call_number) {
+  NumberText hex_text;
+  return std::string(format_hex(call_number, kUpperHexDigits, hex_text));
+}
+
 namespace {
 
 // Hands the header up to the size line's end to `put`, a piece at a time.

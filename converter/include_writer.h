@@ -120,6 +120,10 @@ class BlockWriter {
 /// The credit line of the header, line 7, without its line end.
 std::string_view credit_line();
 
+/// `call_number` as the equates write it: upper-case hexadecimal, the
+/// fewest digits. May throw std::bad_alloc.
+std::string call_number_digits(std::uint32_t call_number);
+
 /// Appends the header block with the jump-table size, written in signed
 /// decimal and in lower-case hexadecimal.
 void write_header(BlockWriter& out, std::int32_t jump_table_size);

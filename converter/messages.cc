@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "include_format.h"
+#include "include_writer.h"
 #include "version.h"
 
 namespace mkromcalls::messages {
@@ -204,13 +205,7 @@ std::string version_text() {
 }
 
 std::string call_number_text(std::uint32_t call_number) {
-  char digits[8];
-  std::size_t start = sizeof digits;
-  do {
-    digits[--start] = "0123456789ABCDEF"[call_number & 0xFu];
-    call_number >>= 4;
-  } while (call_number != 0);
-  return {digits + start, sizeof digits - start};
+  return call_number_digits(call_number);
 }
 
 std::string rom_call_text(std::uint32_t call_number) {

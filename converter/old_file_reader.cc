@@ -35,13 +35,7 @@ std::string equate_as_written(std::size_t form, std::string_view name,
   text += name;
   text += format::kEquateForms[form].pad;
   text += format::kEquateValue;
-  char digits[8];
-  std::size_t start = sizeof digits;
-  do {
-    digits[--start] = "0123456789ABCDEF"[call_number & 0xFu];
-    call_number >>= 4;
-  } while (call_number != 0);
-  text.append(digits + start, sizeof digits - start);
+  text += call_number_digits(call_number);
   return text;
 }
 
