@@ -330,13 +330,32 @@ void OldNotes::fill_from_other(std::string_view name, ForEntry& entry) {
   // Asked for every entry, so that the k-th entry of a name meets the k-th
   // block of that name there too.
   const ForEntry there = other_->take(name);
-  if (!holds_anything(there.has_notes, there.notes)) return;
-  if (!holds_anything(entry.has_notes, entry.notes)) {
+  // Lines that stood right after a block's equates are the entry's too;
+  // text after the empty line that closes it is not.
+  const auto lines_after = [](const ForEntry& entry) {
+    return entry.text_right_after && entry.text_after != nullptr
+               ? entry.text_after
+               : nullptr;
+  };
+  const auto holds = [&lines_after](const ForEntry& entry) {
+    return holds_anything(entry.has_notes, entry.notes) ||
+           lines_after(entry) != nullptr;
+  };
+  if (!holds(there)) return;
+  if (!holds(entry)) {
     entry.notes = there.notes;
     entry.has_notes = there.has_notes;
     entry.notes_came_back = false;
     entry.notes_from_other = true;
-  } else if (!same_notes(entry.notes, there.notes)) {
+    if (entry.text_after == nullptr && lines_after(there) != nullptr) {
+      entry.text_after = there.text_after;
+      entry.text_right_after = true;
+    }
+  } else if (!same_notes(entry.notes, there.notes) ||
+             (lines_after(entry) == nullptr) !=
+                 (lines_after(there) == nullptr) ||
+             (lines_after(entry) != nullptr &&
+              *lines_after(entry) != *lines_after(there))) {
     entry.differs_from_other = true;
   }
 }
@@ -356,7 +375,7 @@ OldNotes::Found OldNotes::find(std::string_view name) {
     }
     if (block.call_known) found.call_number = block.call_number;
   } else if (slots->next_kept != OldFileParts::kNone) {
-    found.kept_lines = parts_.kept[slots->next_kept].lines;
+    found.kept_lines = lines_taken_back(parts_.kept[slots->next_kept]);
   }
   return found;
 }

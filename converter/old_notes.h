@@ -148,10 +148,10 @@ class OldNotes {
   std::optional<RenameRefusal> rename_refused() const;
 
   /// From the next `take` on, an entry that has nothing here (neither
-  /// notes, nor comments on its lines, nor lines of a person's among them)
-  /// takes what the same entry has in `other`, another include file's
-  /// notes, which must last as long as this: its notes, its comments and
-  /// the lines among its own.
+  /// notes, nor comments on its lines, nor lines of a person's among them
+  /// or right after them) takes what the same entry has in `other`,
+  /// another include file's notes, which must last as long as this: its
+  /// notes, its comments and those lines.
   void fill_from(OldNotes& other);
 
   /// What an entry's block in the file says, for --show.
@@ -159,7 +159,8 @@ class OldNotes {
     EntryNotes notes;
     std::optional<std::uint32_t> call_number;
     /// Where the name has no block: the lines of its first set kept at the
-    /// end, marks and all, or empty when it has none either.
+    /// end, as an entry that comes back takes them, or empty when it has
+    /// none either.
     std::string_view kept_lines;
     bool in_block = false;
   };
