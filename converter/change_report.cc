@@ -36,7 +36,6 @@ void ChangeReport::added(std::string_view name, std::uint32_t call_number) {
 void ChangeReport::renamed(std::string_view old_name,
                            std::string_view new_name) {
   renamed_lines_ += messages::renamed_line(old_name, new_name, would());
-  renamed_old_names_.emplace_back(old_name);
 }
 
 void ChangeReport::came_back(std::string_view name) { came_back_.add(name); }
@@ -151,11 +150,6 @@ std::string ChangeReport::rename_hints() const {
   std::string lines;
   std::size_t hints = 0;
   for (const AtCall& gone : gone_with_notes_) {
-    // Notes already carried by a rename need no hint.
-    if (std::find(renamed_old_names_.begin(), renamed_old_names_.end(),
-                  gone.name) != renamed_old_names_.end()) {
-      continue;
-    }
     const auto found =
         std::lower_bound(added.begin(), added.end(), gone.call_number,
                          [](const AtCall& entry, std::uint32_t call_number) {

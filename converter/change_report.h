@@ -123,7 +123,8 @@ class ChangeReport {
   std::string use_lines_;
   std::size_t uses_ = 0;
   // Where the renames may have been: the new entries by call number, and
-  // the gone ones whose notes were kept, in order.
+  // the gone ones whose notes were kept, in order (notes carried by a
+  // rename are not kept).
   struct AtCall {
     std::uint32_t call_number;
     std::string name;
@@ -131,7 +132,6 @@ class ChangeReport {
   std::vector<AtCall> added_at_;
   std::vector<AtCall> gone_with_notes_;
   std::string renamed_lines_;
-  std::vector<std::string> renamed_old_names_;
   std::string other_file_;
   NameList from_other_;
   NameList differ_from_other_;

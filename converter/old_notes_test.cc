@@ -960,6 +960,21 @@ TEST(KeepNotes, ARenamedEntryTakesTheNotesOfItsOldName) {
   }
 }
 
+TEST(KeepNotes, ARenameCarriesTheLinesAmongTheOldBlocksOwnOnce) {
+  const std::string line = "; mine, between the equates\r\n";
+  const std::string old =
+      replaced(with_notes(plain(kList), "BETA", kBetaNotes),
+               "doorsos::BETA \tequ\t_ROM_CALL_2\r\n",
+               "doorsos::BETA \tequ\t_ROM_CALL_2\r\n" + line);
+  std::optional<OldNotes::RenameProblem> refused;
+  const std::string made =
+      keep_renamed(old, kRenamedList, {{"BETA", "BETA2"}}, &refused);
+  EXPECT_EQ(made,
+            replaced(with_notes(plain(kRenamedList), "BETA2", kBeta2Notes),
+                     "doorsos::BETA2 \tequ\t_ROM_CALL_2\r\n",
+                     "doorsos::BETA2 \tequ\t_ROM_CALL_2\r\n" + line));
+}
+
 TEST(KeepNotes, ARenameOnlyNamesTheNewNameOnItsFunctionLine) {
   const struct {
     std::string function_line;

@@ -94,6 +94,11 @@ TEST_F(NotesSharing, ARenamedEntryTakesItsNotesWhenAsked) {
               std::string::npos)
         << renamed.out;
     EXPECT_EQ(renamed.out.find("if it was renamed"), std::string::npos);
+    // Gone now, its notes are carried, not kept.
+    EXPECT_EQ(renamed.out.find("Gone: Entry_5 (was _ROM_CALL_1).\r\n") !=
+                  std::string::npos,
+              !kept_earlier)
+        << renamed.out;
     const std::string include = read_bytes(at("romcalls.h"));
     // The notes stand once, in Renamed_5's block, which names Renamed_5
     // with the parameters as they were written; nothing keeps Entry_5's.
