@@ -28,7 +28,15 @@ void ChangeReport::unknown_move(std::string_view name,
   ++unknown_;
 }
 
-void ChangeReport::added(std::string_view name) { added_.add(name); }
+void ChangeReport::added(std::string_view name, std::uint32_t call_number) {
+  added_.add(name);
+  added_at_.push_back({call_number, std::string(name)});
+}
+
+void ChangeReport::renamed(std::string_view old_name,
+                           std::string_view new_name) {
+  renamed_lines_ += messages::renamed_line(old_name, new_name, would());
+}
 
 void ChangeReport::came_back(std::string_view name) { came_back_.add(name); }
 
@@ -38,6 +46,9 @@ void ChangeReport::gone(std::string_view name,
   gone_lines_ +=
       messages::gone_line(name, old_call_number, notes_kept, would());
   ++gone_;
+  if (notes_kept && old_call_number) {
+    gone_with_notes_.push_back({*old_call_number, std::string(name)});
+  }
 }
 
 void ChangeReport::sizes(std::optional<std::int32_t> old_size,
@@ -93,6 +104,18 @@ std::string ChangeReport::text() const {
                                      std::min(came_back_.count, kNewNamesShown),
                                      would());
   }
+  text += rename_hints();
+  text += renamed_lines_;
+  if (from_other_.count > 0) {
+    text += messages::from_other_line(
+        other_file_, from_other_.count, from_other_.names,
+        std::min(from_other_.count, kNewNamesShown), would());
+  }
+  if (differ_from_other_.count > 0) {
+    text += messages::differ_from_other_line(
+        other_file_, differ_from_other_.count, differ_from_other_.names,
+        std::min(differ_from_other_.count, kNewNamesShown));
+  }
   text += use_lines_;
   if (uses_ > kNewNamesShown) {
     text += messages::more_uses_gone_line(uses_ - kNewNamesShown, would());
@@ -108,6 +131,7 @@ std::string ChangeReport::text() const {
     what.lines_retired = differences_.lines_retired;
     what.line_ends = differences_.line_ends;
     what.unknown_moves = unknown_ > 0;
+    what.notes_carried = !renamed_lines_.empty() || from_other_.count > 0;
     text += messages::what_differs_line(what, would());
   }
   if (size_changed()) {
@@ -115,6 +139,35 @@ std::string ChangeReport::text() const {
   }
   text += messages::kReportEnd.view();
   return text;
+}
+
+std::string ChangeReport::rename_hints() const {
+  std::vector<AtCall> added = added_at_;
+  std::stable_sort(added.begin(), added.end(),
+                   [](const AtCall& one, const AtCall& other) {
+                     return one.call_number < other.call_number;
+                   });
+  std::string lines;
+  std::size_t hints = 0;
+  for (const AtCall& gone : gone_with_notes_) {
+    const auto found =
+        std::lower_bound(added.begin(), added.end(), gone.call_number,
+                         [](const AtCall& entry, std::uint32_t call_number) {
+                           return entry.call_number < call_number;
+                         });
+    if (found == added.end() || found->call_number != gone.call_number) {
+      continue;
+    }
+    if (hints < kNewNamesShown) {
+      lines +=
+          messages::rename_hint_line(gone.name, found->name, gone.call_number);
+    }
+    ++hints;
+  }
+  if (hints > kNewNamesShown) {
+    lines += messages::more_rename_hints_line(hints - kNewNamesShown);
+  }
+  return lines;
 }
 
 }  // namespace mkromcalls

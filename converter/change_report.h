@@ -36,14 +36,25 @@ class ChangeReport {
   /// An entry whose old block gave no call number to compare (its equates
   /// were deleted or changed).
   void unknown_move(std::string_view name, std::uint32_t new_call_number);
-  /// An entry that had no block of its own in the old file.
-  void added(std::string_view name);
+  /// An entry that had no block of its own in the old file, at
+  /// `call_number`.
+  void added(std::string_view name, std::uint32_t call_number);
   /// An entry that takes back notes kept at the end of the old file.
   void came_back(std::string_view name);
   /// An old block that no entry took: `old_call_number` when its equates
   /// told one, and whether its notes went to the kept section.
   void gone(std::string_view name, std::optional<std::uint32_t> old_call_number,
             bool notes_kept);
+  /// An entry that takes the notes of an old name (--renamed).
+  void renamed(std::string_view old_name, std::string_view new_name);
+  /// The other file notes are taken from (--notes-from), as named.
+  void notes_from(std::string_view file) { other_file_ = file; }
+  /// An entry that takes its notes from that file.
+  void took_from_other(std::string_view name) { from_other_.add(name); }
+  /// An entry whose notes here differ from those in that file.
+  void differs_from_other(std::string_view name) {
+    differ_from_other_.add(name);
+  }
   /// The jump-table sizes of the old file (when it told one) and the new.
   void sizes(std::optional<std::int32_t> old_size, std::int32_t new_size);
   /// An entry at its old call number whose old block's own lines (its
@@ -75,6 +86,11 @@ class ChangeReport {
   /// call number, and a count of the rest; after them, where any is gone
   /// or moved, one line on what that means for programs; one line each for
   /// the new entries and those whose notes came back; a line for each of
+  /// the first gone entries with notes that a new entry stands at the call
+  /// number of, which may have been renamed, and a count of the rest; a
+  /// line for each entry renamed, one for those that took notes from the
+  /// other file, and one for those whose notes differ there; a line for
+  /// each of
   /// the first lines of a person's that use gone entries, and a count of
   /// the rest; where no entry is gone, moved or new, one line that says so
   /// and, where the file differs all the same, one that says what does;
@@ -90,6 +106,8 @@ class ChangeReport {
   };
 
   bool size_changed() const;
+  // The lines on gone entries that may have been renamed.
+  std::string rename_hints() const;
   bool would() const { return mood_ == Mood::kWould; }
 
   Mood mood_;
@@ -104,6 +122,19 @@ class ChangeReport {
   NameList edited_;
   std::string use_lines_;
   std::size_t uses_ = 0;
+  // Where the renames may have been: the new entries by call number, and
+  // the gone ones whose notes were kept, in order (notes carried by a
+  // rename are not kept).
+  struct AtCall {
+    std::uint32_t call_number;
+    std::string name;
+  };
+  std::vector<AtCall> added_at_;
+  std::vector<AtCall> gone_with_notes_;
+  std::string renamed_lines_;
+  std::string other_file_;
+  NameList from_other_;
+  NameList differ_from_other_;
   Differences differences_;
   bool file_differs_ = false;
   std::optional<std::int32_t> old_size_;

@@ -18,7 +18,7 @@ TEST(ChangeReport, SaysInOneLineThatNothingChanged) {
 void fill(ChangeReport& report) {
   report.sizes(1500, 1600);
   report.moved("Timer_Batt", 0x1, 0xFA);
-  report.added("NewCall");
+  report.added("NewCall", 0x7FF);
   report.came_back("NewCall");
   report.gone("OldCall", 0x2AF, true);
   report.moved("Other", 0x3FFFFFFF, 0);
@@ -89,7 +89,7 @@ TEST(ChangeReport, WhatItMeansFollowsOnlyGoneOrMovedEntries) {
   for (const auto& row : cases) {
     SCOPED_TRACE(row.behaviour);
     ChangeReport report;
-    report.added("N");
+    report.added("N", 0x7FF);
     if (row.gone) report.gone("G", 1, false);
     if (row.moved) report.moved("M", 1, 2);
     if (row.unknown) report.unknown_move("U", 3);
@@ -226,7 +226,7 @@ TEST(ChangeReport, NamesTheLinesThatUseGoneEntries) {
 TEST(ChangeReport, EntriesWhoseNotesComeBackAreNamedLikeTheNew) {
   ChangeReport report;
   for (int entry = 0; entry < 12; ++entry) {
-    report.added("N" + std::to_string(entry));
+    report.added("N" + std::to_string(entry), 0x7FF);
     report.came_back("N" + std::to_string(entry));
   }
   EXPECT_EQ(report.text(),
@@ -252,7 +252,7 @@ TEST(ChangeReport, NamesTheFirstNewEntriesAndCountsTheRest) {
     SCOPED_TRACE(row.added);
     ChangeReport report;
     for (int entry = 0; entry < row.added; ++entry) {
-      report.added("N" + std::to_string(entry));
+      report.added("N" + std::to_string(entry), 0x7FF);
     }
     EXPECT_EQ(report.text(), row.line + "\r\n");
   }
@@ -272,6 +272,55 @@ TEST(ChangeReport, AnOldFileWithoutASizeHasNoSizeToCompare) {
   EXPECT_EQ(check.text(),
             "No entry is gone, moved or new.\r\n"
             "JUMP_TABLE_SIZE would be 0 (is -1).\r\n\r\n");
+}
+
+TEST(ChangeReport, NamesAGoneEntryWithNotesWhoseCallNumberANewOneTook) {
+  ChangeReport report(ChangeReport::Mood::kWould);
+  report.added("Renamed_5", 5);
+  report.added("Other", 7);
+  report.gone("Entry_5", 5, true);
+  report.gone("Plain_7", 7, false);           // no notes to carry
+  report.gone("Edited", std::nullopt, true);  // no call number to match
+  report.gone("Entry_9", 9, true);            // no new entry there
+  const std::string text = report.text();
+  EXPECT_NE(text.find("New: 2 entries: Renamed_5, Other.\r\n"
+                      "Entry_5 is gone and Renamed_5 is new at _ROM_CALL_5: "
+                      "if it was renamed, mkromcalls --keep-notes --renamed "
+                      "Entry_5=Renamed_5 gives Renamed_5 its notes.\r\n"),
+            std::string::npos)
+      << text;
+  EXPECT_EQ(text.find("Plain_7="), std::string::npos) << text;
+  EXPECT_EQ(text.find("Edited="), std::string::npos) << text;
+  EXPECT_EQ(text.find("Entry_9="), std::string::npos) << text;
+}
+
+TEST(ChangeReport, NamesTheFirstTenPossibleRenamesAndCountsTheRest) {
+  for (const int pairs : {10, 12}) {
+    SCOPED_TRACE(pairs);
+    ChangeReport report;
+    for (int pair = 0; pair < pairs; ++pair) {
+      report.added("N" + std::to_string(pair), pair);
+    }
+    for (int pair = 0; pair < pairs; ++pair) {
+      report.gone("O" + std::to_string(pair), pair, true);
+    }
+    const std::string text = report.text();
+    std::size_t hints = 0;
+    for (std::size_t at = text.find("if it was renamed");
+         at != std::string::npos; at = text.find("if it was renamed", at + 1)) {
+      ++hints;
+    }
+    EXPECT_EQ(hints, 10u);
+    EXPECT_EQ(
+        text.find("more gone entries have a new entry") != std::string::npos,
+        pairs > 10)
+        << text;
+    if (pairs > 10) {
+      EXPECT_NE(text.find("And 2 more gone entries have a new entry at their "
+                          "call number.\r\n"),
+                std::string::npos);
+    }
+  }
 }
 
 }  // namespace

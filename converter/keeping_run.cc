@@ -138,11 +138,12 @@ void print_waiting(std::string_view folder) {
 // file is left beside it. A check writes nothing at all.
 class KeepingRun {
  public:
-  KeepingRun(bool check, bool diff, bool quiet, std::size_t context)
+  KeepingRun(bool check, const KeepingOptions& options)
       : check_(check),
-        diff_(diff),
-        quiet_(quiet),
-        context_(context),
+        diff_(check && options.diff),
+        quiet_(options.quiet),
+        context_(options.context),
+        options_(options),
         changes_(check ? ChangeReport::Mood::kWould
                        : ChangeReport::Mood::kDone) {}
 
@@ -217,6 +218,8 @@ class KeepingRun {
       print_message(messages::kForeignInclude.view());
       return fail();
     }
+    if (!options_.renames.empty()) old_notes_->carry_renamed(options_.renames);
+    if (options_.notes_from_given && !read_other_notes()) return fail();
     if (old_notes_->read_failed()) {
       print_message(messages::kCannotReadInclude.view());
       return fail();
@@ -227,6 +230,58 @@ class KeepingRun {
       print_changed();
       return fail();
     }
+    return true;
+  }
+
+  // Reads the whole of the file of --notes-from, for the entries that have
+  // no notes here; false, having said why, when it cannot be read or was
+  // not written by the tool.
+  bool read_other_notes() {
+    const std::string path(options_.notes_from);
+    if (!other_file_.open(path.c_str())) {
+      print_message(other_file_.out_of_memory()
+                        ? messages::kOutOfMemory.view()
+                        : messages::cannot_read_other(options_.notes_from));
+      return false;
+    }
+    other_notes_ = OldNotes::read(other_file_);
+    if (other_notes_) other_notes_->read_to_end();
+    other_file_.close();
+    if (!other_notes_ || other_notes_->read_failed()) {
+      print_message(other_notes_
+                        ? messages::cannot_read_other(options_.notes_from)
+                        : messages::foreign_other(options_.notes_from));
+      return false;
+    }
+    old_notes_->fill_from(*other_notes_);
+    changes_.notes_from(options_.notes_from);
+    return true;
+  }
+
+  // Says why a rename asked for cannot be made, where one cannot.
+  bool renames_refused() const {
+    const std::optional<OldNotes::RenameRefusal> refused =
+        old_notes_->rename_refused();
+    if (!refused) return false;
+    const std::string_view old_name = refused->rename.old_name;
+    const std::string_view new_name = refused->rename.new_name;
+    using Problem = OldNotes::RenameProblem;
+    messages::RenameTrouble trouble = messages::RenameTrouble::kOldHasNoNotes;
+    switch (refused->problem) {
+      case Problem::kOldHasNoNotes:
+        trouble = messages::RenameTrouble::kOldHasNoNotes;
+        break;
+      case Problem::kNewNotInList:
+        trouble = messages::RenameTrouble::kNewNotInList;
+        break;
+      case Problem::kNewHasNotes:
+        trouble = messages::RenameTrouble::kNewHasNotes;
+        break;
+      case Problem::kOldInList:
+        trouble = messages::RenameTrouble::kOldInList;
+        break;
+    }
+    print_message(messages::rename_refused(old_name, new_name, trouble));
     return true;
   }
 
@@ -278,6 +333,13 @@ class KeepingRun {
         result.outcome != KeySearch::Outcome::kFound) {
       include_file_.discard();
       report_failures(result, !result.write_failed);
+      print_left_alone();
+      return fail();
+    }
+    // Known only once every entry has come: a new version made without a
+    // rename that was asked for does not replace the file.
+    if (renames_refused()) {
+      include_file_.discard();
       print_left_alone();
       return fail();
     }
@@ -442,12 +504,17 @@ class KeepingRun {
   const bool diff_;
   const bool quiet_;
   const std::size_t context_;
+  const KeepingOptions& options_;
   int status_ = 0;
   InputFile entry_list_;
   // Held until the run ends, after include_file_ is done with the folder.
   RunLock turns_;
   ReplacementFile include_file_;
   bool include_existed_ = false;
+  // The file of --notes-from, read whole before the conversion.
+  InputFile other_file_;
+  std::unique_ptr<OldNotes> other_notes_;
+  // Declared after the notes it may take from, so that it goes first.
   std::unique_ptr<OldNotes> old_notes_;
   LineEnds line_ends_ = LineEnds::kCrLf;
   ChangeReport changes_;
@@ -457,12 +524,12 @@ class KeepingRun {
 
 }  // namespace
 
-int run_converter_keeping_notes(bool quiet) {
-  return KeepingRun(false, false, quiet, kDiffContextLines).run();
+int run_converter_keeping_notes(const KeepingOptions& options) {
+  return KeepingRun(false, options).run();
 }
 
-int run_check(bool diff, bool quiet, std::size_t context) {
-  return KeepingRun(true, diff, quiet, context).run();
+int run_check(const KeepingOptions& options) {
+  return KeepingRun(true, options).run();
 }
 
 }  // namespace mkromcalls

@@ -13,6 +13,7 @@
 #include "console.h"
 #include "keeping_run.h"
 #include "messages.h"
+#include "notes_survey.h"
 #include "options.h"
 #include "run.h"
 #include "write_guards.h"
@@ -36,6 +37,18 @@ void print_usage_error(const mkromcalls::Invocation& invocation) {
       return;
     case Error::kBadContext:
       mkromcalls::print_message(messages::bad_context(invocation.problem));
+      return;
+    case Error::kBadRename:
+      mkromcalls::print_message(messages::bad_rename(invocation.problem));
+      return;
+    case Error::kRenamedTwice:
+      mkromcalls::print_message(messages::renamed_twice(invocation.problem));
+      return;
+    case Error::kGivenTwice:
+      mkromcalls::print_message(messages::given_twice(invocation.problem));
+      return;
+    case Error::kNotWithRun:
+      mkromcalls::print_message(messages::not_with_run(invocation.problem));
       return;
     case Error::kUnknownOption:
     case Error::kNone:
@@ -74,16 +87,30 @@ int run_tool(std::span<const char* const> arguments) {
       return kUsageError;
     case Invocation::Command::kKeepNotes:
     case Invocation::Command::kCheck:
+    case Invocation::Command::kStats:
+    case Invocation::Command::kShow:
     case Invocation::Command::kConvert:
       break;
   }
   if (!enter_folders(invocation)) return kUsageError;
+  mkromcalls::KeepingOptions keeping;
+  keeping.quiet = invocation.quiet;
+  keeping.diff = invocation.diff;
+  keeping.context = invocation.context;
+  for (const Invocation::Rename& rename : invocation.renames) {
+    keeping.renames.push_back({rename.old_name, rename.new_name});
+  }
+  keeping.notes_from = invocation.notes_from;
+  keeping.notes_from_given = invocation.notes_from.data() != nullptr;
   switch (invocation.command) {
     case Invocation::Command::kKeepNotes:
-      return mkromcalls::run_converter_keeping_notes(invocation.quiet);
+      return mkromcalls::run_converter_keeping_notes(keeping);
     case Invocation::Command::kCheck:
-      return mkromcalls::run_check(invocation.diff, invocation.quiet,
-                                   invocation.context);
+      return mkromcalls::run_check(keeping);
+    case Invocation::Command::kStats:
+      return mkromcalls::run_stats();
+    case Invocation::Command::kShow:
+      return mkromcalls::run_show(invocation.show_name);
     default:
       return mkromcalls::run_converter(invocation.quiet);
   }

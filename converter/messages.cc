@@ -23,6 +23,12 @@ std::string plural(std::size_t count, const char* one, const char* many) {
   return std::to_string(count) + " " + (count == 1 ? one : many);
 }
 
+// " and M more" where only `shown` of `count` names are given.
+std::string and_more(std::size_t count, std::size_t shown) {
+  return count > shown ? " and " + std::to_string(count - shown) + " more"
+                       : std::string();
+}
+
 constexpr auto kCannotCreateStart =
     crlf("\nERROR : Could not create the new romcalls.h in ");
 constexpr auto kCannotCreateEnd = crlf(".\n\n");
@@ -57,6 +63,20 @@ constexpr auto kUnexpectedWordEnd = crlf(
     "FOLDER.\n\n");
 constexpr auto kBadContextStart =
     crlf("\nERROR : -U needs a number of lines of context, not ");
+constexpr auto kBadRenameStart =
+    crlf("\nERROR : --renamed needs two names, OLD=NEW, not ");
+constexpr auto kRenamedTwiceStart = crlf("\nERROR : ");
+constexpr auto kRenamedTwiceEnd = crlf(
+    " is named by more than one --renamed. Run mkromcalls --help for the "
+    "options.\n\n");
+constexpr auto kGivenTwiceStart = crlf("\nERROR : ");
+constexpr auto kGivenTwiceEnd =
+    crlf(" may be given only once. Run mkromcalls --help for the options.\n\n");
+constexpr auto kNotWithRunStart = crlf("\nERROR : ");
+constexpr auto kNotWithRunEnd = crlf(
+    " does not go with this run: --renamed and --notes-from go with "
+    "--keep-notes, --check or --diff, and --stats and --show with none of "
+    "the others. Run mkromcalls --help for the options.\n\n");
 constexpr auto kCannotEnterStart =
     crlf("\nERROR : Could not enter the folder ");
 constexpr auto kCannotEnterEnd = crlf(" given with -C.\n\n");
@@ -108,6 +128,21 @@ constexpr auto kHelpText = platform_lines(
     "  -U N, --unified=N\n"
     "                    with --diff, N lines of context around each change\n"
     "                    (3 without it); means --diff\n"
+    "      --renamed OLD=NEW\n"
+    "                    with --keep-notes, --check or --diff, the entry NEW\n"
+    "                    takes the notes of OLD, a name the maker changed,\n"
+    "                    from its block or the end; may be given again\n"
+    "      --notes-from FILE\n"
+    "                    with --keep-notes, --check or --diff, each entry\n"
+    "                    with nothing written here takes what the same\n"
+    "                    entry has in FILE, another romcalls.h; those that\n"
+    "                    differ keep theirs and are named\n"
+    "      --stats       count the entries of exec.inc with notes, name the\n"
+    "                    first without, count the notes kept at the end; no\n"
+    "                    file is written\n"
+    "      --show NAME   print the block of entry NAME (doorsos::NAME too)\n"
+    "                    from romcalls.h, or name the closest; no file is\n"
+    "                    written\n"
     "  -C, --directory=FOLDER\n"
     "                    work in FOLDER: read its exec.inc and write its\n"
     "                    romcalls.h; several are entered one from another\n"
@@ -121,14 +156,17 @@ constexpr auto kHelpText = platform_lines(
     "                    written\n"
     "\n"
     "The conversion ignores arguments that do not begin with '-', and a lone\n"
-    "'-'; --keep-notes, --check and --diff refuse them. An unknown option is\n"
-    "refused, and then no file is read or written.\n"
+    "'-'; the other runs refuse them. An unknown option is refused, and then\n"
+    "no file is read or written; so are --stats and --show beside another\n"
+    "run's options.\n"
     "\n"
     "Exit status: 0 for the conversion, --help and --version; with\n"
     "--keep-notes, 0 when romcalls.h is the new version and 1 after an\n"
     "ERROR; with --check or --diff, 0 when romcalls.h is up to date, 1 when\n"
-    "--keep-notes would change it, 2 when it cannot tell; 2 for a command\n"
-    "line that is refused.\n"
+    "--keep-notes would change it, 2 when it cannot tell; with --stats, 0,\n"
+    "or 2 when a file cannot be read; with --show, 0, 1 for an unknown name,\n"
+    "2 when romcalls.h cannot be read; 2 for a command line that is\n"
+    "refused.\n"
     "\n"
     "Full documentation: man mkromcalls\n");
 // clang-format on
@@ -189,6 +227,128 @@ std::string unexpected_word(std::string_view word) {
 
 std::string bad_context(std::string_view value) {
   return naming(kBadContextStart, echoed(value), kUsageEnd);
+}
+
+std::string cannot_read_other(std::string_view file) {
+  std::string message(crlf("\nERROR : Could not read ").view());
+  message += echoed(file);
+  message += crlf(", given with --notes-from.\n\n").view();
+  return message;
+}
+
+std::string foreign_other(std::string_view file) {
+  std::string message(crlf("\nERROR : ").view());
+  message += echoed(file);
+  message += crlf(
+                 " was not written by mkromcalls: --notes-from takes notes "
+                 "only from a romcalls.h that mkromcalls wrote.\n\n")
+                 .view();
+  return message;
+}
+
+std::string rename_refused(std::string_view old_name, std::string_view new_name,
+                           RenameTrouble trouble) {
+  std::string message(crlf("\nERROR : --renamed ").view());
+  message += echoed(old_name);
+  message += "=";
+  message += echoed(new_name);
+  message += ": ";
+  switch (trouble) {
+    case RenameTrouble::kOldHasNoNotes:
+      message += echoed(old_name);
+      message +=
+          " has no notes in romcalls.h, neither in a block nor kept at the "
+          "end.";
+      break;
+    case RenameTrouble::kNewNotInList:
+      message += echoed(new_name);
+      message += " is not in exec.inc.";
+      break;
+    case RenameTrouble::kNewHasNotes:
+      message += echoed(new_name);
+      message += " has notes of its own in romcalls.h.";
+      break;
+    case RenameTrouble::kOldInList:
+      message += echoed(old_name);
+      message += " is still in exec.inc, and keeps its notes.";
+      break;
+  }
+  message += crlf("\n\n").view();
+  return message;
+}
+
+std::string notes_count(const NotesCount& count) {
+  std::string text = "With notes: " + std::to_string(count.with_notes) +
+                     " of the " + plural(count.entries, "entry", "entries") +
+                     " in exec.inc.";
+  text += kLineEnd;
+  const std::size_t without = count.entries - count.with_notes;
+  text += "Without notes: " + std::to_string(without);
+  for (std::size_t at = 0; at < count.first_without.size(); ++at) {
+    text += at == 0 ? ": " : ", ";
+    text += echoed(count.first_without[at]);
+  }
+  text += and_more(without, count.first_without.size()) + ".";
+  text += kLineEnd;
+  text += "Kept at the end of romcalls.h: " +
+          plural(count.kept_sets, "set", "sets") +
+          " of notes of entries no longer in exec.inc.";
+  text += kLineEnd;
+  if (count.gone_blocks > 0) {
+    text += "Of entries no longer in exec.inc, " +
+            plural(count.gone_blocks, "block", "blocks") +
+            " with notes: mkromcalls --keep-notes would keep " +
+            (count.gone_blocks == 1 ? "its" : "their") + " notes at the end.";
+    text += kLineEnd;
+  }
+  text += kLineEnd;
+  return text;
+}
+
+std::string kept_only(std::string_view name) {
+  std::string line(echoed(name));
+  line += " has no block in romcalls.h; the notes kept for it at the end:";
+  line += kLineEnd;
+  return line;
+}
+
+std::string no_call_number(std::string_view name) {
+  std::string line(echoed(name));
+  line += "'s equates in romcalls.h give no call number; its notes:";
+  line += kLineEnd;
+  return line;
+}
+
+std::string no_block_of(std::string_view name,
+                        const std::vector<std::string_view>& closest) {
+  std::string message(crlf("\nERROR : romcalls.h has no entry ").view());
+  message += echoed(name);
+  message += ".";
+  for (std::size_t at = 0; at < closest.size(); ++at) {
+    message += at == 0                    ? " Did you mean "
+               : at + 1 == closest.size() ? " or "
+                                          : ", ";
+    message += echoed(closest[at]);
+  }
+  if (!closest.empty()) message += "?";
+  message += crlf("\n\n").view();
+  return message;
+}
+
+std::string bad_rename(std::string_view value) {
+  return naming(kBadRenameStart, echoed(value), kUsageEnd);
+}
+
+std::string renamed_twice(std::string_view name) {
+  return naming(kRenamedTwiceStart, echoed(name), kRenamedTwiceEnd);
+}
+
+std::string given_twice(std::string_view option) {
+  return naming(kGivenTwiceStart, echoed(option), kGivenTwiceEnd);
+}
+
+std::string not_with_run(std::string_view option) {
+  return naming(kNotWithRunStart, echoed(option), kNotWithRunEnd);
 }
 
 std::string cannot_enter(std::string_view folder) {
@@ -298,6 +458,70 @@ std::string new_entries_line(std::size_t count, std::string_view names,
   return line;
 }
 
+std::string rename_hint_line(std::string_view old_name,
+                             std::string_view new_name,
+                             std::uint32_t call_number) {
+  std::string line(old_name);
+  line += " is gone and ";
+  line += new_name;
+  line += " is new at " + rom_call_text(call_number) +
+          ": if it was renamed, mkromcalls --keep-notes --renamed ";
+  line += old_name;
+  line += "=";
+  line += new_name;
+  line += " gives ";
+  line += new_name;
+  line += " its notes.";
+  line += kLineEnd;
+  return line;
+}
+
+std::string more_rename_hints_line(std::size_t count) {
+  std::string line = "And " + std::to_string(count) + " more gone " +
+                     (count == 1 ? "entry has" : "entries have") +
+                     " a new entry at " + (count == 1 ? "its" : "their") +
+                     " call number.";
+  line += kLineEnd;
+  return line;
+}
+
+std::string renamed_line(std::string_view old_name, std::string_view new_name,
+                         bool would) {
+  std::string line = "Renamed: ";
+  line += new_name;
+  line += would ? " would take the notes of " : " takes the notes of ";
+  line += old_name;
+  line += ".";
+  line += kLineEnd;
+  return line;
+}
+
+std::string from_other_line(std::string_view file, std::size_t count,
+                            std::string_view names, std::size_t shown,
+                            bool would) {
+  std::string line = "From ";
+  line += echoed(file);
+  line += ": " + plural(count, "entry", "entries") +
+          (would ? " would take" : (count == 1 ? " takes" : " take")) + " " +
+          (count == 1 ? "its" : "their") + " notes from there: ";
+  line += names;
+  line += and_more(count, shown) + ".";
+  line += kLineEnd;
+  return line;
+}
+
+std::string differ_from_other_line(std::string_view file, std::size_t count,
+                                   std::string_view names, std::size_t shown) {
+  std::string line = "Different in ";
+  line += echoed(file);
+  line += ": the notes of " + plural(count, "entry", "entries") +
+          (count == 1 ? ", which keeps its own: " : ", which keep their own: ");
+  line += names;
+  line += and_more(count, shown) + ".";
+  line += kLineEnd;
+  return line;
+}
+
 std::string new_size_line(std::int32_t old_size, std::int32_t new_size,
                           bool would) {
   std::string line = std::string("JUMP_TABLE_SIZE ") +
@@ -356,7 +580,8 @@ std::string what_differs_line(const WhatDiffers& what, bool would) {
         "lines of yours that define the tool's symbols, made comments");
   }
   if (what.line_ends) parts.emplace_back("the line ends, made CR LF");
-  if (parts.empty() && !what.unknown_moves) {
+  // Notes carried are told on lines of their own.
+  if (parts.empty() && !what.unknown_moves && !what.notes_carried) {
     parts.emplace_back("lines of the tool's that mkromcalls --diff shows");
   }
   if (parts.empty()) return {};

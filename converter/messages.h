@@ -81,6 +81,22 @@ inline constexpr auto kNotDurable = crlf(
     "\nERROR : romcalls.h was replaced, but its folder could not be synced: "
     "the change may not survive a power cut.\n\n");
 
+/// "ERROR : Could not read FILE, given with --notes-from."
+std::string cannot_read_other(std::string_view file);
+/// "ERROR : FILE was not written by mkromcalls: ...", of --notes-from.
+std::string foreign_other(std::string_view file);
+
+/// Why a rename asked for cannot be made.
+enum class RenameTrouble {
+  kOldHasNoNotes,
+  kNewNotInList,
+  kNewHasNotes,
+  kOldInList,
+};
+/// "ERROR : --renamed OLD=NEW: ...", and why.
+std::string rename_refused(std::string_view old_name, std::string_view new_name,
+                           RenameTrouble trouble);
+
 /// After the summary, where the new version was the file as it stood.
 inline constexpr auto kUpToDate =
     crlf("romcalls.h was up to date already: nothing was written.\n\n");
@@ -136,6 +152,34 @@ NamingMessage in_place_failed(std::string_view copy);
 /// that kept notes.
 std::string kept_summary(std::size_t in_entries, std::size_t at_end);
 
+// What --stats and --show say.
+
+/// "ERROR : romcalls.h was not written by mkromcalls; ..."
+inline constexpr auto kForeignToRead = crlf(
+    "\nERROR : romcalls.h was not written by mkromcalls, so it holds no "
+    "notes that mkromcalls can read.\n\n");
+
+/// How far the documenting has come.
+struct NotesCount {
+  std::size_t entries = 0;     ///< in exec.inc
+  std::size_t with_notes = 0;  ///< of those
+  std::vector<std::string> first_without;
+  std::size_t kept_sets = 0;    ///< kept at the end, of entries gone
+  std::size_t gone_blocks = 0;  ///< blocks with notes of entries gone
+};
+/// "With notes: N of the M entries in exec.inc." and the lines that
+/// follow it.
+std::string notes_count(const NotesCount& count);
+
+/// "NAME has no block in romcalls.h; the notes kept for it at the end:",
+/// a line.
+std::string kept_only(std::string_view name);
+/// "NAME's equates in romcalls.h give no call number; its notes:", a line.
+std::string no_call_number(std::string_view name);
+/// "ERROR : romcalls.h has no entry NAME. Did you mean A, B or C?"
+std::string no_block_of(std::string_view name,
+                        const std::vector<std::string_view>& closest);
+
 // The command line's own: each refuses the whole line, and no file is read
 // or written. What they echo is shown as given, but for its line ends,
 // which become CR LF.
@@ -149,6 +193,15 @@ std::string missing_value(std::string_view option);
 std::string unexpected_word(std::string_view word);
 /// "ERROR : -U needs a number of lines of context, not X. ..."
 std::string bad_context(std::string_view value);
+/// "ERROR : --renamed needs two names, OLD=NEW, not X. ..."
+std::string bad_rename(std::string_view value);
+/// "ERROR : X is named by more than one --renamed. ..."
+std::string renamed_twice(std::string_view name);
+/// "ERROR : X may be given only once. ..."
+std::string given_twice(std::string_view option);
+/// "ERROR : X does not go with this run: ...": an option of the runs that
+/// keep notes given to another, or one beside --stats or --show.
+std::string not_with_run(std::string_view option);
 /// "ERROR : Could not enter the folder X given with -C."
 std::string cannot_enter(std::string_view folder);
 
@@ -195,6 +248,25 @@ std::string came_back_line(std::size_t count, std::string_view names,
 /// joined by ", ", holds only `shown` of the `count`.
 std::string new_entries_line(std::size_t count, std::string_view names,
                              std::size_t shown);
+/// "OLD is gone and NEW is new at _ROM_CALL_N: if it was renamed,
+/// mkromcalls --keep-notes --renamed OLD=NEW gives NEW its notes."
+std::string rename_hint_line(std::string_view old_name,
+                             std::string_view new_name,
+                             std::uint32_t call_number);
+/// "And N more gone entries have a new entry at their call number."
+std::string more_rename_hints_line(std::size_t count);
+/// "Renamed: NEW takes the notes of OLD." ("would take")
+std::string renamed_line(std::string_view old_name, std::string_view new_name,
+                         bool would = false);
+/// "From FILE: N entries take their notes from there: NAMES." ("would
+/// take"), with " and M more" where `names` holds only `shown`.
+std::string from_other_line(std::string_view file, std::size_t count,
+                            std::string_view names, std::size_t shown,
+                            bool would = false);
+/// "Different in FILE: the notes of N entries, which keep their own:
+/// NAMES.", with " and M more" where `names` holds only `shown`.
+std::string differ_from_other_line(std::string_view file, std::size_t count,
+                                   std::string_view names, std::size_t shown);
 /// "JUMP_TABLE_SIZE is now NEW (was OLD)." ("would be NEW (is OLD)")
 std::string new_size_line(std::int32_t old_size, std::int32_t new_size,
                           bool would = false);
@@ -218,6 +290,7 @@ struct WhatDiffers {
   bool lines_retired = false;
   bool line_ends = false;
   bool unknown_moves = false;  ///< blocks that gave no call number, told
+  bool notes_carried = false;  ///< notes renamed or taken from a file, told
 };
 /// "romcalls.h changes all the same: ..." ("would change"): what differs,
 /// in one line.

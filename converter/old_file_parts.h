@@ -53,6 +53,9 @@ struct OldFileParts {
     /// person added after them.
     bool as_written = false;
     bool taken = false;  ///< an entry has taken its place
+    /// Its notes, and what a person added in and around its own lines,
+    /// went to an entry of another name (a rename).
+    bool notes_given = false;
   };
 
   /// One set of notes in the kept section.

@@ -1,6 +1,7 @@
 #include "old_notes.h"
 
 #include <algorithm>
+#include <cctype>
 #include <string>
 #include <utility>
 
@@ -52,6 +53,47 @@ void append_to_chain(ItemAt item_at, Place index, Place& first, Place& last) {
     item_at(last).next_of_name = index;
   }
   last = index;
+}
+
+// True when a person added anything in or around a block's own lines.
+bool holds_additions(const BlockAdditions* additions) {
+  if (additions == nullptr) return false;
+  const auto filled = [](std::string_view text) { return !text.empty(); };
+  return !additions->opening.empty() || !additions->closing.empty() ||
+         !additions->after_closing.empty() ||
+         std::any_of(additions->equates.begin(), additions->equates.end(),
+                     filled) ||
+         std::any_of(additions->after_equate.begin(),
+                     additions->after_equate.end(), filled);
+}
+
+// True when an entry carries anything a person wrote into its block.
+bool holds_anything(bool has_notes, const EntryNotes& notes) {
+  return has_notes || holds_additions(notes.additions);
+}
+
+// True when two entries carry the same into their blocks.
+bool same_notes(const EntryNotes& one, const EntryNotes& other) {
+  if (one.lines != other.lines) return false;
+  const BlockAdditions none;
+  const BlockAdditions& a = one.additions ? *one.additions : none;
+  const BlockAdditions& b = other.additions ? *other.additions : none;
+  return a.opening == b.opening && a.closing == b.closing &&
+         a.equates == b.equates && a.after_closing == b.after_closing &&
+         a.after_equate == b.after_equate;
+}
+
+// True when `line` is a "; Function : " line that names `name`: the name
+// ends there, or at a character that cannot go on a name.
+bool names_entry(std::string_view line, std::string_view name) {
+  if (line.substr(0, format::kFunctionStart.size()) != format::kFunctionStart) {
+    return false;
+  }
+  line.remove_prefix(format::kFunctionStart.size());
+  if (line.substr(0, name.size()) != name) return false;
+  if (line.size() == name.size()) return true;
+  const auto next = static_cast<unsigned char>(line[name.size()]);
+  return !(std::isalnum(next) || next == '_');
 }
 
 // FNV-1a over the name's bytes: names are short, and the table needs no
@@ -165,6 +207,203 @@ void OldNotes::index_by_name() {
 }
 
 OldNotes::ForEntry OldNotes::take(std::string_view name) {
+  ForEntry result = take_own(name);
+  for (Renaming& renaming : renamings_) {
+    if (name == renaming.rename.old_name) renaming.old_taken = true;
+    if (name != renaming.rename.new_name || renaming.new_taken) continue;
+    renaming.new_taken = true;
+    renaming.new_has_notes = result.notes_came_back ||
+                             holds_anything(result.has_notes, result.notes);
+    give_renamed(renaming, result);
+  }
+  if (other_ != nullptr) fill_from_other(name, result);
+  if (result.has_notes) ++entries_given_notes_;
+  ++tally_.entries;
+  if (holds_anything(result.has_notes, result.notes)) {
+    ++tally_.with_notes;
+  } else if (tally_.first_without.size() < kShownWithout) {
+    tally_.first_without.emplace_back(name);
+  }
+  return result;
+}
+
+void OldNotes::carry_renamed(std::span<const Rename> renames) {
+  read_to_end();
+  if (!indexed_) index_by_name();
+  for (const Rename& rename : renames) {
+    Renaming renaming;
+    renaming.rename = rename;
+    if (const ByName* const slots = by_name_.find(rename.old_name)) {
+      for (BlockPlace at = slots->next_block; at != OldFileParts::kNone;
+           at = parts_.block_at(at).next_of_name) {
+        Block& block = parts_.block_at(at);
+        const BlockAdditions* const additions =
+            block.additions == OldFileParts::kNone
+                ? nullptr
+                : &parts_.additions[block.additions];
+        if (block.has_notes || holds_additions(additions)) {
+          renaming.block = at;
+          block.notes_given = true;
+          break;
+        }
+      }
+      for (Index at = slots->next_kept;
+           renaming.block == OldFileParts::kNone && at != OldFileParts::kNone;
+           at = parts_.kept[at].next_of_name) {
+        OldFileParts::KeptSet& kept = parts_.kept[at];
+        // Notes that hold a separator line would end the block early.
+        if (kept.taken || holds_separator(lines_taken_back(kept))) continue;
+        renaming.kept = at;
+        kept.taken = true;
+        break;
+      }
+    }
+    renamings_.push_back(renaming);
+  }
+}
+
+std::optional<OldNotes::RenameRefusal> OldNotes::rename_refused() const {
+  for (const Renaming& renaming : renamings_) {
+    if (renaming.block == OldFileParts::kNone &&
+        renaming.kept == OldFileParts::kNone) {
+      return RenameRefusal{renaming.rename, RenameProblem::kOldHasNoNotes};
+    }
+    if (!renaming.new_taken) {
+      return RenameRefusal{renaming.rename, RenameProblem::kNewNotInList};
+    }
+    if (renaming.new_has_notes) {
+      return RenameRefusal{renaming.rename, RenameProblem::kNewHasNotes};
+    }
+    if (renaming.old_taken) {
+      return RenameRefusal{renaming.rename, RenameProblem::kOldInList};
+    }
+  }
+  return std::nullopt;
+}
+
+void OldNotes::give_renamed(const Renaming& renaming, ForEntry& entry) {
+  if (renaming.block != OldFileParts::kNone) {
+    const Block& block = parts_.block_at(renaming.block);
+    entry.notes.lines = std::nullopt;
+    if (block.notes_kept) {
+      entry.notes.lines = renamed_lines(block.notes, renaming.rename);
+    }
+    entry.notes.additions = block.additions == OldFileParts::kNone
+                                ? nullptr
+                                : &parts_.additions[block.additions];
+    entry.has_notes = block.has_notes;
+  } else if (renaming.kept != OldFileParts::kNone) {
+    entry.notes.lines = renamed_lines(
+        lines_taken_back(parts_.kept[renaming.kept]), renaming.rename);
+    entry.notes.additions = nullptr;
+    entry.has_notes = true;
+  } else {
+    return;
+  }
+  entry.notes_came_back = false;
+  entry.renamed_from = renaming.rename.old_name;
+}
+
+std::string_view OldNotes::renamed_lines(std::string_view notes,
+                                         const Rename& rename) {
+  arena_.open();
+  bool renamed = false;
+  while (!notes.empty()) {
+    const std::string_view line = lines::take_line(notes);
+    if (renamed || !names_entry(line, rename.old_name)) {
+      arena_.append_line(line);
+      continue;
+    }
+    std::string named(format::kFunctionStart);
+    named += rename.new_name;
+    named +=
+        line.substr(format::kFunctionStart.size() + rename.old_name.size());
+    arena_.append_line(named);
+    renamed = true;
+  }
+  return arena_.close();
+}
+
+void OldNotes::fill_from(OldNotes& other) { other_ = &other; }
+
+void OldNotes::fill_from_other(std::string_view name, ForEntry& entry) {
+  // Asked for every entry, so that the k-th entry of a name meets the k-th
+  // block of that name there too.
+  const ForEntry there = other_->take(name);
+  // Lines that stood right after a block's equates are the entry's too;
+  // text after the empty line that closes it is not.
+  const auto lines_after = [](const ForEntry& entry) {
+    return entry.text_right_after && entry.text_after != nullptr
+               ? entry.text_after
+               : nullptr;
+  };
+  const auto holds = [&lines_after](const ForEntry& entry) {
+    return holds_anything(entry.has_notes, entry.notes) ||
+           lines_after(entry) != nullptr;
+  };
+  if (!holds(there)) return;
+  if (!holds(entry)) {
+    entry.notes = there.notes;
+    entry.has_notes = there.has_notes;
+    entry.notes_came_back = false;
+    entry.notes_from_other = true;
+    if (entry.text_after == nullptr && lines_after(there) != nullptr) {
+      entry.text_after = there.text_after;
+      entry.text_right_after = true;
+    }
+  } else if (!same_notes(entry.notes, there.notes) ||
+             (lines_after(entry) == nullptr) !=
+                 (lines_after(there) == nullptr) ||
+             (lines_after(entry) != nullptr &&
+              *lines_after(entry) != *lines_after(there))) {
+    entry.differs_from_other = true;
+  }
+}
+
+OldNotes::Found OldNotes::find(std::string_view name) {
+  read_to_end();
+  if (!indexed_) index_by_name();
+  Found found;
+  const ByName* const slots = by_name_.find(name);
+  if (slots == nullptr) return found;
+  if (slots->next_block != OldFileParts::kNone) {
+    const Block& block = parts_.block_at(slots->next_block);
+    found.in_block = true;
+    if (block.notes_kept) found.notes.lines = block.notes;
+    if (block.additions != OldFileParts::kNone) {
+      found.notes.additions = &parts_.additions[block.additions];
+    }
+    if (block.call_known) found.call_number = block.call_number;
+  } else if (slots->next_kept != OldFileParts::kNone) {
+    found.kept_lines = lines_taken_back(parts_.kept[slots->next_kept]);
+  }
+  return found;
+}
+
+std::vector<std::string_view> OldNotes::names() {
+  read_to_end();
+  std::vector<std::string_view> all;
+  for (const Block& block : parts_.blocks) all.push_back(block.name);
+  for (const OldFileParts::KeptSet& kept : parts_.kept) {
+    all.push_back(kept.name);
+  }
+  std::vector<std::string_view> sorted = all;
+  std::sort(sorted.begin(), sorted.end());
+  sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+  std::vector<std::string_view> once;
+  once.reserve(sorted.size());
+  std::vector<bool> named(sorted.size(), false);
+  for (const std::string_view name : all) {
+    const auto at = static_cast<std::size_t>(
+        std::lower_bound(sorted.begin(), sorted.end(), name) - sorted.begin());
+    if (named[at]) continue;
+    named[at] = true;
+    once.push_back(name);
+  }
+  return once;
+}
+
+OldNotes::ForEntry OldNotes::take_own(std::string_view name) {
   ForEntry result;
   Block* block = nullptr;
   if (!indexed_) {
@@ -223,7 +462,6 @@ OldNotes::ForEntry OldNotes::take(std::string_view name) {
       result.notes.additions = &parts_.additions[block->additions];
     }
   }
-  if (result.has_notes) ++entries_given_notes_;
   return result;
 }
 
@@ -233,8 +471,9 @@ TextPieces OldNotes::text_left_over(bool& right_after) {
   right_after = false;
   for (const Block& block : parts_.blocks) {
     if (block.taken) continue;
-    // A person's lines among its own lines, then its text.
-    if (block.additions != OldFileParts::kNone) {
+    // A person's lines among its own lines, then its text; the lines went
+    // with its notes where they were given to another name.
+    if (block.additions != OldFileParts::kNone && !block.notes_given) {
       const BlockAdditions& additions = parts_.additions[block.additions];
       for (const std::string_view lines :
            {additions.after_closing, additions.after_equate[0],
@@ -264,7 +503,8 @@ std::vector<OldNotes::BlockLeft> OldNotes::blocks_left_over() {
     gone.name = block.name;
     if (block.call_known) gone.call_number = block.call_number;
     // As notes_left_over keeps them.
-    gone.notes_kept = block.has_notes || has_comments(block);
+    gone.notes_kept =
+        !block.notes_given && (block.has_notes || has_comments(block));
     left.push_back(gone);
   }
   return left;
@@ -351,7 +591,7 @@ std::vector<KeptNotes> OldNotes::notes_left_over() {
     if (!kept.taken) left.push_back({kept.name, kept.lines, true});
   }
   for (const Block& block : parts_.blocks) {
-    if (block.taken) continue;
+    if (block.taken || block.notes_given) continue;
     if (has_comments(block)) {
       left.push_back({block.name, notes_with_comments(block), false});
     } else if (block.has_notes) {

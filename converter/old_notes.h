@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -101,6 +103,14 @@ class OldNotes {
     std::optional<std::uint32_t> old_call_number;
     /// The old block's own lines stood as the tool writes them for it.
     bool block_as_written = false;
+    /// The notes are those of this old name (see `carry_renamed`), or
+    /// empty.
+    std::string_view renamed_from;
+    /// The notes came from the other file (see `fill_from`).
+    bool notes_from_other = false;
+    /// The entry had notes or comments here and others in the other file,
+    /// which it did not take.
+    bool differs_from_other = false;
   };
   /// The k-th entry of a name takes the place of the k-th old block of that
   /// name, and its notes and comments when it has any; an entry beyond the
@@ -108,6 +118,70 @@ class OldNotes {
   /// at the end under its name. The notes it hands back last until the
   /// next `take`, which may let go of those of the blocks taken before.
   ForEntry take(std::string_view name);
+
+  /// An entry's new name, and the old one whose notes it takes.
+  struct Rename {
+    std::string_view old_name;
+    std::string_view new_name;
+  };
+  /// Gives the entry of each `new_name` the notes of `old_name`'s first
+  /// block that has notes or comments, or else of the first set kept at
+  /// the end under that name, with its "; Function : " line made to name
+  /// the new name; those notes are then not kept at the end. The entry
+  /// keeps its own place. Reads the whole file; call before the first
+  /// `take`. The names must last as long as this.
+  void carry_renamed(std::span<const Rename> renames);
+
+  /// Why a rename was not made.
+  enum class RenameProblem {
+    kOldHasNoNotes,  ///< no block nor kept set of the old name has notes
+    kNewNotInList,   ///< no entry took the new name
+    kNewHasNotes,    ///< the new name's entry has notes of its own
+    kOldInList,      ///< an entry took the old name too
+  };
+  struct RenameRefusal {
+    Rename rename;
+    RenameProblem problem;
+  };
+  /// After the last `take`: the first of the renames that could not be
+  /// made, or nothing.
+  std::optional<RenameRefusal> rename_refused() const;
+
+  /// From the next `take` on, an entry that has nothing here (neither
+  /// notes, nor comments on its lines, nor lines of a person's among them
+  /// or right after them) takes what the same entry has in `other`,
+  /// another include file's notes, which must last as long as this: its
+  /// notes, its comments and those lines.
+  void fill_from(OldNotes& other);
+
+  /// What an entry's block in the file says, for --show.
+  struct Found {
+    EntryNotes notes;
+    std::optional<std::uint32_t> call_number;
+    /// Where the name has no block: the lines of its first set kept at the
+    /// end, as an entry that comes back takes them, or empty when it has
+    /// none either.
+    std::string_view kept_lines;
+    bool in_block = false;
+  };
+  /// The first block of `name`, or its first kept set. Reads the whole
+  /// file; call it instead of `take`.
+  Found find(std::string_view name);
+  /// The names of the blocks and kept sets, in file order, each once.
+  /// Reads the whole file.
+  std::vector<std::string_view> names();
+
+  /// How the entries taken so far stand, for --stats.
+  struct Tally {
+    std::size_t entries = 0;
+    /// Entries with notes, or comments on their lines, or lines of a
+    /// person's among them.
+    std::size_t with_notes = 0;
+    /// The first kShownWithout of the others, by name.
+    std::vector<std::string> first_without;
+  };
+  static constexpr std::size_t kShownWithout = 10;
+  const Tally& tally() const { return tally_; }
 
   // Each of the four below first reads the file to its end.
 
@@ -218,6 +292,25 @@ class OldNotes {
   // Chains the blocks not yet passed in order, and the kept sets, by name.
   void index_by_name();
 
+  // A rename being made, and what the entries showed of it.
+  struct Renaming {
+    Rename rename;
+    BlockPlace block = OldFileParts::kNone;  // whose notes go, or
+    Index kept = OldFileParts::kNone;        // the kept set that goes
+    bool new_taken = false;
+    bool new_has_notes = false;
+    bool old_taken = false;
+  };
+
+  // What `take` does without renames and another file.
+  ForEntry take_own(std::string_view name);
+  // Gives `entry` the notes `renaming` carries.
+  void give_renamed(const Renaming& renaming, ForEntry& entry);
+  // Fills `entry`, of `name`, from the other file where it has nothing.
+  void fill_from_other(std::string_view name, ForEntry& entry);
+  // `notes` with the first "; Function : OLD" line naming NEW instead.
+  std::string_view renamed_lines(std::string_view notes, const Rename& rename);
+
   // True when a comment was added to one of `block`'s own lines.
   bool has_comments(const Block& block) const;
   // The notes of `block`, which has additions to its lines, or the fresh
@@ -240,6 +333,9 @@ class OldNotes {
   BlockPlace next_in_order_ = 0;
   bool indexed_ = false;
   std::size_t entries_given_notes_ = 0;
+  std::vector<Renaming> renamings_;
+  OldNotes* other_ = nullptr;
+  Tally tally_;
   // By a block's place in parts_.additions: what notes_with_comments made
   // of it, or nothing yet (what it makes is never empty).
   std::vector<std::string_view> kept_with_comments_;

@@ -15,6 +15,10 @@ enum class Option {
   kQuiet,
   kDirectory,
   kContext,
+  kRenamed,
+  kNotesFrom,
+  kStats,
+  kShow,
 };
 
 // An option as it may be written: its long name, its one letter (or 0),
@@ -36,6 +40,10 @@ constexpr OptionForm kOptions[] = {
     {"--quiet", Option::kQuiet, 'q', false},
     {"--directory", Option::kDirectory, 'C', true},
     {"--unified", Option::kContext, 'U', true},
+    {"--renamed", Option::kRenamed, 0, true},
+    {"--notes-from", Option::kNotesFrom, 0, true},
+    {"--stats", Option::kStats, 0, false},
+    {"--show", Option::kShow, 0, true},
 };
 
 bool is_option(std::string_view argument) {
@@ -91,6 +99,33 @@ std::optional<std::size_t> lines_of_context(std::string_view text) {
   return lines;
 }
 
+// OLD=NEW, both names not empty; nothing otherwise.
+std::optional<Invocation::Rename> rename_of(std::string_view text) {
+  const std::size_t equals = text.find('=');
+  if (equals == std::string_view::npos || equals == 0 ||
+      equals + 1 == text.size() ||
+      text.find('=', equals + 1) != std::string_view::npos) {
+    return std::nullopt;
+  }
+  return Invocation::Rename{text.substr(0, equals), text.substr(equals + 1)};
+}
+
+// A name that stands in two of `renames` (as OLD or NEW, or as both in
+// one), or nothing.
+std::optional<std::string_view> name_renamed_twice(
+    const std::vector<Invocation::Rename>& renames) {
+  std::vector<std::string_view> names;
+  for (const Invocation::Rename& rename : renames) {
+    for (const std::string_view name : {rename.old_name, rename.new_name}) {
+      for (const std::string_view seen : names) {
+        if (seen == name) return name;
+      }
+      names.push_back(name);
+    }
+  }
+  return std::nullopt;
+}
+
 Invocation refused(Invocation::Error error, std::string_view problem) {
   Invocation invocation;
   invocation.command = Invocation::Command::kUsageError;
@@ -107,6 +142,12 @@ Invocation parse_arguments(std::span<const char* const> arguments) {
   std::optional<Command> decided;  // by --help or --version, the first
   bool check = false;
   bool keep_notes = false;
+  bool stats = false;
+  bool show = false;
+  // The first option given that goes only with the check and the run that
+  // keeps notes, and the first that asks for one of those runs.
+  std::string_view keeping_option;
+  std::string_view run_option;
   std::string_view first_word;
   for (std::size_t at = 0; at < arguments.size(); ++at) {
     const std::string_view argument(arguments[at]);
@@ -126,6 +167,20 @@ Invocation parse_arguments(std::span<const char* const> arguments) {
         return refused(Invocation::Error::kMissingValue, argument);
       }
       value = arguments[++at];
+    }
+    switch (form->option) {
+      case Option::kKeepNotes:
+      case Option::kCheck:
+      case Option::kDiff:
+      case Option::kContext:
+        if (run_option.empty()) run_option = form->long_name;
+        break;
+      case Option::kRenamed:
+      case Option::kNotesFrom:
+        if (keeping_option.empty()) keeping_option = form->long_name;
+        break;
+      default:
+        break;
     }
     switch (form->option) {
       case Option::kHelp:
@@ -160,15 +215,55 @@ Invocation parse_arguments(std::span<const char* const> arguments) {
         invocation.diff = true;
         break;
       }
+      case Option::kRenamed: {
+        const std::optional<Invocation::Rename> rename = rename_of(value);
+        if (!rename) return refused(Invocation::Error::kBadRename, value);
+        invocation.renames.push_back(*rename);
+        break;
+      }
+      case Option::kNotesFrom:
+        if (invocation.notes_from.data() != nullptr) {
+          return refused(Invocation::Error::kGivenTwice, form->long_name);
+        }
+        // An empty name names no file: it stays given, and is refused
+        // when the file is opened.
+        invocation.notes_from = value.empty() ? std::string_view("", 0) : value;
+        break;
+      case Option::kStats:
+        stats = true;
+        break;
+      case Option::kShow:
+        if (show)
+          return refused(Invocation::Error::kGivenTwice, form->long_name);
+        show = true;
+        invocation.show_name = value;
+        break;
     }
+  }
+  if (const std::optional<std::string_view> twice =
+          name_renamed_twice(invocation.renames)) {
+    return refused(Invocation::Error::kRenamedTwice, *twice);
   }
   if (decided) {
     invocation.command = *decided;
     return invocation;
   }
-  invocation.command = check        ? Command::kCheck
-                       : keep_notes ? Command::kKeepNotes
-                                    : Command::kConvert;
+  if (show || stats) {
+    // Each reads and prints alone: an option of another run beside it
+    // would seem to do what it does not.
+    const std::string_view other = show && stats         ? "--stats"
+                                   : !run_option.empty() ? run_option
+                                                         : keeping_option;
+    if (!other.empty()) return refused(Invocation::Error::kNotWithRun, other);
+    invocation.command = show ? Command::kShow : Command::kStats;
+  } else {
+    invocation.command = check        ? Command::kCheck
+                         : keep_notes ? Command::kKeepNotes
+                                      : Command::kConvert;
+    if (invocation.command == Command::kConvert && !keeping_option.empty()) {
+      return refused(Invocation::Error::kNotWithRun, keeping_option);
+    }
+  }
   // Only the plain run passes over words, as it always has: the others
   // would otherwise seem to work on a file they never read.
   if (invocation.command != Command::kConvert && first_word.data() != nullptr) {

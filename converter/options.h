@@ -17,6 +17,8 @@ struct Invocation {
     kKeepNotes,   ///< the same, keeping the notes of the old romcalls.h
     kCheck,       ///< tell whether kKeepNotes would change romcalls.h
                   ///< (and, with `diff`, show how)
+    kStats,       ///< count the entries that have notes, write nothing
+    kShow,        ///< print the block of `show_name`, write nothing
     kHelp,        ///< print the usage text, touch no file
     kVersion,     ///< print the version and credit, touch no file
     kUsageError,  ///< refuse the line as `error` says, touch no file
@@ -29,6 +31,15 @@ struct Invocation {
     kBadContext,     ///< `problem`, the value of -U, is no number of lines
     kWord,           ///< `problem`, no option, given to a run that
                      ///< takes no file names
+    kBadRename,      ///< `problem`, the value of --renamed, is not OLD=NEW
+    kRenamedTwice,   ///< `problem`, a name, is in two values of --renamed
+    kGivenTwice,     ///< `problem`, an option, may be given once
+    kNotWithRun,     ///< `problem`, an option, goes with another run
+  };
+  /// An entry's new name, and the old one whose notes it takes.
+  struct Rename {
+    std::string_view old_name;
+    std::string_view new_name;
   };
   Command command = Command::kConvert;
   Error error = Error::kNone;
@@ -44,13 +55,24 @@ struct Invocation {
   std::size_t context = 3;
   /// -q, --quiet: only ERROR messages (and the diff) are printed.
   bool quiet = false;
+  /// --renamed OLD=NEW, in order (kKeepNotes and kCheck).
+  std::vector<Rename> renames;
+  /// --notes-from FILE: the other include file to take notes from, or
+  /// empty (kKeepNotes and kCheck).
+  std::string_view notes_from;
+  /// --show NAME: the entry whose block kShow prints.
+  std::string_view show_name;
 };
 
 /// Reads the arguments that follow the program's name. A usage error
 /// anywhere (an unknown option, an option without its value) refuses the
 /// whole line; otherwise the first of --help, -h and --version decides;
-/// otherwise --check or --diff asks for the check; otherwise --keep-notes
-/// for the run that keeps notes, and the plain run without any of them.
+/// otherwise --show or --stats asks for a run of its own, which no other
+/// of the runs' options may join; otherwise --check or --diff asks for the
+/// check; otherwise --keep-notes for the run that keeps notes, and the
+/// plain run without any of them. --renamed and --notes-from go with the
+/// check and the run that keeps notes; --notes-from and --show are given
+/// once, and no name is in two values of --renamed.
 /// Words (anything not beginning with '-', and a lone "-") are ignored by
 /// the plain run, as they always were, and refused by every other run.
 /// -q or --quiet applies to whichever run is asked for. -U N or

@@ -60,6 +60,28 @@ const ArgumentsCase kArgumentsCases[] = {
     {"--directory last has no folder", {"--directory"}, Command::kUsageError, Error::kMissingValue, "--directory"},
     {"a missing value refuses even help", {"--help", "-C"}, Command::kUsageError, Error::kMissingValue, "-C"},
     {"quiet", {"-q", "--keep-notes"}, Command::kKeepNotes},
+    {"renames with the check", {"--check", "--renamed", "A=B", "--renamed=C=D"}, Command::kCheck},
+    {"renames with --keep-notes", {"--renamed=A=B", "--keep-notes"}, Command::kKeepNotes},
+    {"--renamed without =", {"--keep-notes", "--renamed", "AB"}, Command::kUsageError, Error::kBadRename, "AB"},
+    {"--renamed without an old name", {"--keep-notes", "--renamed", "=B"}, Command::kUsageError, Error::kBadRename, "=B"},
+    {"--renamed with two =", {"--keep-notes", "--renamed", "A=B=C"}, Command::kUsageError, Error::kBadRename, "A=B=C"},
+    {"a name renamed twice", {"--check", "--renamed", "A=B", "--renamed", "A=C"}, Command::kUsageError, Error::kRenamedTwice, "A"},
+    {"a new name that is renamed on", {"--check", "--renamed", "A=B", "--renamed", "B=C"}, Command::kUsageError, Error::kRenamedTwice, "B"},
+    {"a name renamed to itself", {"--check", "--renamed", "A=A"}, Command::kUsageError, Error::kRenamedTwice, "A"},
+    {"--renamed needs a run that keeps notes", {"--renamed", "A=B"}, Command::kUsageError, Error::kNotWithRun, "--renamed"},
+    {"--notes-from with --diff", {"--diff", "--notes-from", "other/romcalls.h"}, Command::kCheck},
+    {"--notes-from needs a run that keeps notes", {"--notes-from=a.h"}, Command::kUsageError, Error::kNotWithRun, "--notes-from"},
+    {"--notes-from once", {"--check", "--notes-from=a.h", "--notes-from=a.h"}, Command::kUsageError, Error::kGivenTwice, "--notes-from"},
+    {"stats", {"--stats"}, Command::kStats},
+    {"stats with -C", {"-C", "rom", "--stats"}, Command::kStats, Error::kNone, "", {"rom"}},
+    {"stats with --check", {"--stats", "--check"}, Command::kUsageError, Error::kNotWithRun, "--check"},
+    {"stats with a rename", {"--renamed=A=B", "--stats"}, Command::kUsageError, Error::kNotWithRun, "--renamed"},
+    {"stats refuses words", {"--stats", "romcalls.h"}, Command::kUsageError, Error::kWord, "romcalls.h"},
+    {"show", {"--show", "doorsos::DrawStr"}, Command::kShow},
+    {"show and stats", {"--show=A", "--stats"}, Command::kUsageError, Error::kNotWithRun, "--stats"},
+    {"show with -U", {"--show=A", "-U", "5"}, Command::kUsageError, Error::kNotWithRun, "--unified"},
+    {"show once", {"--show=A", "--show=B"}, Command::kUsageError, Error::kGivenTwice, "--show"},
+    {"help beside show", {"--show=A", "--stats", "--help"}, Command::kHelp},
 };
 // clang-format on
 
@@ -87,6 +109,27 @@ TEST(Options, QuietAndDiffGoWithTheRun) {
   const std::vector<const char*> check = {"--check"};
   EXPECT_FALSE(parse_arguments(check).diff);
   EXPECT_FALSE(parse_arguments(check).quiet);
+}
+
+TEST(Options, RenamesNotesFromAndShowCarryTheirValues) {
+  const std::vector<const char*> arguments = {
+      "--keep-notes",      "--renamed",    "Entry_5=Renamed_5",
+      "--renamed=Old=New", "--notes-from", "../colleague/romcalls.h"};
+  const Invocation invocation = parse_arguments(arguments);
+  ASSERT_EQ(invocation.command, Command::kKeepNotes);
+  ASSERT_EQ(invocation.renames.size(), 2u);
+  EXPECT_EQ(invocation.renames[0].old_name, "Entry_5");
+  EXPECT_EQ(invocation.renames[0].new_name, "Renamed_5");
+  EXPECT_EQ(invocation.renames[1].old_name, "Old");
+  EXPECT_EQ(invocation.renames[1].new_name, "New");
+  EXPECT_EQ(invocation.notes_from, "../colleague/romcalls.h");
+  // An empty file name is given all the same, and refused when opened.
+  const std::vector<const char*> empty = {"--check", "--notes-from="};
+  EXPECT_NE(parse_arguments(empty).notes_from.data(), nullptr);
+  const std::vector<const char*> none = {"--check"};
+  EXPECT_EQ(parse_arguments(none).notes_from.data(), nullptr);
+  const std::vector<const char*> show = {"--show=tios::DrawStr"};
+  EXPECT_EQ(parse_arguments(show).show_name, "tios::DrawStr");
 }
 
 }  // namespace

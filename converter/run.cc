@@ -78,8 +78,13 @@ class KeepingWriter {
     }
     if (report_ == nullptr) return;
     if (carried.notes_came_back) report_->came_back(name.view());
+    if (!carried.renamed_from.empty()) {
+      report_->renamed(carried.renamed_from, name.view());
+    }
+    if (carried.notes_from_other) report_->took_from_other(name.view());
+    if (carried.differs_from_other) report_->differs_from_other(name.view());
     if (!carried.had_block) {
-      report_->added(name.view());
+      report_->added(name.view(), call_number);
     } else if (!carried.old_call_number) {
       report_->unknown_move(name.view(), call_number);
     } else if (*carried.old_call_number != call_number) {

@@ -10,7 +10,9 @@
 // disk untouched and a check calls it up to date, and so do a copy of it
 // with LF line ends and a copy with what a person may add to it (lines of
 // their own between any two lines, comments after the tool's lines, trailing
-// blanks stripped). A check with the diff
+// blanks stripped). A rename the input picks loses and doubles no note,
+// and notes taken from another file are only those it holds. A check with
+// the diff
 // writes nothing, and the diff's hunks applied to the old file give the
 // new version byte for byte. And with the list that
 // the old file's own blocks make, the file comes back with only the tool's
@@ -28,6 +30,7 @@
 #include <iterator>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -739,6 +742,105 @@ void check_diff(std::string_view old, std::string_view list,
       mkromcalls::unified_diff("a", "b", mkromcalls::diff_texts(old, once)));
 }
 
+// What a person wrote in `file`, each item as often as it stands: their
+// lines and the comments on the tool's lines, trimmed, a kept line without
+// its mark (a comment kept so is then a line like any other), but for
+// the tool's own lines and those that defined its symbols, and a
+// "; Function : " line without the name it gives (up to a blank or a
+// parenthesis), which a rename changes.
+std::multiset<std::string> persons_items(std::string_view file) {
+  namespace format = mkromcalls::include_format;
+  std::multiset<std::string> items;
+  const std::vector<std::string_view> lines = file_lines(file);
+  const std::vector<bool> in_credit_place = credit_places(lines);
+  for (std::size_t at = 0; at < lines.size(); ++at) {
+    std::string_view line = lines[at];
+    if (trim(line).empty() || trim(line).substr(0, 2) == ";@") continue;
+    if (line.substr(0, 2) == ";|") line.remove_prefix(2);
+    if (trim(line).empty()) continue;  // a kept empty line
+    std::string_view comment;
+    if (is_tools_own(line, comment, in_credit_place[at] && line == lines[at])) {
+      if (!comment.empty()) items.emplace(trim(comment));
+      continue;
+    }
+    // A line that defined one of the tool's symbols, made a comment.
+    if (is_tool_line(line, false)) continue;
+    std::string text(trim(line));
+    if (text.rfind(format::kFunctionStart, 0) == 0) {
+      std::size_t end = format::kFunctionStart.size();
+      while (end < text.size() && text[end] != ' ' && text[end] != '(') {
+        ++end;
+      }
+      text.erase(format::kFunctionStart.size(),
+                 end - format::kFunctionStart.size());
+    }
+    items.insert(std::move(text));
+  }
+  return items;
+}
+
+// True when every item of `part` stands in `whole` at least as often.
+bool holds_all(const std::multiset<std::string>& whole,
+               const std::multiset<std::string>& part) {
+  return std::includes(whole.begin(), whole.end(), part.begin(), part.end());
+}
+
+// A rename the input chooses: an old name of the old file to a name of
+// the list, made where it can be. Then nothing stale stays, no note is
+// lost or doubled against the run without it (the notes only move from
+// the kept section to the new name's block), and a second run without it
+// changes nothing.
+void check_renamed(std::string_view old, std::string_view list,
+                   const std::string& once, const std::string& plain,
+                   mkromcalls::OldNotes& read, Choices& choices) {
+  const std::unique_ptr<mkromcalls::OldNotes> old_names =
+      mkromcalls::OldNotes::read(old);
+  const std::unique_ptr<mkromcalls::OldNotes> new_names =
+      mkromcalls::OldNotes::read(plain);
+  FUZZ_CHECK(old_names != nullptr && new_names != nullptr);
+  const std::vector<std::string_view> olds = old_names->names();
+  const std::vector<std::string_view> news = new_names->names();
+  if (olds.empty() || news.empty()) return;
+  const mkromcalls::OldNotes::Rename rename = {
+      olds[choices.below(olds.size())], news[choices.below(news.size())]};
+  if (rename.old_name == rename.new_name) return;
+  const std::unique_ptr<mkromcalls::OldNotes> notes =
+      mkromcalls::OldNotes::read(old);
+  notes->carry_renamed({&rename, 1});
+  const std::string renamed = convert_keeping(list, *notes);
+  if (notes->rename_refused()) return;
+  FUZZ_CHECK(support::tool_definitions_in(renamed) ==
+             support::tool_definitions_in(plain));
+  if (read.text_holds_markers()) return;
+  FUZZ_CHECK(persons_items(renamed) == persons_items(once));
+  FUZZ_CHECK(keep(renamed, list) == renamed);
+}
+
+// Notes taken from another file: from the file itself, nothing changes;
+// into the plain file from the old one, nothing stale stays, nothing is
+// taken that the old file did not hold as often, and taking again changes
+// nothing.
+void check_notes_from(std::string_view old, std::string_view list,
+                      const std::string& once, const std::string& plain,
+                      mkromcalls::OldNotes& read) {
+  const auto filled = [&list](std::string_view here, std::string_view there) {
+    const std::unique_ptr<mkromcalls::OldNotes> here_notes =
+        mkromcalls::OldNotes::read(here);
+    const std::unique_ptr<mkromcalls::OldNotes> there_notes =
+        mkromcalls::OldNotes::read(there);
+    FUZZ_CHECK(here_notes != nullptr && there_notes != nullptr);
+    there_notes->read_to_end();
+    here_notes->fill_from(*there_notes);
+    return convert_keeping(list, *here_notes);
+  };
+  if (read.text_holds_markers()) return;
+  if (keep(once, list) == once) FUZZ_CHECK(filled(once, once) == once);
+  const std::string taken = filled(plain, old);
+  FUZZ_CHECK(support::tool_definitions_in(taken) ==
+             support::tool_definitions_in(plain));
+  FUZZ_CHECK(holds_all(persons_items(old), persons_items(taken)));
+  FUZZ_CHECK(filled(taken, old) == taken);
+}
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
@@ -833,5 +935,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   }
 
   check_same_list_gives_the_file_back(old);
+  Choices choices(bytes);
+  check_renamed(old, list, *once, plain, *read, choices);
+  check_notes_from(old, list, *once, plain, *read);
   return 0;
 }

@@ -139,6 +139,46 @@ TEST_F(EndToEnd, OptionsAnswerWithoutTouchingAFile) {
        "options.\r\n\r\n",
        "",
        2},
+      {"--renamed without a name on one side",
+       {"--keep-notes", "--renamed", "Entry_5="},
+       "\r\nERROR : --renamed needs two names, OLD=NEW, not Entry_5=. Run "
+       "mkromcalls --help for the options.\r\n\r\n",
+       "",
+       2},
+      {"one name in two renames",
+       {"--check", "--renamed=A=B", "--renamed", "B=C"},
+       "\r\nERROR : B is named by more than one --renamed. Run mkromcalls "
+       "--help for the options.\r\n\r\n",
+       "",
+       2},
+      {"--renamed given to the plain run",
+       {"--renamed", "A=B"},
+       "\r\nERROR : --renamed does not go with this run: --renamed and "
+       "--notes-from go with --keep-notes, --check or --diff, and --stats and "
+       "--show with none of the others. Run mkromcalls --help for the "
+       "options.\r\n\r\n",
+       "",
+       2},
+      {"--show beside --keep-notes",
+       {"--keep-notes", "--show", "Alpha"},
+       "\r\nERROR : --keep-notes does not go with this run: --renamed and "
+       "--notes-from go with --keep-notes, --check or --diff, and --stats and "
+       "--show with none of the others. Run mkromcalls --help for the "
+       "options.\r\n\r\n",
+       "",
+       2},
+      {"--notes-from twice",
+       {"--check", "--notes-from", "a.h", "--notes-from=b.h"},
+       "\r\nERROR : --notes-from may be given only once. Run mkromcalls "
+       "--help for the options.\r\n\r\n",
+       "",
+       2},
+      {"--show without its name",
+       {"--show"},
+       "\r\nERROR : --show needs a value after it. Run mkromcalls --help for "
+       "the options.\r\n\r\n",
+       "",
+       2},
       {"-C into a folder that is not there",
        {"-C", "no such folder"},
        "\r\nERROR : Could not enter the folder no such folder given with "

@@ -1,0 +1,177 @@
+#include "notes_survey.h"
+
+#include <cstddef>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "closest_names.h"
+#include "console.h"
+#include "crlf.h"
+#include "entry_name.h"
+#include "file_streams.h"
+#include "include_format.h"
+#include "include_writer.h"
+#include "messages.h"
+#include "old_notes.h"
+#include "run.h"
+
+namespace mkromcalls {
+
+namespace {
+
+// The status of a run that cannot tell, as --check gives it.
+constexpr int kCannotTell = 2;
+// The status of --show for a name romcalls.h does not hold.
+constexpr int kNoSuchName = 1;
+// The most names a "did you mean" offers.
+constexpr std::size_t kMostSuggested = 5;
+
+// Takes the conversion's bytes and keeps none: --stats only counts.
+class DiscardingSink : public ByteSink {
+ public:
+  bool write(const char* /*data*/, std::size_t /*size*/) override {
+    return true;
+  }
+};
+
+// Opens romcalls.h into `file` and begins to read its notes into `notes`,
+// all of them where `whole`; false, having said why, when it cannot be
+// read or the tool did not write it.
+bool read_include(InputFile& file, std::unique_ptr<OldNotes>& notes,
+                  bool whole) {
+  if (!file.open(kIncludeFilePath)) {
+    print_message(file.out_of_memory() ? messages::kOutOfMemory.view()
+                                       : messages::kCannotReadInclude.view());
+    return false;
+  }
+  notes = OldNotes::read(file);
+  if (!notes) {
+    print_message(messages::kForeignToRead.view());
+    return false;
+  }
+  if (whole) notes->read_to_end();
+  if (notes->read_failed()) {
+    print_message(messages::kCannotReadInclude.view());
+    return false;
+  }
+  return true;
+}
+
+// `name` without one of the equates' prefixes, as an editor hands over the
+// word under the cursor.
+std::string_view without_prefix(std::string_view name) {
+  for (const include_format::EquateForm& form : include_format::kEquateForms) {
+    if (name.substr(0, form.prefix.size()) == form.prefix) {
+      return name.substr(form.prefix.size());
+    }
+  }
+  return name;
+}
+
+// CR LF lines as the platform's own text, which an editor shows as it is.
+std::string platform_text(std::string_view lines) {
+  if (kPlatformLineEnd == "\r\n") return std::string(lines);
+  std::string text;
+  text.reserve(lines.size());
+  for (std::size_t at = 0; at < lines.size(); ++at) {
+    if (lines[at] == '\r' && at + 1 < lines.size() && lines[at + 1] == '\n') {
+      text += kPlatformLineEnd;
+      ++at;
+    } else {
+      text += lines[at];
+    }
+  }
+  return text;
+}
+
+// The block of `name` as the tool writes it with what it carries: the
+// bytes of the file's block, but for white space a person changed.
+std::string block_text(std::string_view name, const OldNotes::Found& found) {
+  StringSink sink;
+  {
+    const std::unique_ptr<BlockWriter> out(new BlockWriter(sink));
+    if (found.call_number) {
+      write_entry(*out, EntryName(name), *found.call_number, found.notes);
+      write_empty_line(*out);
+    } else if (found.notes.lines) {
+      out->put(*found.notes.lines);
+    }
+    out->flush();
+  }
+  return std::move(sink.bytes);
+}
+
+}  // namespace
+
+int run_stats() {
+  try {
+    InputFile entry_list;
+    if (!open_entry_list(entry_list)) return kCannotTell;
+    InputFile include;
+    std::unique_ptr<OldNotes> notes;
+    if (!read_include(include, notes, false)) return kCannotTell;
+    DiscardingSink nowhere;
+    const ConversionResult result =
+        convert(entry_list, nowhere, nullptr, notes.get(), nullptr);
+    if (result.out_of_memory || result.read_failed ||
+        result.outcome != KeySearch::Outcome::kFound) {
+      report_failures(result, true);
+      return kCannotTell;
+    }
+    if (notes->read_failed()) {
+      print_message(messages::kCannotReadInclude.view());
+      return kCannotTell;
+    }
+    std::size_t kept_sets = 0;
+    std::size_t gone_blocks = 0;
+    for (const KeptNotes& kept : notes->notes_left_over()) {
+      ++(kept.marked ? kept_sets : gone_blocks);
+    }
+    const OldNotes::Tally& tally = notes->tally();
+    messages::NotesCount count;
+    count.entries = tally.entries;
+    count.with_notes = tally.with_notes;
+    count.first_without = tally.first_without;
+    count.kept_sets = kept_sets;
+    count.gone_blocks = gone_blocks;
+    print_message(messages::notes_count(count));
+    return 0;
+  } catch (const std::bad_alloc&) {
+    print_message(messages::kOutOfMemory.view());
+    return kCannotTell;
+  }
+}
+
+int run_show(std::string_view name) {
+  try {
+    const std::string_view wanted = without_prefix(name);
+    InputFile include;
+    std::unique_ptr<OldNotes> notes;
+    if (!read_include(include, notes, true)) return kCannotTell;
+    const OldNotes::Found found = notes->find(wanted);
+    if (found.in_block) {
+      if (!found.call_number) {
+        print_message(platform_text(messages::no_call_number(wanted)));
+      }
+      print_message(platform_text(block_text(wanted, found)));
+      return 0;
+    }
+    if (!found.kept_lines.empty()) {
+      std::string text = messages::kept_only(wanted);
+      text += found.kept_lines;
+      print_message(platform_text(text));
+      return 0;
+    }
+    const std::vector<std::string_view> names = notes->names();
+    print_message(messages::no_block_of(
+        wanted, closest_names(wanted, names, kMostSuggested)));
+    return kNoSuchName;
+  } catch (const std::bad_alloc&) {
+    print_message(messages::kOutOfMemory.view());
+    return kCannotTell;
+  }
+}
+
+}  // namespace mkromcalls
