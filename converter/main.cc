@@ -101,7 +101,7 @@ int run_tool(std::span<const char* const> arguments) {
     keeping.renames.push_back({rename.old_name, rename.new_name});
   }
   keeping.notes_from = invocation.notes_from;
-  keeping.notes_from_given = invocation.notes_from.data() != nullptr;
+  keeping.notes_from_given = invocation.notes_from_given;
   switch (invocation.command) {
     case Invocation::Command::kKeepNotes:
       return mkromcalls::run_converter_keeping_notes(keeping);

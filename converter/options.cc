@@ -222,12 +222,13 @@ Invocation parse_arguments(std::span<const char* const> arguments) {
         break;
       }
       case Option::kNotesFrom:
-        if (invocation.notes_from.data() != nullptr) {
+        if (invocation.notes_from_given) {
           return refused(Invocation::Error::kGivenTwice, form->long_name);
         }
         // An empty name names no file: it stays given, and is refused
         // when the file is opened.
-        invocation.notes_from = value.empty() ? std::string_view("", 0) : value;
+        invocation.notes_from = value;
+        invocation.notes_from_given = true;
         break;
       case Option::kStats:
         stats = true;

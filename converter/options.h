@@ -57,9 +57,10 @@ struct Invocation {
   bool quiet = false;
   /// --renamed OLD=NEW, in order (kKeepNotes and kCheck).
   std::vector<Rename> renames;
-  /// --notes-from FILE: the other include file to take notes from, or
-  /// empty (kKeepNotes and kCheck).
+  /// --notes-from FILE: the other include file to take notes from, when
+  /// `notes_from_given` (kKeepNotes and kCheck).
   std::string_view notes_from;
+  bool notes_from_given = false;
   /// --show NAME: the entry whose block kShow prints.
   std::string_view show_name;
 };

@@ -125,9 +125,9 @@ TEST(Options, RenamesNotesFromAndShowCarryTheirValues) {
   EXPECT_EQ(invocation.notes_from, "../colleague/romcalls.h");
   // An empty file name is given all the same, and refused when opened.
   const std::vector<const char*> empty = {"--check", "--notes-from="};
-  EXPECT_NE(parse_arguments(empty).notes_from.data(), nullptr);
+  EXPECT_TRUE(parse_arguments(empty).notes_from_given);
   const std::vector<const char*> none = {"--check"};
-  EXPECT_EQ(parse_arguments(none).notes_from.data(), nullptr);
+  EXPECT_FALSE(parse_arguments(none).notes_from_given);
   const std::vector<const char*> show = {"--show=tios::DrawStr"};
   EXPECT_EQ(parse_arguments(show).show_name, "tios::DrawStr");
 }
