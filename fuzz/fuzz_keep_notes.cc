@@ -760,7 +760,12 @@ std::multiset<std::string> persons_items(std::string_view file) {
     if (trim(line).empty()) continue;  // a kept empty line
     std::string_view comment;
     if (is_tools_own(line, comment, in_credit_place[at] && line == lines[at])) {
-      if (!comment.empty()) items.emplace(trim(comment));
+      // A comment kept as a line of its own that reads as one of the
+      // tool's lines (a lone ";") is not told from them there.
+      std::string_view as_line;
+      if (!comment.empty() && !is_tools_own(trim(comment), as_line)) {
+        items.emplace(trim(comment));
+      }
       continue;
     }
     // A line that defined one of the tool's symbols, made a comment.
