@@ -237,11 +237,9 @@ void OldNotes::carry_renamed(std::span<const Rename> renames) {
       for (BlockPlace at = slots->next_block; at != OldFileParts::kNone;
            at = parts_.block_at(at).next_of_name) {
         Block& block = parts_.block_at(at);
-        const BlockAdditions* const additions =
-            block.additions == OldFileParts::kNone
-                ? nullptr
-                : &parts_.additions[block.additions];
-        if (block.has_notes || holds_additions(additions)) {
+        // The notes the kept section would keep of it: lines of a person's
+        // among its own alone are no notes, and stay where they are.
+        if (block.has_notes || has_comments(block)) {
           renaming.block = at;
           block.notes_given = true;
           break;

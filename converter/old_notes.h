@@ -125,8 +125,9 @@ class OldNotes {
     std::string_view new_name;
   };
   /// Gives the entry of each `new_name` the notes of `old_name`'s first
-  /// block that has notes or comments, or else of the first set kept at
-  /// the end under that name, with its "; Function : " line made to name
+  /// block that has notes or comments on its lines (with the lines of a
+  /// person's among them), or else of the first set kept at the end under
+  /// that name, with its "; Function : " line made to name
   /// the new name; those notes are then not kept at the end. The entry
   /// keeps its own place. Reads the whole file; call before the first
   /// `take`. The names must last as long as this.

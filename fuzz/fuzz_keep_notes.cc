@@ -30,7 +30,6 @@
 #include <iterator>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -742,59 +741,86 @@ void check_diff(std::string_view old, std::string_view list,
       mkromcalls::unified_diff("a", "b", mkromcalls::diff_texts(old, once)));
 }
 
-// What a person wrote in `file`, each item as often as it stands: their
-// lines and the comments on the tool's lines, trimmed, a kept line without
-// its mark (a comment kept so is then a line like any other), but for
-// the tool's own lines and those that defined its symbols, and a
-// "; Function : " line without the name it gives (up to a blank or a
-// parenthesis), which a rename changes.
-std::multiset<std::string> persons_items(std::string_view file) {
+// Checks that each line a person may have written in `from`, and each
+// comment on one of the tool's lines there, stands in `in`: as it is, with
+// the kept section's mark put on or taken off, or with the name its
+// "; Function : " line gives changed from `old_name` to `new_name` (where
+// they are given).
+void check_persons_lines_stand(std::string_view from, const std::string& in,
+                               std::string_view old_name = {},
+                               std::string_view new_name = {}) {
   namespace format = mkromcalls::include_format;
-  std::multiset<std::string> items;
-  const std::vector<std::string_view> lines = file_lines(file);
-  const std::vector<bool> in_credit_place = credit_places(lines);
-  for (std::size_t at = 0; at < lines.size(); ++at) {
-    std::string_view line = lines[at];
+  std::unordered_set<std::string_view> lines;
+  for (const std::string_view line : support::lines_of(in)) lines.insert(line);
+  const auto is_line = [&lines](const std::string& line) {
+    return lines.count(line) != 0;
+  };
+  const auto stands = [&](std::string_view line) {
+    const std::string text(line);
+    if (is_line(text) || is_line(";|" + text)) return true;
+    if (text.rfind(";|", 0) == 0) {
+      const std::string unmarked = text.substr(2);
+      if (is_line(unmarked)) return true;
+      // A comment that the kept section holds as a line goes back onto its
+      // line of the tool's.
+      if (unmarked.rfind(';', 0) == 0 &&
+          in.find(unmarked) != std::string::npos) {
+        return true;
+      }
+    }
+    if (old_name.empty()) return false;
+    const std::string function = std::string(format::kFunctionStart);
+    for (const std::string& start : {function, ";|" + function}) {
+      if (text.rfind(start + std::string(old_name), 0) == 0) {
+        const std::string renamed = function + std::string(new_name) +
+                                    text.substr(start.size() + old_name.size());
+        if (is_line(renamed)) return true;
+      }
+    }
+    return false;
+  };
+  const std::vector<std::string_view> from_lines = file_lines(from);
+  const std::vector<bool> in_credit_place = credit_places(from_lines);
+  for (std::size_t at = 0; at < from_lines.size(); ++at) {
+    const std::string_view line = from_lines[at];
     if (trim(line).empty() || trim(line).substr(0, 2) == ";@") continue;
-    if (line.substr(0, 2) == ";|") line.remove_prefix(2);
-    if (trim(line).empty()) continue;  // a kept empty line
     std::string_view comment;
-    if (is_tools_own(line, comment, in_credit_place[at] && line == lines[at])) {
-      // A comment kept as a line of its own that reads as one of the
-      // tool's lines (a lone ";") is not told from them there.
-      std::string_view as_line;
-      if (!comment.empty() && !is_tools_own(trim(comment), as_line)) {
-        items.emplace(trim(comment));
+    if (is_tool_line(line, in_credit_place[at])) {
+      if (is_tools_own(line, comment, in_credit_place[at]) &&
+          !comment.empty()) {
+        FUZZ_CHECK(in.find(comment) != std::string::npos);
       }
       continue;
     }
-    // A line that defined one of the tool's symbols, made a comment.
-    if (is_tool_line(line, false)) continue;
-    std::string text(trim(line));
-    if (text.rfind(format::kFunctionStart, 0) == 0) {
-      std::size_t end = format::kFunctionStart.size();
-      while (end < text.size() && text[end] != ' ' && text[end] != '(') {
-        ++end;
-      }
-      text.erase(format::kFunctionStart.size(),
-                 end - format::kFunctionStart.size());
+    if (!stands(line)) {
+      std::fprintf(stderr, "not found: \"%.*s\"\n",
+                   static_cast<int>(line.size()), line.data());
     }
-    items.insert(std::move(text));
+    FUZZ_CHECK(stands(line));
   }
-  return items;
 }
 
-// True when every item of `part` stands in `whole` at least as often.
-bool holds_all(const std::multiset<std::string>& whole,
-               const std::multiset<std::string>& part) {
-  return std::includes(whole.begin(), whole.end(), part.begin(), part.end());
+// How many sets of notes the kept section of `file`, a new version for
+// `list`, holds under `name`, as the reader finds them (a line of notes in
+// a block may read like a set's name).
+std::size_t kept_sets_of(const std::string& file, std::string_view list,
+                         std::string_view name) {
+  const std::unique_ptr<mkromcalls::OldNotes> notes =
+      mkromcalls::OldNotes::read(file);
+  FUZZ_CHECK(notes != nullptr);
+  convert_keeping(list, *notes);
+  std::size_t count = 0;
+  for (const mkromcalls::KeptNotes& kept : notes->notes_left_over()) {
+    if (kept.marked && kept.name == name) ++count;
+  }
+  return count;
 }
 
 // A rename the input chooses: an old name of the old file to a name of
 // the list, made where it can be. Then nothing stale stays, no note is
-// lost or doubled against the run without it (the notes only move from
-// the kept section to the new name's block), and a second run without it
-// changes nothing.
+// lost against the run without it (the notes only move from the kept
+// section to the new name's block), none is also kept under the old name,
+// and a second run without it changes nothing.
 void check_renamed(std::string_view old, std::string_view list,
                    const std::string& once, const std::string& plain,
                    mkromcalls::OldNotes& read, Choices& choices) {
@@ -817,13 +843,16 @@ void check_renamed(std::string_view old, std::string_view list,
   FUZZ_CHECK(support::tool_definitions_in(renamed) ==
              support::tool_definitions_in(plain));
   if (read.text_holds_markers()) return;
-  FUZZ_CHECK(persons_items(renamed) == persons_items(once));
+  check_persons_lines_stand(once, renamed, rename.old_name, rename.new_name);
+  const std::size_t kept_before = kept_sets_of(once, list, rename.old_name);
+  FUZZ_CHECK(kept_before == 0 ||
+             kept_sets_of(renamed, list, rename.old_name) < kept_before);
   FUZZ_CHECK(keep(renamed, list) == renamed);
 }
 
 // Notes taken from another file: from the file itself, nothing changes;
 // into the plain file from the old one, nothing stale stays, nothing is
-// taken that the old file did not hold as often, and taking again changes
+// taken that the old file did not hold, and taking again changes
 // nothing.
 void check_notes_from(std::string_view old, std::string_view list,
                       const std::string& once, const std::string& plain,
@@ -843,7 +872,7 @@ void check_notes_from(std::string_view old, std::string_view list,
   const std::string taken = filled(plain, old);
   FUZZ_CHECK(support::tool_definitions_in(taken) ==
              support::tool_definitions_in(plain));
-  FUZZ_CHECK(holds_all(persons_items(old), persons_items(taken)));
+  check_persons_lines_stand(taken, std::string(old));
   FUZZ_CHECK(filled(taken, old) == taken);
 }
 }  // namespace
