@@ -788,7 +788,16 @@ void check_persons_lines_stand(std::string_view from, const std::string& in,
     if (is_tool_line(line, in_credit_place[at])) {
       if (is_tools_own(line, comment, in_credit_place[at]) &&
           !comment.empty()) {
-        FUZZ_CHECK(in.find(comment) != std::string::npos);
+        // Two comments of one line of the tool's may come onto one: each
+        // piece between semicolons stands.
+        for (std::size_t start = 0; start < comment.size();) {
+          std::size_t end = comment.find(';', start + 1);
+          if (end == std::string_view::npos) end = comment.size();
+          const std::string_view piece =
+              trim(comment.substr(start, end - start));
+          FUZZ_CHECK(in.find(piece) != std::string::npos);
+          start = end;
+        }
       }
       continue;
     }
