@@ -28,8 +28,10 @@ void ChangeReport::unknown_move(std::string_view name,
   ++unknown_;
 }
 
-void ChangeReport::added(std::string_view name, std::uint32_t call_number) {
-  added_.add(name);
+void ChangeReport::added(std::string_view name) { added_.add(name); }
+
+void ChangeReport::added_at_noted_call(std::string_view name,
+                                       std::uint32_t call_number) {
   added_at_.push_back({call_number, std::string(name)});
 }
 

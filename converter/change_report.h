@@ -36,9 +36,11 @@ class ChangeReport {
   /// An entry whose old block gave no call number to compare (its equates
   /// were deleted or changed).
   void unknown_move(std::string_view name, std::uint32_t new_call_number);
-  /// An entry that had no block of its own in the old file, at
-  /// `call_number`.
-  void added(std::string_view name, std::uint32_t call_number);
+  /// An entry that had no block of its own in the old file.
+  void added(std::string_view name);
+  /// A new entry at `call_number`, where an old block with notes stood:
+  /// a rename, if that block's entry has gone.
+  void added_at_noted_call(std::string_view name, std::uint32_t call_number);
   /// An entry that takes back notes kept at the end of the old file.
   void came_back(std::string_view name);
   /// An old block that no entry took: `old_call_number` when its equates
@@ -122,9 +124,10 @@ class ChangeReport {
   NameList edited_;
   std::string use_lines_;
   std::size_t uses_ = 0;
-  // Where the renames may have been: the new entries by call number, and
-  // the gone ones whose notes were kept, in order (notes carried by a
-  // rename are not kept).
+  // Where the renames may have been: the new entries at the call numbers
+  // of old blocks with notes (as many as those blocks, at most, whatever
+  // the list's length), and the gone ones whose notes were kept, in order
+  // (notes carried by a rename are not kept).
   struct AtCall {
     std::uint32_t call_number;
     std::string name;

@@ -18,7 +18,7 @@ TEST(ChangeReport, SaysInOneLineThatNothingChanged) {
 void fill(ChangeReport& report) {
   report.sizes(1500, 1600);
   report.moved("Timer_Batt", 0x1, 0xFA);
-  report.added("NewCall", 0x7FF);
+  report.added("NewCall");
   report.came_back("NewCall");
   report.gone("OldCall", 0x2AF, true);
   report.moved("Other", 0x3FFFFFFF, 0);
@@ -89,7 +89,7 @@ TEST(ChangeReport, WhatItMeansFollowsOnlyGoneOrMovedEntries) {
   for (const auto& row : cases) {
     SCOPED_TRACE(row.behaviour);
     ChangeReport report;
-    report.added("N", 0x7FF);
+    report.added("N");
     if (row.gone) report.gone("G", 1, false);
     if (row.moved) report.moved("M", 1, 2);
     if (row.unknown) report.unknown_move("U", 3);
@@ -226,7 +226,7 @@ TEST(ChangeReport, NamesTheLinesThatUseGoneEntries) {
 TEST(ChangeReport, EntriesWhoseNotesComeBackAreNamedLikeTheNew) {
   ChangeReport report;
   for (int entry = 0; entry < 12; ++entry) {
-    report.added("N" + std::to_string(entry), 0x7FF);
+    report.added("N" + std::to_string(entry));
     report.came_back("N" + std::to_string(entry));
   }
   EXPECT_EQ(report.text(),
@@ -252,7 +252,7 @@ TEST(ChangeReport, NamesTheFirstNewEntriesAndCountsTheRest) {
     SCOPED_TRACE(row.added);
     ChangeReport report;
     for (int entry = 0; entry < row.added; ++entry) {
-      report.added("N" + std::to_string(entry), 0x7FF);
+      report.added("N" + std::to_string(entry));
     }
     EXPECT_EQ(report.text(), row.line + "\r\n");
   }
@@ -276,8 +276,10 @@ TEST(ChangeReport, AnOldFileWithoutASizeHasNoSizeToCompare) {
 
 TEST(ChangeReport, NamesAGoneEntryWithNotesWhoseCallNumberANewOneTook) {
   ChangeReport report(ChangeReport::Mood::kWould);
-  report.added("Renamed_5", 5);
-  report.added("Other", 7);
+  report.added("Renamed_5");
+  report.added_at_noted_call("Renamed_5", 5);
+  report.added("Other");
+  report.added_at_noted_call("Other", 7);
   report.gone("Entry_5", 5, true);
   report.gone("Plain_7", 7, false);           // no notes to carry
   report.gone("Edited", std::nullopt, true);  // no call number to match
@@ -299,7 +301,8 @@ TEST(ChangeReport, NamesTheFirstTenPossibleRenamesAndCountsTheRest) {
     SCOPED_TRACE(pairs);
     ChangeReport report;
     for (int pair = 0; pair < pairs; ++pair) {
-      report.added("N" + std::to_string(pair), pair);
+      report.added("N" + std::to_string(pair));
+      report.added_at_noted_call("N" + std::to_string(pair), pair);
     }
     for (int pair = 0; pair < pairs; ++pair) {
       report.gone("O" + std::to_string(pair), pair, true);

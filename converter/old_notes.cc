@@ -194,9 +194,14 @@ void OldNotes::index_by_name() {
     return parts_.block_at(place);
   };
   for (BlockPlace at = next_in_order_; at < parts_.block_count(); ++at) {
-    ByName& slots = by_name_[parts_.block_at(at).name];
+    const Block& indexed = parts_.block_at(at);
+    ByName& slots = by_name_[indexed.name];
     append_to_chain(block, at, slots.next_block, slots.last_block);
+    if (indexed.call_known && (indexed.has_notes || has_comments(indexed))) {
+      noted_calls_.push_back(indexed.call_number);
+    }
   }
+  std::sort(noted_calls_.begin(), noted_calls_.end());
   const auto kept = [this](Index place) -> OldFileParts::KeptSet& {
     return parts_.kept[place];
   };

@@ -6,6 +6,7 @@
 #ifndef MKROMCALLS_OLD_NOTES_H_
 #define MKROMCALLS_OLD_NOTES_H_
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -240,6 +241,14 @@ class OldNotes {
   /// conversion with the same list changes nothing.
   bool text_holds_markers();
 
+  /// True when an old block not yet passed in order, with notes or
+  /// comments on its lines, gave `call_number`: known once the file is
+  /// indexed, as it is by the time an entry finds no block of its own.
+  bool noted_block_at(std::uint32_t call_number) const {
+    return std::binary_search(noted_calls_.begin(), noted_calls_.end(),
+                              call_number);
+  }
+
   /// How many entries have been given notes so far (notes that differ from
   /// the fresh template in more than white space).
   std::size_t entries_given_notes() const { return entries_given_notes_; }
@@ -334,6 +343,9 @@ class OldNotes {
   BlockPlace next_in_order_ = 0;
   bool indexed_ = false;
   std::size_t entries_given_notes_ = 0;
+  // The call numbers of the blocks with notes that index_by_name indexed,
+  // sorted.
+  std::vector<std::uint32_t> noted_calls_;
   std::vector<Renaming> renamings_;
   OldNotes* other_ = nullptr;
   Tally tally_;

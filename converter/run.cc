@@ -84,7 +84,12 @@ class KeepingWriter {
     if (carried.notes_from_other) report_->took_from_other(name.view());
     if (carried.differs_from_other) report_->differs_from_other(name.view());
     if (!carried.had_block) {
-      report_->added(name.view(), call_number);
+      report_->added(name.view());
+      // Only where an old block with notes stood can a rename have been,
+      // so that the report holds no more than those blocks.
+      if (old_notes_.noted_block_at(call_number)) {
+        report_->added_at_noted_call(name.view(), call_number);
+      }
     } else if (!carried.old_call_number) {
       report_->unknown_move(name.view(), call_number);
     } else if (*carried.old_call_number != call_number) {
