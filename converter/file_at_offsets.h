@@ -37,6 +37,12 @@ class MemoryAtOffsets : public BytesAtOffsets {
 };
 
 /// A file on disk, read at offsets.
+/// Reads up to `capacity` bytes at `offset` of the open file `handle` (a
+/// descriptor, or a HANDLE on Windows), leaving its position alone: how
+/// many, 0 at its end, -1 when the read fails.
+std::ptrdiff_t read_file_at(std::intptr_t handle, std::uint64_t offset,
+                            char* buffer, std::size_t capacity);
+
 class FileAtOffsets : public BytesAtOffsets {
  public:
   FileAtOffsets() = default;

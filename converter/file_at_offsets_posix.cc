@@ -23,13 +23,18 @@ bool FileAtOffsets::open(const char* path) {
   return true;
 }
 
-std::ptrdiff_t FileAtOffsets::read_at(std::uint64_t offset, char* buffer,
-                                      std::size_t capacity) const {
+std::ptrdiff_t read_file_at(std::intptr_t handle, std::uint64_t offset,
+                            char* buffer, std::size_t capacity) {
   for (;;) {
-    const ssize_t size = pread(static_cast<int>(handle_), buffer, capacity,
+    const ssize_t size = pread(static_cast<int>(handle), buffer, capacity,
                                static_cast<off_t>(offset));
     if (size >= 0 || errno != EINTR) return size;
   }
+}
+
+std::ptrdiff_t FileAtOffsets::read_at(std::uint64_t offset, char* buffer,
+                                      std::size_t capacity) const {
+  return read_file_at(handle_, offset, buffer, capacity);
 }
 
 void FileAtOffsets::close() {

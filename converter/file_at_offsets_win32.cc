@@ -38,18 +38,23 @@ bool FileAtOffsets::open(const char* path) {
   return true;
 }
 
-std::ptrdiff_t FileAtOffsets::read_at(std::uint64_t offset, char* buffer,
-                                      std::size_t capacity) const {
+std::ptrdiff_t read_file_at(std::intptr_t handle, std::uint64_t offset,
+                            char* buffer, std::size_t capacity) {
   OVERLAPPED at = {};
   at.Offset = static_cast<DWORD>(offset);
   at.OffsetHigh = static_cast<DWORD>(offset >> 32);
   DWORD size = 0;
   const DWORD wanted =
       static_cast<DWORD>(std::min<std::size_t>(capacity, INT_MAX));
-  if (!ReadFile(as_handle(handle_), buffer, wanted, &size, &at)) {
+  if (!ReadFile(as_handle(handle), buffer, wanted, &size, &at)) {
     return GetLastError() == ERROR_HANDLE_EOF ? 0 : -1;
   }
   return static_cast<std::ptrdiff_t>(size);
+}
+
+std::ptrdiff_t FileAtOffsets::read_at(std::uint64_t offset, char* buffer,
+                                      std::size_t capacity) const {
+  return read_file_at(handle_, offset, buffer, capacity);
 }
 
 void FileAtOffsets::close() {

@@ -6,6 +6,8 @@
 
 #include "rewritten_file.h"
 
+#include "file_at_offsets.h"
+
 namespace mkromcalls {
 
 bool RewrittenFile::open_in_place(const char* path) {
@@ -28,11 +30,7 @@ bool RewrittenFile::open_in_place(const char* path) {
 
 std::ptrdiff_t RewrittenFile::read_at(std::uint64_t offset, char* buffer,
                                       std::size_t capacity) const {
-  for (;;) {
-    const ssize_t size = pread(static_cast<int>(handle_), buffer, capacity,
-                               static_cast<off_t>(offset));
-    if (size >= 0 || errno != EINTR) return size;
-  }
+  return read_file_at(handle_, offset, buffer, capacity);
 }
 
 bool RewrittenFile::write_at(std::uint64_t offset, const char* data,

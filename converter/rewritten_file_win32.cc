@@ -5,6 +5,8 @@
 
 #include "rewritten_file.h"
 
+#include "file_at_offsets.h"
+
 namespace mkromcalls {
 
 namespace {
@@ -50,14 +52,7 @@ bool RewrittenFile::open_in_place(const char* path) {
 
 std::ptrdiff_t RewrittenFile::read_at(std::uint64_t offset, char* buffer,
                                       std::size_t capacity) const {
-  OVERLAPPED at = at_offset(offset);
-  DWORD size = 0;
-  const DWORD wanted =
-      static_cast<DWORD>(std::min<std::size_t>(capacity, INT_MAX));
-  if (!ReadFile(as_handle(handle_), buffer, wanted, &size, &at)) {
-    return GetLastError() == ERROR_HANDLE_EOF ? 0 : -1;
-  }
-  return static_cast<std::ptrdiff_t>(size);
+  return read_file_at(handle_, offset, buffer, capacity);
 }
 
 bool RewrittenFile::write_at(std::uint64_t offset, const char* data,
