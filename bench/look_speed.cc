@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <memory>
 
-#include "file_at_offsets.h"
-#include "notes_check.h"
+#include "files/file_at_offsets.h"
+#include "old_file/notes_check.h"
 
 namespace {
 

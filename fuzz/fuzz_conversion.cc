@@ -7,10 +7,10 @@
 #include <string_view>
 
 #include "byte_sources.h"
+#include "format/include_writer.h"
 #include "fuzz_check.h"
 #include "include_parser.h"
-#include "include_writer.h"
-#include "run.h"
+#include "runs/run.h"
 
 namespace {
 

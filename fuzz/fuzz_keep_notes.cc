@@ -37,17 +37,17 @@
 
 #include "assembler_view.h"
 #include "byte_sources.h"
-#include "change_report.h"
-#include "fresh_file.h"
+#include "files/replacement_file.h"
+#include "format/include_format.h"
+#include "format/include_lines.h"
 #include "fuzz_check.h"
-#include "include_format.h"
-#include "include_lines.h"
-#include "line_ends.h"
-#include "notes_check.h"
-#include "old_notes.h"
-#include "replacement_file.h"
-#include "run.h"
-#include "unified_diff.h"
+#include "old_file/fresh_file.h"
+#include "old_file/line_ends.h"
+#include "old_file/notes_check.h"
+#include "old_file/old_notes.h"
+#include "report/change_report.h"
+#include "report/unified_diff.h"
+#include "runs/run.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <string_view>
 
 #include "byte_sources.h"
+#include "format/scanner.h"
 #include "fuzz_check.h"
 #include "include_parser.h"
-#include "scanner.h"
 
 using mkromcalls::MemorySource;
 using mkromcalls::scan_result;

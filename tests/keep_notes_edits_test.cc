@@ -11,7 +11,7 @@
 
 #include "assembler_view.h"
 #include "end_to_end_config.h"
-#include "run.h"
+#include "runs/run.h"
 
 namespace end_to_end {
 namespace {

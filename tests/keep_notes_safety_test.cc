@@ -20,10 +20,10 @@
 #include <string>
 #include <vector>
 
-#include "change_report.h"
 #include "end_to_end_config.h"
-#include "old_notes.h"
-#include "run.h"
+#include "old_file/old_notes.h"
+#include "report/change_report.h"
+#include "runs/run.h"
 
 namespace end_to_end {
 namespace {

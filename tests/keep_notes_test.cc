@@ -17,8 +17,8 @@
 
 #include "end_to_end_config.h"
 #include "old_files.h"
-#include "run.h"
-#include "unified_diff.h"
+#include "report/unified_diff.h"
+#include "runs/run.h"
 
 namespace end_to_end {
 namespace {

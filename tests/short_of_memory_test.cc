@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "end_to_end_config.h"
-#include "run.h"
+#include "runs/run.h"
 
 namespace end_to_end {
 namespace {

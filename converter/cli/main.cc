@@ -10,13 +10,13 @@
 #include <string>
 #include <string_view>
 
-#include "console.h"
-#include "keeping_run.h"
-#include "messages.h"
-#include "notes_survey.h"
-#include "options.h"
-#include "run.h"
-#include "write_guards.h"
+#include "cli/options.h"
+#include "files/write_guards.h"
+#include "messages/console.h"
+#include "messages/messages.h"
+#include "runs/keeping_run.h"
+#include "runs/notes_survey.h"
+#include "runs/run.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The command line: which of the tool's commands the arguments ask for,
 // with what, or what is wrong with them.
-#ifndef MKROMCALLS_OPTIONS_H_
-#define MKROMCALLS_OPTIONS_H_
+#ifndef MKROMCALLS_CLI_OPTIONS_H_
+#define MKROMCALLS_CLI_OPTIONS_H_
 
 #include <cstddef>
 #include <span>
@@ -83,4 +83,4 @@ Invocation parse_arguments(std::span<const char* const> arguments);
 
 }  // namespace mkromcalls
 
-#endif  // MKROMCALLS_OPTIONS_H_
+#endif  // MKROMCALLS_CLI_OPTIONS_H_

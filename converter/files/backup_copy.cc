@@ -1,4 +1,4 @@
-#include "backup_copy.h"
+#include "files/backup_copy.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -6,9 +6,9 @@
 #include <memory>
 #include <new>
 
-#include "file_at_offsets.h"
-#include "folder_names.h"
-#include "replacement_file.h"
+#include "files/file_at_offsets.h"
+#include "files/folder_names.h"
+#include "files/replacement_file.h"
 
 namespace mkromcalls {
 

@@ -1,8 +1,8 @@
 // A copy of a file kept beside it before it is written anew, under the
 // names GNU's numbered backups use: `FILE~` first, then `FILE.~1~`,
 // `FILE.~2~`, and so on. A copy never takes the place of another.
-#ifndef MKROMCALLS_BACKUP_COPY_H_
-#define MKROMCALLS_BACKUP_COPY_H_
+#ifndef MKROMCALLS_FILES_BACKUP_COPY_H_
+#define MKROMCALLS_FILES_BACKUP_COPY_H_
 
 #include <optional>
 #include <string>
@@ -27,4 +27,4 @@ std::optional<std::string> keep_copy(const std::string& path);
 
 }  // namespace mkromcalls
 
-#endif  // MKROMCALLS_BACKUP_COPY_H_
+#endif  // MKROMCALLS_FILES_BACKUP_COPY_H_

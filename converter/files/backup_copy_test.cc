@@ -1,4 +1,4 @@
-#include "backup_copy.h"
+#include "files/backup_copy.h"
 
 #include <gtest/gtest.h>
 

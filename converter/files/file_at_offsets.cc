@@ -1,4 +1,4 @@
-#include "file_at_offsets.h"
+#include "files/file_at_offsets.h"
 
 #include <algorithm>
 #include <cstring>

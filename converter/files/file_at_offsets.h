@@ -1,13 +1,13 @@
 // A file read at offsets of the caller's choosing, by several threads at
 // once: for the look at a large include file, read in pieces side by side.
-#ifndef MKROMCALLS_FILE_AT_OFFSETS_H_
-#define MKROMCALLS_FILE_AT_OFFSETS_H_
+#ifndef MKROMCALLS_FILES_FILE_AT_OFFSETS_H_
+#define MKROMCALLS_FILES_FILE_AT_OFFSETS_H_
 
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
-#include "scanner.h"
+#include "format/scanner.h"
 
 namespace mkromcalls {
 
@@ -84,4 +84,4 @@ class FromStart : public ByteSource {
 
 }  // namespace mkromcalls
 
-#endif  // MKROMCALLS_FILE_AT_OFFSETS_H_
+#endif  // MKROMCALLS_FILES_FILE_AT_OFFSETS_H_

@@ -1,8 +1,8 @@
 // Which file on disk an open stream or a path stands for, so that two names
 // of one file (links, other paths) can be told to be the same, and how it
 // stands, so that a change made by someone else can be seen.
-#ifndef MKROMCALLS_FILE_IDENTITY_H_
-#define MKROMCALLS_FILE_IDENTITY_H_
+#ifndef MKROMCALLS_FILES_FILE_IDENTITY_H_
+#define MKROMCALLS_FILES_FILE_IDENTITY_H_
 
 #include <cstdint>
 #include <cstdio>
@@ -51,4 +51,4 @@ std::optional<FileStamp> stamp_of(const char* path);
 
 }  // namespace mkromcalls
 
-#endif  // MKROMCALLS_FILE_IDENTITY_H_
+#endif  // MKROMCALLS_FILES_FILE_IDENTITY_H_

@@ -1,4 +1,4 @@
-#include "file_streams.h"
+#include "files/file_streams.h"
 
 #include <sys/stat.h>
 

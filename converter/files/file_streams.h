@@ -1,14 +1,14 @@
 // The entry list and the include file on disk, opened in binary mode: the
 // tool does its own line-end handling, the same on every platform.
-#ifndef MKROMCALLS_FILE_STREAMS_H_
-#define MKROMCALLS_FILE_STREAMS_H_
+#ifndef MKROMCALLS_FILES_FILE_STREAMS_H_
+#define MKROMCALLS_FILES_FILE_STREAMS_H_
 
 #include <cstdio>
 #include <optional>
 
-#include "file_identity.h"
-#include "include_writer.h"
-#include "scanner.h"
+#include "files/file_identity.h"
+#include "format/include_writer.h"
+#include "format/scanner.h"
 
 namespace mkromcalls {
 
@@ -62,4 +62,4 @@ class OutputFile : public ByteSink {
 
 }  // namespace mkromcalls
 
-#endif  // MKROMCALLS_FILE_STREAMS_H_
+#endif  // MKROMCALLS_FILES_FILE_STREAMS_H_

@@ -1,6 +1,6 @@
 // The names in a folder, as the system lists them.
-#ifndef MKROMCALLS_FOLDER_NAMES_H_
-#define MKROMCALLS_FOLDER_NAMES_H_
+#ifndef MKROMCALLS_FILES_FOLDER_NAMES_H_
+#define MKROMCALLS_FILES_FOLDER_NAMES_H_
 
 #include <optional>
 #include <string>
@@ -16,4 +16,4 @@ std::optional<std::vector<std::string>> names_in_folder(
 
 }  // namespace mkromcalls
 
-#endif  // MKROMCALLS_FOLDER_NAMES_H_
+#endif  // MKROMCALLS_FILES_FOLDER_NAMES_H_

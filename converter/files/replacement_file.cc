@@ -6,7 +6,7 @@
 #include <new>
 #include <utility>
 
-#include "replacement_file.h"
+#include "files/replacement_file.h"
 
 namespace mkromcalls {
 

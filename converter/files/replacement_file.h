@@ -3,8 +3,8 @@
 // the disk, and takes the file's place in one step, only once it is
 // complete and only while the file is still the version that was read. A
 // new version that is the version on disk, byte for byte, touches nothing.
-#ifndef MKROMCALLS_REPLACEMENT_FILE_H_
-#define MKROMCALLS_REPLACEMENT_FILE_H_
+#ifndef MKROMCALLS_FILES_REPLACEMENT_FILE_H_
+#define MKROMCALLS_FILES_REPLACEMENT_FILE_H_
 
 #include <cstddef>
 #include <cstdint>
@@ -13,10 +13,10 @@
 #include <string>
 #include <string_view>
 
-#include "file_identity.h"
-#include "include_writer.h"
-#include "run_lock.h"
-#include "scanner.h"
+#include "files/file_identity.h"
+#include "files/run_lock.h"
+#include "format/include_writer.h"
+#include "format/scanner.h"
 
 namespace mkromcalls {
 
@@ -275,4 +275,4 @@ std::string random_letters(std::uint64_t& seed);
 
 }  // namespace mkromcalls
 
-#endif  // MKROMCALLS_REPLACEMENT_FILE_H_
+#endif  // MKROMCALLS_FILES_REPLACEMENT_FILE_H_

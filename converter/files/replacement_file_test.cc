@@ -1,4 +1,4 @@
-#include "replacement_file.h"
+#include "files/replacement_file.h"
 
 #include <sys/file.h>
 #include <sys/resource.h>

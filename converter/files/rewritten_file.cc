@@ -1,4 +1,4 @@
-#include "rewritten_file.h"
+#include "files/rewritten_file.h"
 
 #include <algorithm>
 #include <cstring>

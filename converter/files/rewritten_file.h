@@ -5,15 +5,15 @@
 // new version. Where all are the same, only its time of change is set, as
 // a write would set it. Anything else (no file, a file that cannot be read,
 // a device) is created or emptied and written whole.
-#ifndef MKROMCALLS_REWRITTEN_FILE_H_
-#define MKROMCALLS_REWRITTEN_FILE_H_
+#ifndef MKROMCALLS_FILES_REWRITTEN_FILE_H_
+#define MKROMCALLS_FILES_REWRITTEN_FILE_H_
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 
-#include "file_streams.h"
-#include "scanner.h"
+#include "files/file_streams.h"
+#include "format/scanner.h"
 
 namespace mkromcalls {
 
@@ -65,4 +65,4 @@ class RewrittenFile : public ByteSink {
 
 }  // namespace mkromcalls
 
-#endif  // MKROMCALLS_REWRITTEN_FILE_H_
+#endif  // MKROMCALLS_FILES_REWRITTEN_FILE_H_

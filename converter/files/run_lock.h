@@ -1,8 +1,8 @@
 // Runs of the tool on one folder's romcalls.h take turns: each holds a lock
 // of the folder while it reads and replaces the file, and a later run waits
 // for it, as build tools wait for one another's locks.
-#ifndef MKROMCALLS_RUN_LOCK_H_
-#define MKROMCALLS_RUN_LOCK_H_
+#ifndef MKROMCALLS_FILES_RUN_LOCK_H_
+#define MKROMCALLS_FILES_RUN_LOCK_H_
 
 #include <chrono>
 #include <cstdint>
@@ -53,4 +53,4 @@ class RunLock {
 
 }  // namespace mkromcalls
 
-#endif  // MKROMCALLS_RUN_LOCK_H_
+#endif  // MKROMCALLS_FILES_RUN_LOCK_H_

@@ -1,4 +1,4 @@
-#include "run_lock.h"
+#include "files/run_lock.h"
 
 #include <gtest/gtest.h>
 

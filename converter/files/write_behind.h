@@ -1,7 +1,7 @@
 // Writing behind the conversion: the bytes of one block go to the file on a
 // thread of their own while the next block is made.
-#ifndef MKROMCALLS_WRITE_BEHIND_H_
-#define MKROMCALLS_WRITE_BEHIND_H_
+#ifndef MKROMCALLS_FILES_WRITE_BEHIND_H_
+#define MKROMCALLS_FILES_WRITE_BEHIND_H_
 
 #include <array>
 #include <condition_variable>
@@ -9,7 +9,7 @@
 #include <mutex>
 #include <thread>
 
-#include "include_writer.h"
+#include "format/include_writer.h"
 
 namespace mkromcalls {
 
@@ -74,4 +74,4 @@ class WriteBehind : public ByteSink {
 
 }  // namespace mkromcalls
 
-#endif  // MKROMCALLS_WRITE_BEHIND_H_
+#endif  // MKROMCALLS_FILES_WRITE_BEHIND_H_

@@ -1,4 +1,4 @@
-#include "write_behind.h"
+#include "files/write_behind.h"
 
 #include <gtest/gtest.h>
 

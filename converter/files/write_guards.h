@@ -1,7 +1,7 @@
 // Setting the process up so that a failed write is an error the run can
 // report, never the end of the process or a message in the wrong file.
-#ifndef MKROMCALLS_WRITE_GUARDS_H_
-#define MKROMCALLS_WRITE_GUARDS_H_
+#ifndef MKROMCALLS_FILES_WRITE_GUARDS_H_
+#define MKROMCALLS_FILES_WRITE_GUARDS_H_
 
 namespace mkromcalls {
 
@@ -15,4 +15,4 @@ void guard_writes();
 
 }  // namespace mkromcalls
 
-#endif  // MKROMCALLS_WRITE_GUARDS_H_
+#endif  // MKROMCALLS_FILES_WRITE_GUARDS_H_

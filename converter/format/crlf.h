@@ -2,8 +2,8 @@
 // reach their destination as CR LF, or, for the few that belong to the
 // platform, with its own line end; the translation happens here, at compile
 // time, so that no byte of output is scanned for line ends at run time.
-#ifndef MKROMCALLS_CRLF_H_
-#define MKROMCALLS_CRLF_H_
+#ifndef MKROMCALLS_FORMAT_CRLF_H_
+#define MKROMCALLS_FORMAT_CRLF_H_
 
 #include <cstddef>
 #include <string_view>
@@ -57,4 +57,4 @@ consteval CrlfText<N> platform_lines(const char (&text)[N]) {
 
 }  // namespace mkromcalls
 
-#endif  // MKROMCALLS_CRLF_H_
+#endif  // MKROMCALLS_FORMAT_CRLF_H_

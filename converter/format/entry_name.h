@@ -1,6 +1,6 @@
 // The name of an entry, as the scanner delivers it and the writer writes it.
-#ifndef MKROMCALLS_ENTRY_NAME_H_
-#define MKROMCALLS_ENTRY_NAME_H_
+#ifndef MKROMCALLS_FORMAT_ENTRY_NAME_H_
+#define MKROMCALLS_FORMAT_ENTRY_NAME_H_
 
 #include <algorithm>
 #include <array>
@@ -41,4 +41,4 @@ class EntryName {
 
 }  // namespace mkromcalls
 
-#endif  // MKROMCALLS_ENTRY_NAME_H_
+#endif  // MKROMCALLS_FORMAT_ENTRY_NAME_H_

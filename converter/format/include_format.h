@@ -1,15 +1,15 @@
 // The fixed texts of the include file, in one place: the writer makes the
 // file from them and the reader of an older file recognises them. Each is
 // one line without its line end; the file ends every line in CR LF.
-#ifndef MKROMCALLS_INCLUDE_FORMAT_H_
-#define MKROMCALLS_INCLUDE_FORMAT_H_
+#ifndef MKROMCALLS_FORMAT_INCLUDE_FORMAT_H_
+#define MKROMCALLS_FORMAT_INCLUDE_FORMAT_H_
 
 #include <cstddef>
 #include <iterator>
 #include <string_view>
 
-#include "author_credit.h"
-#include "crlf.h"
+#include "format/author_credit.h"
+#include "format/crlf.h"
 
 // As literals, so that the writer can join them at compile time.
 // clang-format off
@@ -158,4 +158,4 @@ inline constexpr std::string_view kKeptNoteLine = ";|";
 
 }  // namespace mkromcalls::include_format
 
-#endif  // MKROMCALLS_INCLUDE_FORMAT_H_
+#endif  // MKROMCALLS_FORMAT_INCLUDE_FORMAT_H_

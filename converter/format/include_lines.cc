@@ -1,11 +1,11 @@
-#include "include_lines.h"
+#include "format/include_lines.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <iterator>
 
-#include "include_format.h"
+#include "format/include_format.h"
 
 namespace mkromcalls::include_lines {
 

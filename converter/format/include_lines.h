@@ -3,8 +3,8 @@
 // white space at either end of a line never matters, and a `;` comment may
 // follow any line of the tool's. What a person changed in those ways leaves
 // a line what it was.
-#ifndef MKROMCALLS_INCLUDE_LINES_H_
-#define MKROMCALLS_INCLUDE_LINES_H_
+#ifndef MKROMCALLS_FORMAT_INCLUDE_LINES_H_
+#define MKROMCALLS_FORMAT_INCLUDE_LINES_H_
 
 #include <cstddef>
 #include <cstdint>
@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "include_format.h"
+#include "format/include_format.h"
 
 namespace mkromcalls::include_lines {
 
@@ -168,4 +168,4 @@ inline bool is_template_line(std::string_view line, std::string_view expected) {
 
 }  // namespace mkromcalls::include_lines
 
-#endif  // MKROMCALLS_INCLUDE_LINES_H_
+#endif  // MKROMCALLS_FORMAT_INCLUDE_LINES_H_

@@ -1,4 +1,4 @@
-#include "include_lines.h"
+#include "format/include_lines.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "include_writer.h"
+#include "format/include_writer.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "crlf.h"
-#include "include_format.h"
+#include "format/crlf.h"
+#include "format/include_format.h"
 
 namespace mkromcalls {
 

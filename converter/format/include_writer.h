@@ -1,7 +1,7 @@
 // Writing the include file: a block buffer over a byte sink, and the header
 // and entry blocks in their exact bytes.
-#ifndef MKROMCALLS_INCLUDE_WRITER_H_
-#define MKROMCALLS_INCLUDE_WRITER_H_
+#ifndef MKROMCALLS_FORMAT_INCLUDE_WRITER_H_
+#define MKROMCALLS_FORMAT_INCLUDE_WRITER_H_
 
 #include <array>
 #include <cstddef>
@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "entry_name.h"
-#include "include_format.h"
+#include "format/entry_name.h"
+#include "format/include_format.h"
 
 namespace mkromcalls {
 
@@ -227,4 +227,4 @@ void write_kept_notes(BlockWriter& out, const KeptHeadingAdditions& heading,
 
 }  // namespace mkromcalls
 
-#endif  // MKROMCALLS_INCLUDE_WRITER_H_
+#endif  // MKROMCALLS_FORMAT_INCLUDE_WRITER_H_

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "include_writer.h"
+#include "format/include_writer.h"
+#include "format/scanner.h"
 #include "list_generator.h"
-#include "scanner.h"
 
 namespace mkromcalls {
 namespace {

@@ -1,4 +1,4 @@
-#include "include_writer.h"
+#include "format/include_writer.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "author_credit.h"
+#include "format/author_credit.h"
 
 namespace mkromcalls {
 namespace {

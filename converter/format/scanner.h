@@ -1,14 +1,14 @@
 // Reading the entry list: a text reader over blocks of bytes, and the scan of
 // one "NAME = NUMBER" record.
-#ifndef MKROMCALLS_SCANNER_H_
-#define MKROMCALLS_SCANNER_H_
+#ifndef MKROMCALLS_FORMAT_SCANNER_H_
+#define MKROMCALLS_FORMAT_SCANNER_H_
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
-#include "entry_name.h"
+#include "format/entry_name.h"
 
 namespace mkromcalls {
 
@@ -133,4 +133,4 @@ void read_entry(TextReader& input, scan_result& scan);
 
 }  // namespace mkromcalls
 
-#endif  // MKROMCALLS_SCANNER_H_
+#endif  // MKROMCALLS_FORMAT_SCANNER_H_

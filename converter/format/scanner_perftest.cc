@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "format/scanner.h"
 #include "list_generator.h"
-#include "scanner.h"
 
 namespace mkromcalls {
 namespace {

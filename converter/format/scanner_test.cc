@@ -1,4 +1,4 @@
-#include "scanner.h"
+#include "format/scanner.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "console.h"
+#include "messages/console.h"
 
 #include <algorithm>
 #include <cstdio>

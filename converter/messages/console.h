@@ -1,12 +1,12 @@
 // Standard output, the one place where the tool talks to its user.
-#ifndef MKROMCALLS_CONSOLE_H_
-#define MKROMCALLS_CONSOLE_H_
+#ifndef MKROMCALLS_MESSAGES_CONSOLE_H_
+#define MKROMCALLS_MESSAGES_CONSOLE_H_
 
 #include <array>
 #include <cstddef>
 #include <string_view>
 
-#include "messages.h"
+#include "messages/messages.h"
 
 namespace mkromcalls {
 
@@ -38,4 +38,4 @@ class PrintedInBlocks {
 
 }  // namespace mkromcalls
 
-#endif  // MKROMCALLS_CONSOLE_H_
+#endif  // MKROMCALLS_MESSAGES_CONSOLE_H_

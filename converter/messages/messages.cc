@@ -1,10 +1,10 @@
-#include "messages.h"
+#include "messages/messages.h"
 
 #include <algorithm>
 
-#include "include_format.h"
-#include "include_writer.h"
-#include "version.h"
+#include "format/include_format.h"
+#include "format/include_writer.h"
+#include "messages/version.h"
 
 namespace mkromcalls::messages {
 

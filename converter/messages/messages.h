@@ -1,8 +1,8 @@
 // Every message the tool's runs print, in one place: the texts that stand
 // alone, and the builders of those that name something. Each ends its
 // lines in CR LF, like everything the tool writes.
-#ifndef MKROMCALLS_MESSAGES_H_
-#define MKROMCALLS_MESSAGES_H_
+#ifndef MKROMCALLS_MESSAGES_MESSAGES_H_
+#define MKROMCALLS_MESSAGES_MESSAGES_H_
 
 #include <array>
 #include <cstddef>
@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "crlf.h"
+#include "format/crlf.h"
 
 namespace mkromcalls::messages {
 
@@ -302,4 +302,4 @@ inline constexpr auto kReportEnd = crlf("\n");
 
 }  // namespace mkromcalls::messages
 
-#endif  // MKROMCALLS_MESSAGES_H_
+#endif  // MKROMCALLS_MESSAGES_MESSAGES_H_

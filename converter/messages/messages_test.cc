@@ -1,12 +1,12 @@
-#include "messages.h"
+#include "messages/messages.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "crlf.h"
-#include "include_format.h"
-#include "version.h"
+#include "format/crlf.h"
+#include "format/include_format.h"
+#include "messages/version.h"
 
 namespace mkromcalls::messages {
 namespace {

@@ -2,8 +2,8 @@
 // where the processor compares them so, and telling two short runs of
 // bytes equal a word at a time: how the reader of an older include file
 // finds line ends and the end of a name, and matches the tool's texts.
-#ifndef MKROMCALLS_BYTE_SEARCH_H_
-#define MKROMCALLS_BYTE_SEARCH_H_
+#ifndef MKROMCALLS_OLD_FILE_BYTE_SEARCH_H_
+#define MKROMCALLS_OLD_FILE_BYTE_SEARCH_H_
 
 #include <cstddef>
 #include <cstdint>
@@ -66,4 +66,4 @@ inline bool same_bytes(const char* one, const char* other, std::size_t size) {
 
 }  // namespace mkromcalls
 
-#endif  // MKROMCALLS_BYTE_SEARCH_H_
+#endif  // MKROMCALLS_OLD_FILE_BYTE_SEARCH_H_

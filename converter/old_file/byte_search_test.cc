@@ -1,4 +1,4 @@
-#include "byte_search.h"
+#include "old_file/byte_search.h"
 
 #include <gtest/gtest.h>
 

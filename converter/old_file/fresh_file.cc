@@ -1,4 +1,4 @@
-#include "fresh_file.h"
+#include "old_file/fresh_file.h"
 
 #include <algorithm>
 #include <charconv>
@@ -10,10 +10,10 @@
 #include <thread>
 #include <vector>
 
-#include "entry_name.h"
-#include "include_format.h"
-#include "include_writer.h"
-#include "old_file_reader.h"
+#include "format/entry_name.h"
+#include "format/include_format.h"
+#include "format/include_writer.h"
+#include "old_file/old_file_reader.h"
 
 namespace mkromcalls {
 

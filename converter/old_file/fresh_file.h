@@ -3,13 +3,13 @@
 // so that nothing in it is a person's. Read at the speed of reading: a few
 // comparisons of whole runs of bytes per block, and a large file in pieces
 // side by side.
-#ifndef MKROMCALLS_FRESH_FILE_H_
-#define MKROMCALLS_FRESH_FILE_H_
+#ifndef MKROMCALLS_OLD_FILE_FRESH_FILE_H_
+#define MKROMCALLS_OLD_FILE_FRESH_FILE_H_
 
 #include <cstddef>
 #include <cstdint>
 
-#include "file_at_offsets.h"
+#include "files/file_at_offsets.h"
 
 namespace mkromcalls {
 
@@ -36,4 +36,4 @@ Freshness check_fresh(const BytesAtOffsets& bytes,
 
 }  // namespace mkromcalls
 
-#endif  // MKROMCALLS_FRESH_FILE_H_
+#endif  // MKROMCALLS_OLD_FILE_FRESH_FILE_H_

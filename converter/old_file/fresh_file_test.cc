@@ -1,4 +1,4 @@
-#include "fresh_file.h"
+#include "old_file/fresh_file.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "byte_sources.h"
-#include "notes_check.h"
+#include "old_file/notes_check.h"
 #include "old_files.h"
 
 namespace mkromcalls {

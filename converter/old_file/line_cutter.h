@@ -2,14 +2,14 @@
 // blocks of any size: whichever of CR LF, LF and CR ends a line, with a
 // UTF-8 byte-order mark at the start and a DOS end-of-file byte at the end
 // passed over, as editors write them.
-#ifndef MKROMCALLS_LINE_CUTTER_H_
-#define MKROMCALLS_LINE_CUTTER_H_
+#ifndef MKROMCALLS_OLD_FILE_LINE_CUTTER_H_
+#define MKROMCALLS_OLD_FILE_LINE_CUTTER_H_
 
 #include <cstddef>
 #include <string>
 #include <string_view>
 
-#include "byte_search.h"
+#include "old_file/byte_search.h"
 
 namespace mkromcalls {
 
@@ -119,4 +119,4 @@ class LineCutter {
 
 }  // namespace mkromcalls
 
-#endif  // MKROMCALLS_LINE_CUTTER_H_
+#endif  // MKROMCALLS_OLD_FILE_LINE_CUTTER_H_

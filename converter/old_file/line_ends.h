@@ -1,16 +1,16 @@
 // Which line ends an older include file has, and the new version written
 // with the same: a file checked out with LF alone (as git leaves one on
 // Linux) stays so, and every other file gets CR LF.
-#ifndef MKROMCALLS_LINE_ENDS_H_
-#define MKROMCALLS_LINE_ENDS_H_
+#ifndef MKROMCALLS_OLD_FILE_LINE_ENDS_H_
+#define MKROMCALLS_OLD_FILE_LINE_ENDS_H_
 
 #include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
 
-#include "include_writer.h"
-#include "scanner.h"
+#include "format/include_writer.h"
+#include "format/scanner.h"
 
 namespace mkromcalls {
 
@@ -49,4 +49,4 @@ class LfSink : public ByteSink {
 
 }  // namespace mkromcalls
 
-#endif  // MKROMCALLS_LINE_ENDS_H_
+#endif  // MKROMCALLS_OLD_FILE_LINE_ENDS_H_

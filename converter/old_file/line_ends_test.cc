@@ -1,4 +1,4 @@
-#include "line_ends.h"
+#include "old_file/line_ends.h"
 
 #include <gtest/gtest.h>
 

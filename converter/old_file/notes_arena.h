@@ -1,8 +1,8 @@
 // The memory that holds what an older include file carries over: pieces of
 // CR LF lines and copies of bytes, in chunks that never move, and the rule
 // by which a chunk is used again once what it held has been written.
-#ifndef MKROMCALLS_NOTES_ARENA_H_
-#define MKROMCALLS_NOTES_ARENA_H_
+#ifndef MKROMCALLS_OLD_FILE_NOTES_ARENA_H_
+#define MKROMCALLS_OLD_FILE_NOTES_ARENA_H_
 
 #include <cstddef>
 #include <cstdint>
@@ -167,4 +167,4 @@ class NotesArena {
 
 }  // namespace mkromcalls
 
-#endif  // MKROMCALLS_NOTES_ARENA_H_
+#endif  // MKROMCALLS_OLD_FILE_NOTES_ARENA_H_

@@ -1,4 +1,4 @@
-#include "notes_arena.h"
+#include "old_file/notes_arena.h"
 
 #include <gtest/gtest.h>
 

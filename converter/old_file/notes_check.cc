@@ -1,11 +1,11 @@
-#include "notes_check.h"
+#include "old_file/notes_check.h"
 
 #include <algorithm>
 #include <string_view>
 
-#include "fresh_file.h"
-#include "notes_arena.h"
-#include "old_file_reader.h"
+#include "old_file/fresh_file.h"
+#include "old_file/notes_arena.h"
+#include "old_file/old_file_reader.h"
 
 namespace mkromcalls {
 

@@ -1,10 +1,10 @@
 // Whether an include file holds anything a person wrote: what the plain
 // run, which writes the file anew, would otherwise destroy.
-#ifndef MKROMCALLS_NOTES_CHECK_H_
-#define MKROMCALLS_NOTES_CHECK_H_
+#ifndef MKROMCALLS_OLD_FILE_NOTES_CHECK_H_
+#define MKROMCALLS_OLD_FILE_NOTES_CHECK_H_
 
-#include "file_at_offsets.h"
-#include "scanner.h"
+#include "files/file_at_offsets.h"
+#include "format/scanner.h"
 
 namespace mkromcalls {
 
@@ -32,4 +32,4 @@ NotesFound look_for_notes(const BytesAtOffsets& bytes);
 
 }  // namespace mkromcalls
 
-#endif  // MKROMCALLS_NOTES_CHECK_H_
+#endif  // MKROMCALLS_OLD_FILE_NOTES_CHECK_H_

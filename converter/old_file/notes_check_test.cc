@@ -1,4 +1,4 @@
-#include "notes_check.h"
+#include "old_file/notes_check.h"
 
 #include <gtest/gtest.h>
 

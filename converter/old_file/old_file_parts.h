@@ -3,8 +3,8 @@
 // notes and what a person added around their separators and equates, the
 // text between blocks, and the section of kept notes at its end. Nothing
 // of the tool's own lines is kept, only what a person may have written.
-#ifndef MKROMCALLS_OLD_FILE_PARTS_H_
-#define MKROMCALLS_OLD_FILE_PARTS_H_
+#ifndef MKROMCALLS_OLD_FILE_OLD_FILE_PARTS_H_
+#define MKROMCALLS_OLD_FILE_OLD_FILE_PARTS_H_
 
 #include <array>
 #include <cstddef>
@@ -15,8 +15,8 @@
 #include <string_view>
 #include <vector>
 
-#include "include_writer.h"
-#include "notes_arena.h"
+#include "format/include_writer.h"
+#include "old_file/notes_arena.h"
 
 namespace mkromcalls {
 
@@ -142,4 +142,4 @@ struct OldFileParts {
 
 }  // namespace mkromcalls
 
-#endif  // MKROMCALLS_OLD_FILE_PARTS_H_
+#endif  // MKROMCALLS_OLD_FILE_OLD_FILE_PARTS_H_

@@ -1,4 +1,4 @@
-#include "old_file_reader.h"
+#include "old_file/old_file_reader.h"
 
 #include <array>
 #include <cstring>
@@ -8,12 +8,12 @@
 #include <utility>
 #include <vector>
 
-#include "include_format.h"
-#include "include_lines.h"
-#include "line_cutter.h"
-#include "old_header_reader.h"
-#include "old_kept_section_reader.h"
-#include "persons_lines.h"
+#include "format/include_format.h"
+#include "format/include_lines.h"
+#include "old_file/line_cutter.h"
+#include "old_file/old_header_reader.h"
+#include "old_file/old_kept_section_reader.h"
+#include "old_file/persons_lines.h"
 
 namespace mkromcalls {
 

@@ -6,17 +6,17 @@
 // Most blocks stand as the tool wrote them; those are taken whole, in fewer
 // steps, by a fast path beside the line-by-line reader that gives the same
 // parts.
-#ifndef MKROMCALLS_OLD_FILE_READER_H_
-#define MKROMCALLS_OLD_FILE_READER_H_
+#ifndef MKROMCALLS_OLD_FILE_OLD_FILE_READER_H_
+#define MKROMCALLS_OLD_FILE_OLD_FILE_READER_H_
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string_view>
 
-#include "notes_arena.h"
-#include "old_file_parts.h"
-#include "scanner.h"
+#include "format/scanner.h"
+#include "old_file/notes_arena.h"
+#include "old_file/old_file_parts.h"
 
 namespace mkromcalls {
 
@@ -93,4 +93,4 @@ bool fresh_block_at(const char* at, const char* end, WholeBlock& block);
 
 }  // namespace mkromcalls
 
-#endif  // MKROMCALLS_OLD_FILE_READER_H_
+#endif  // MKROMCALLS_OLD_FILE_OLD_FILE_READER_H_

@@ -1,4 +1,4 @@
-#include "old_file_reader.h"
+#include "old_file/old_file_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "byte_sources.h"
-#include "include_lines.h"
+#include "format/include_lines.h"
 #include "old_files.h"
 
 namespace mkromcalls {

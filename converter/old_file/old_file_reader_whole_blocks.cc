@@ -5,11 +5,11 @@
 #include <cstring>
 #include <iterator>
 
-#include "byte_search.h"
-#include "entry_name.h"
-#include "include_format.h"
-#include "include_lines.h"
-#include "old_file_reader.h"
+#include "format/entry_name.h"
+#include "format/include_format.h"
+#include "format/include_lines.h"
+#include "old_file/byte_search.h"
+#include "old_file/old_file_reader.h"
 
 namespace mkromcalls {
 

@@ -1,12 +1,12 @@
-#include "old_header_reader.h"
+#include "old_file/old_header_reader.h"
 
 #include <algorithm>
 #include <array>
 #include <iterator>
 #include <optional>
 
-#include "include_format.h"
-#include "include_lines.h"
+#include "format/include_format.h"
+#include "format/include_lines.h"
 
 namespace mkromcalls {
 

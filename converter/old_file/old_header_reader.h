@@ -2,16 +2,16 @@
 // person put before it, its lines matched in order to the tool's own so
 // that every line a person added among them keeps its place and what they
 // added after a line of the tool's stays on it, and its size equate.
-#ifndef MKROMCALLS_OLD_HEADER_READER_H_
-#define MKROMCALLS_OLD_HEADER_READER_H_
+#ifndef MKROMCALLS_OLD_FILE_OLD_HEADER_READER_H_
+#define MKROMCALLS_OLD_FILE_OLD_HEADER_READER_H_
 
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "notes_arena.h"
-#include "old_file_parts.h"
-#include "persons_lines.h"
+#include "old_file/notes_arena.h"
+#include "old_file/old_file_parts.h"
+#include "old_file/persons_lines.h"
 
 namespace mkromcalls {
 
@@ -64,4 +64,4 @@ class OldHeaderReader {
 
 }  // namespace mkromcalls
 
-#endif  // MKROMCALLS_OLD_HEADER_READER_H_
+#endif  // MKROMCALLS_OLD_FILE_OLD_HEADER_READER_H_

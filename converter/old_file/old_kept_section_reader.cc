@@ -1,7 +1,7 @@
-#include "old_kept_section_reader.h"
+#include "old_file/old_kept_section_reader.h"
 
-#include "include_format.h"
-#include "include_lines.h"
+#include "format/include_format.h"
+#include "format/include_lines.h"
 
 namespace mkromcalls {
 

@@ -1,14 +1,14 @@
 // Reading the section at the end of an older include file that keeps the
 // notes of entries no longer in the list: its sets, each under its name,
 // and what a person added there, as it stands.
-#ifndef MKROMCALLS_OLD_KEPT_SECTION_READER_H_
-#define MKROMCALLS_OLD_KEPT_SECTION_READER_H_
+#ifndef MKROMCALLS_OLD_FILE_OLD_KEPT_SECTION_READER_H_
+#define MKROMCALLS_OLD_FILE_OLD_KEPT_SECTION_READER_H_
 
 #include <string_view>
 
-#include "notes_arena.h"
-#include "old_file_parts.h"
-#include "persons_lines.h"
+#include "old_file/notes_arena.h"
+#include "old_file/old_file_parts.h"
+#include "old_file/persons_lines.h"
 
 namespace mkromcalls {
 
@@ -36,4 +36,4 @@ class OldKeptSectionReader {
 
 }  // namespace mkromcalls
 
-#endif  // MKROMCALLS_OLD_KEPT_SECTION_READER_H_
+#endif  // MKROMCALLS_OLD_FILE_OLD_KEPT_SECTION_READER_H_

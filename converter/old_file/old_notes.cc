@@ -1,12 +1,12 @@
-#include "old_notes.h"
+#include "old_file/old_notes.h"
 
 #include <algorithm>
 #include <cctype>
 #include <string>
 #include <utility>
 
-#include "include_format.h"
-#include "include_lines.h"
+#include "format/include_format.h"
+#include "format/include_lines.h"
 
 namespace mkromcalls {
 

@@ -3,8 +3,8 @@
 // them, and what no entry took. The older file is read (old_file_reader.h)
 // as far as the entries ask, so that while they come in the order of its
 // blocks only the next few blocks are held.
-#ifndef MKROMCALLS_OLD_NOTES_H_
-#define MKROMCALLS_OLD_NOTES_H_
+#ifndef MKROMCALLS_OLD_FILE_OLD_NOTES_H_
+#define MKROMCALLS_OLD_FILE_OLD_NOTES_H_
 
 #include <algorithm>
 #include <cstddef>
@@ -16,10 +16,10 @@
 #include <string_view>
 #include <vector>
 
-#include "include_writer.h"
-#include "notes_arena.h"
-#include "old_file_reader.h"
-#include "scanner.h"
+#include "format/include_writer.h"
+#include "format/scanner.h"
+#include "old_file/notes_arena.h"
+#include "old_file/old_file_reader.h"
 
 namespace mkromcalls {
 
@@ -356,4 +356,4 @@ class OldNotes {
 
 }  // namespace mkromcalls
 
-#endif  // MKROMCALLS_OLD_NOTES_H_
+#endif  // MKROMCALLS_OLD_FILE_OLD_NOTES_H_

@@ -1,4 +1,4 @@
-#include "old_notes.h"
+#include "old_file/old_notes.h"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "byte_sources.h"
-#include "change_report.h"
 #include "old_files.h"
-#include "run.h"
+#include "report/change_report.h"
+#include "runs/run.h"
 
 namespace mkromcalls {
 namespace {

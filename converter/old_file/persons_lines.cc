@@ -1,9 +1,9 @@
-#include "persons_lines.h"
+#include "old_file/persons_lines.h"
 
 #include <vector>
 
-#include "include_format.h"
-#include "include_lines.h"
+#include "format/include_format.h"
+#include "format/include_lines.h"
 
 namespace mkromcalls {
 

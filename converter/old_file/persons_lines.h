@@ -1,14 +1,14 @@
 // The lines a person wrote in an older include file, as the new file keeps
 // them: as they stand, but for one that defines one of the tool's symbols,
 // which becomes a comment so that nothing stale stays live.
-#ifndef MKROMCALLS_PERSONS_LINES_H_
-#define MKROMCALLS_PERSONS_LINES_H_
+#ifndef MKROMCALLS_OLD_FILE_PERSONS_LINES_H_
+#define MKROMCALLS_OLD_FILE_PERSONS_LINES_H_
 
 #include <string>
 #include <string_view>
 
-#include "notes_arena.h"
-#include "old_file_parts.h"
+#include "old_file/notes_arena.h"
+#include "old_file/old_file_parts.h"
 
 namespace mkromcalls {
 
@@ -33,4 +33,4 @@ class PersonsLines {
 
 }  // namespace mkromcalls
 
-#endif  // MKROMCALLS_PERSONS_LINES_H_
+#endif  // MKROMCALLS_OLD_FILE_PERSONS_LINES_H_

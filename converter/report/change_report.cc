@@ -1,8 +1,8 @@
-#include "change_report.h"
+#include "report/change_report.h"
 
 #include <algorithm>
 
-#include "messages.h"
+#include "messages/messages.h"
 
 namespace mkromcalls {
 

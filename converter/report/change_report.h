@@ -1,8 +1,8 @@
 // What a new entry list changed against the include file made from the old
 // one: the entries gone, those at another slot, those that are new, and
 // the jump-table size, in the lines the tool prints after its summary.
-#ifndef MKROMCALLS_CHANGE_REPORT_H_
-#define MKROMCALLS_CHANGE_REPORT_H_
+#ifndef MKROMCALLS_REPORT_CHANGE_REPORT_H_
+#define MKROMCALLS_REPORT_CHANGE_REPORT_H_
 
 #include <cstddef>
 #include <cstdint>
@@ -146,4 +146,4 @@ class ChangeReport {
 
 }  // namespace mkromcalls
 
-#endif  // MKROMCALLS_CHANGE_REPORT_H_
+#endif  // MKROMCALLS_REPORT_CHANGE_REPORT_H_

@@ -1,6 +1,6 @@
 // The names nearest to one that is not there, for a "did you mean".
-#ifndef MKROMCALLS_CLOSEST_NAMES_H_
-#define MKROMCALLS_CLOSEST_NAMES_H_
+#ifndef MKROMCALLS_REPORT_CLOSEST_NAMES_H_
+#define MKROMCALLS_REPORT_CLOSEST_NAMES_H_
 
 #include <cstddef>
 #include <span>
@@ -23,4 +23,4 @@ std::vector<std::string_view> closest_names(
 
 }  // namespace mkromcalls
 
-#endif  // MKROMCALLS_CLOSEST_NAMES_H_
+#endif  // MKROMCALLS_REPORT_CLOSEST_NAMES_H_

@@ -1,4 +1,4 @@
-#include "unified_diff.h"
+#include "report/unified_diff.h"
 
 #include <algorithm>
 #include <bit>

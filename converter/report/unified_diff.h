@@ -2,8 +2,8 @@
 // as diff -u and git show it, and as patch and git apply take it: hunks of
 // changed lines with their context, headed by `@@ -a,b +c,d @@`, found by
 // the shortest edit script in memory linear in the lines.
-#ifndef MKROMCALLS_UNIFIED_DIFF_H_
-#define MKROMCALLS_UNIFIED_DIFF_H_
+#ifndef MKROMCALLS_REPORT_UNIFIED_DIFF_H_
+#define MKROMCALLS_REPORT_UNIFIED_DIFF_H_
 
 #include <array>
 #include <cstddef>
@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "crlf.h"
-#include "messages.h"
+#include "format/crlf.h"
+#include "messages/messages.h"
 
 namespace mkromcalls {
 
@@ -127,4 +127,4 @@ void write_unified_diff(std::string_view old_name, std::string_view new_name,
 
 }  // namespace mkromcalls
 
-#endif  // MKROMCALLS_UNIFIED_DIFF_H_
+#endif  // MKROMCALLS_REPORT_UNIFIED_DIFF_H_

@@ -1,4 +1,4 @@
-#include "unified_diff.h"
+#include "report/unified_diff.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "crlf.h"
-#include "run.h"
+#include "format/crlf.h"
+#include "runs/run.h"
 
 namespace mkromcalls {
 namespace {

@@ -1,4 +1,4 @@
-#include "keeping_run.h"
+#include "runs/keeping_run.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -9,17 +9,17 @@
 #include <string_view>
 #include <vector>
 
-#include "change_report.h"
-#include "console.h"
-#include "file_streams.h"
-#include "line_ends.h"
-#include "messages.h"
-#include "old_notes.h"
-#include "replacement_file.h"
-#include "run.h"
-#include "run_lock.h"
-#include "unified_diff.h"
-#include "write_behind.h"
+#include "files/file_streams.h"
+#include "files/replacement_file.h"
+#include "files/run_lock.h"
+#include "files/write_behind.h"
+#include "messages/console.h"
+#include "messages/messages.h"
+#include "old_file/line_ends.h"
+#include "old_file/old_notes.h"
+#include "report/change_report.h"
+#include "report/unified_diff.h"
+#include "runs/run.h"
 
 namespace mkromcalls {
 

@@ -1,15 +1,15 @@
 // The run that keeps notes: romcalls.h is made anew from exec.inc and what
 // people wrote in the romcalls.h there, and replaces it only once complete
 // and only where it differs; and the check of whether it is up to date.
-#ifndef MKROMCALLS_KEEPING_RUN_H_
-#define MKROMCALLS_KEEPING_RUN_H_
+#ifndef MKROMCALLS_RUNS_KEEPING_RUN_H_
+#define MKROMCALLS_RUNS_KEEPING_RUN_H_
 
 #include <cstddef>
 #include <string_view>
 #include <vector>
 
-#include "old_notes.h"
-#include "unified_diff.h"
+#include "old_file/old_notes.h"
+#include "report/unified_diff.h"
 
 namespace mkromcalls {
 
@@ -57,4 +57,4 @@ inline constexpr std::size_t kMostShownInDiff = std::size_t{64} * 1024 * 1024;
 
 }  // namespace mkromcalls
 
-#endif  // MKROMCALLS_KEEPING_RUN_H_
+#endif  // MKROMCALLS_RUNS_KEEPING_RUN_H_

@@ -1,4 +1,4 @@
-#include "notes_survey.h"
+#include "runs/notes_survey.h"
 
 #include <cstddef>
 #include <memory>
@@ -6,16 +6,16 @@
 #include <string>
 #include <vector>
 
-#include "closest_names.h"
-#include "console.h"
-#include "crlf.h"
-#include "entry_name.h"
-#include "file_streams.h"
-#include "include_format.h"
-#include "include_writer.h"
-#include "messages.h"
-#include "old_notes.h"
-#include "run.h"
+#include "files/file_streams.h"
+#include "format/crlf.h"
+#include "format/entry_name.h"
+#include "format/include_format.h"
+#include "format/include_writer.h"
+#include "messages/console.h"
+#include "messages/messages.h"
+#include "old_file/old_notes.h"
+#include "report/closest_names.h"
+#include "runs/run.h"
 
 namespace mkromcalls {
 

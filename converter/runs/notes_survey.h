@@ -1,8 +1,8 @@
 // The runs that read the notes of romcalls.h and write nothing: --stats,
 // which counts how far the documenting has come, and --show, which prints
 // one entry's block where a person writes code.
-#ifndef MKROMCALLS_NOTES_SURVEY_H_
-#define MKROMCALLS_NOTES_SURVEY_H_
+#ifndef MKROMCALLS_RUNS_NOTES_SURVEY_H_
+#define MKROMCALLS_RUNS_NOTES_SURVEY_H_
 
 #include <string_view>
 
@@ -25,4 +25,4 @@ int run_show(std::string_view name);
 
 }  // namespace mkromcalls
 
-#endif  // MKROMCALLS_NOTES_SURVEY_H_
+#endif  // MKROMCALLS_RUNS_NOTES_SURVEY_H_

@@ -1,4 +1,4 @@
-#include "run.h"
+#include "runs/run.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,16 +9,16 @@
 #include <string>
 #include <utility>
 
-#include "backup_copy.h"
-#include "change_report.h"
-#include "console.h"
-#include "file_at_offsets.h"
-#include "file_identity.h"
-#include "messages.h"
-#include "notes_check.h"
-#include "old_notes.h"
-#include "rewritten_file.h"
-#include "write_behind.h"
+#include "files/backup_copy.h"
+#include "files/file_at_offsets.h"
+#include "files/file_identity.h"
+#include "files/rewritten_file.h"
+#include "files/write_behind.h"
+#include "messages/console.h"
+#include "messages/messages.h"
+#include "old_file/notes_check.h"
+#include "old_file/old_notes.h"
+#include "report/change_report.h"
 
 namespace mkromcalls {
 

@@ -1,16 +1,16 @@
 // The tool's run: the search for the jump-table size, the conversion of the
 // records after it, and the whole run over the two files in the current
 // directory.
-#ifndef MKROMCALLS_RUN_H_
-#define MKROMCALLS_RUN_H_
+#ifndef MKROMCALLS_RUNS_RUN_H_
+#define MKROMCALLS_RUNS_RUN_H_
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-#include "file_streams.h"
-#include "include_writer.h"
-#include "scanner.h"
+#include "files/file_streams.h"
+#include "format/include_writer.h"
+#include "format/scanner.h"
 
 namespace mkromcalls {
 
@@ -100,4 +100,4 @@ int run_converter(bool quiet = false);
 
 }  // namespace mkromcalls
 
-#endif  // MKROMCALLS_RUN_H_
+#endif  // MKROMCALLS_RUNS_RUN_H_

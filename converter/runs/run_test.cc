@@ -1,4 +1,4 @@
-#include "run.h"
+#include "runs/run.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "byte_sources.h"
+#include "files/write_behind.h"
 #include "test_names.h"
-#include "write_behind.h"
 
 // ThreadSanitizer's runtime defines every form of new itself, for good.
 #if defined(__SANITIZE_THREAD__)

@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "scanner.h"
+#include "format/scanner.h"
 
 namespace mkromcalls::testing_support {
 

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "run.h"
+#include "runs/run.h"
 
 namespace mkromcalls::testing_support {
 

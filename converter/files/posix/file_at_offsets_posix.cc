@@ -4,7 +4,7 @@
 
 #include <cerrno>
 
-#include "file_at_offsets.h"
+#include "files/file_at_offsets.h"
 
 namespace mkromcalls {
 

@@ -1,6 +1,6 @@
 #include <sys/stat.h>
 
-#include "file_identity.h"
+#include "files/file_identity.h"
 
 namespace mkromcalls {
 

@@ -1,6 +1,6 @@
 #include <dirent.h>
 
-#include "folder_names.h"
+#include "files/folder_names.h"
 
 namespace mkromcalls {
 

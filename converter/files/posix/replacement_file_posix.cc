@@ -18,7 +18,7 @@
 #include <utility>
 #include <vector>
 
-#include "replacement_file.h"
+#include "files/replacement_file.h"
 
 namespace mkromcalls {
 

@@ -4,9 +4,9 @@
 
 #include <cerrno>
 
-#include "rewritten_file.h"
+#include "files/rewritten_file.h"
 
-#include "file_at_offsets.h"
+#include "files/file_at_offsets.h"
 
 namespace mkromcalls {
 

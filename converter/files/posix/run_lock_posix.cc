@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <thread>
 
-#include "run_lock.h"
+#include "files/run_lock.h"
 
 namespace mkromcalls {
 

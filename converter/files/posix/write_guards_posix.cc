@@ -4,7 +4,7 @@
 #include <cerrno>
 #include <csignal>
 
-#include "write_guards.h"
+#include "files/write_guards.h"
 
 namespace mkromcalls {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <climits>
 
-#include "file_at_offsets.h"
+#include "files/file_at_offsets.h"
 
 namespace mkromcalls {
 

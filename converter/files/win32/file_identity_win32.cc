@@ -1,7 +1,7 @@
 #include <io.h>
 #include <windows.h>
 
-#include "file_identity.h"
+#include "files/file_identity.h"
 
 namespace mkromcalls {
 

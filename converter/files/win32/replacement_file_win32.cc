@@ -7,7 +7,7 @@
 #include <string>
 #include <utility>
 
-#include "replacement_file.h"
+#include "files/replacement_file.h"
 
 namespace mkromcalls {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <climits>
 
-#include "rewritten_file.h"
+#include "files/rewritten_file.h"
 
-#include "file_at_offsets.h"
+#include "files/file_at_offsets.h"
 
 namespace mkromcalls {
 

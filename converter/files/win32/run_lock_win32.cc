@@ -3,7 +3,7 @@
 #include <cctype>
 #include <cstdio>
 
-#include "run_lock.h"
+#include "files/run_lock.h"
 
 namespace mkromcalls {
 

@@ -1,4 +1,4 @@
-#include "write_guards.h"
+#include "files/write_guards.h"
 
 namespace mkromcalls {
 
