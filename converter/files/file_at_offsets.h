@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "format/scanner.h"
+#include "files/byte_streams.h"
 
 namespace mkromcalls {
 

@@ -6,9 +6,8 @@
 #include <cstdio>
 #include <optional>
 
+#include "files/byte_streams.h"
 #include "files/file_identity.h"
-#include "format/include_writer.h"
-#include "format/scanner.h"
 
 namespace mkromcalls {
 

@@ -71,7 +71,8 @@ TEST_F(FileStreamsTest, OutputReportsAFullDisk) {
   if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
   OutputFile output;
   ASSERT_TRUE(output.open("/dev/full"));
-  const std::string block(kWriteBlockSize, 'x');
+  // More than any buffer holds back: the write reaches the device.
+  const std::string block(std::size_t{1} << 20, 'x');
   EXPECT_FALSE(output.write(block.data(), block.size()));
 }
 

@@ -13,10 +13,9 @@
 #include <string>
 #include <string_view>
 
+#include "files/byte_streams.h"
 #include "files/file_identity.h"
 #include "files/run_lock.h"
-#include "format/include_writer.h"
-#include "format/scanner.h"
 
 namespace mkromcalls {
 

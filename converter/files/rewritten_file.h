@@ -12,8 +12,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "files/byte_streams.h"
 #include "files/file_streams.h"
-#include "format/scanner.h"
 
 namespace mkromcalls {
 

@@ -9,7 +9,7 @@
 #include <mutex>
 #include <thread>
 
-#include "format/include_writer.h"
+#include "files/byte_streams.h"
 
 namespace mkromcalls {
 

@@ -11,45 +11,11 @@
 #include <string_view>
 #include <vector>
 
+#include "files/byte_streams.h"
 #include "format/entry_name.h"
 #include "format/include_format.h"
 
 namespace mkromcalls {
-
-/// How many writes a byte sink may still be reading the bytes of: those of
-/// one `write` must stay as they are until this many more, or a `finish`,
-/// have returned.
-inline constexpr std::size_t kSinkHeldWrites = 2;
-
-/// Where the include file's bytes go, a block at a time.
-class ByteSink {
- public:
-  virtual ~ByteSink() = default;
-
-  /// Writes all `size` bytes, or starts to (see kSinkHeldWrites). False when
-  /// they, or any bytes before them, could not all be written.
-  virtual bool write(const char* data, std::size_t size) = 0;
-
-  /// Returns once every byte handed over has been written; false when any
-  /// write failed.
-  virtual bool finish() { return true; }
-
-  /// True while the bytes of writes that have returned may still be read
-  /// (see kSinkHeldWrites); false while every write is done with its bytes
-  /// by the time it returns, so that the caller may reuse them at once.
-  virtual bool holds_writes() const { return false; }
-};
-
-/// A byte sink that appends to a string in memory.
-class StringSink : public ByteSink {
- public:
-  bool write(const char* data, std::size_t size) override {
-    bytes.append(data, size);
-    return true;
-  }
-
-  std::string bytes;
-};
 
 /// Bytes handed at a time to a sink that holds writes (one that writes on
 /// a thread of its own): every write but the last is one whole block, so

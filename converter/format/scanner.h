@@ -8,29 +8,10 @@
 #include <cstdint>
 #include <string_view>
 
+#include "files/byte_streams.h"
 #include "format/entry_name.h"
 
 namespace mkromcalls {
-
-/// Where the entry list's bytes come from, a block at a time.
-class ByteSource {
- public:
-  virtual ~ByteSource() = default;
-
-  /// Fills up to `capacity` bytes; returns how many, 0 at the end of the data,
-  /// or -1 when the read failed.
-  virtual std::ptrdiff_t read(char* buffer, std::size_t capacity) = 0;
-};
-
-/// A byte source over bytes already in memory; the bytes must outlive it.
-class MemorySource : public ByteSource {
- public:
-  explicit MemorySource(std::string_view bytes) : rest_(bytes) {}
-  std::ptrdiff_t read(char* buffer, std::size_t capacity) override;
-
- private:
-  std::string_view rest_;
-};
 
 /// Bytes read from the source per block.
 inline constexpr std::size_t kReadBlockSize = std::size_t{64} * 1024;

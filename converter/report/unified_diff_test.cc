@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "format/crlf.h"
-#include "runs/run.h"
 
 namespace mkromcalls {
 namespace {
@@ -272,21 +271,32 @@ TEST(UnifiedDiff, TheContextIsTheOneAskedFor) {
   EXPECT_EQ(whole[0].old_count, 20u);
 }
 
+// Entry blocks in the include file's shape: eight lines of notes that are
+// the same in every block, three equates of its call number, an empty line.
+std::string entry_blocks(const std::vector<int>& call_numbers) {
+  std::string text;
+  for (std::size_t entry = 0; entry < call_numbers.size(); ++entry) {
+    const std::string name = "E" + std::to_string(entry);
+    const std::string value =
+        "\tequ\t_ROM_CALL_" + std::to_string(call_numbers[entry]) + "\r\n";
+    for (int line = 0; line < 8; ++line) text += ";\r\n";
+    text += "doorsos::" + name + value + "tios::" + name + value +
+            "romfunc::" + name + value + "\r\n";
+  }
+  return text;
+}
+
 TEST(UnifiedDiff, EntriesMovedGiveAHunkEach) {
   // Half the entries of a list at another slot, far apart: each moved
   // entry's three equates are a hunk of their own.
-  std::string list = "JUMP_TABLE_SIZE = 1000\n";
-  std::string moved = list;
+  std::vector<int> calls;
+  std::vector<int> moved;
   for (int entry = 0; entry < 100; ++entry) {
-    const std::string name = "E" + std::to_string(entry);
-    list += name + " = " + std::to_string(4 * entry) + "\n";
-    moved += name + " = " +
-             std::to_string(4 * (entry % 2 == 0 ? entry : entry + 500)) + "\n";
+    calls.push_back(entry);
+    moved.push_back(entry % 2 == 0 ? entry : entry + 500);
   }
-  std::string old_text;
-  std::string new_text;
-  convert_in_memory(list, old_text);
-  convert_in_memory(moved, new_text);
+  const std::string old_text = entry_blocks(calls);
+  const std::string new_text = entry_blocks(moved);
   const std::vector<DiffHunk> hunks = diff_texts(old_text, new_text);
   EXPECT_EQ(hunks.size(), 50u);
   EXPECT_EQ(changed_lines(hunks), 300u);
