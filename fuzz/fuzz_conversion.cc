@@ -10,7 +10,7 @@
 #include "format/include_writer.h"
 #include "fuzz_check.h"
 #include "include_parser.h"
-#include "runs/run.h"
+#include "runs/conversion.h"
 
 namespace {
 

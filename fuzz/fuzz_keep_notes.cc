@@ -42,12 +42,16 @@
 #include "format/include_lines.h"
 #include "fuzz_check.h"
 #include "old_file/fresh_file.h"
+#include "old_file/kept_section.h"
 #include "old_file/line_ends.h"
 #include "old_file/notes_check.h"
+#include "old_file/notes_from_other.h"
+#include "old_file/notes_lookup.h"
 #include "old_file/old_notes.h"
+#include "old_file/renames.h"
 #include "report/change_report.h"
 #include "report/unified_diff.h"
-#include "runs/run.h"
+#include "runs/conversion.h"
 
 namespace {
 
@@ -818,8 +822,9 @@ std::size_t kept_sets_of(const std::string& file, std::string_view list,
       mkromcalls::OldNotes::read(file);
   FUZZ_CHECK(notes != nullptr);
   convert_keeping(list, *notes);
+  mkromcalls::KeptSection section(notes->parts(), notes->arena());
   std::size_t count = 0;
-  for (const mkromcalls::KeptNotes& kept : notes->notes_left_over()) {
+  for (const mkromcalls::KeptNotes& kept : section.notes_left_over()) {
     if (kept.marked && kept.name == name) ++count;
   }
   return count;
@@ -838,17 +843,20 @@ void check_renamed(std::string_view old, std::string_view list,
   const std::unique_ptr<mkromcalls::OldNotes> new_names =
       mkromcalls::OldNotes::read(plain);
   FUZZ_CHECK(old_names != nullptr && new_names != nullptr);
-  const std::vector<std::string_view> olds = old_names->names();
-  const std::vector<std::string_view> news = new_names->names();
+  const std::vector<std::string_view> olds =
+      mkromcalls::NotesLookup(*old_names).names();
+  const std::vector<std::string_view> news =
+      mkromcalls::NotesLookup(*new_names).names();
   if (olds.empty() || news.empty()) return;
-  const mkromcalls::OldNotes::Rename rename = {
-      olds[choices.below(olds.size())], news[choices.below(news.size())]};
+  const mkromcalls::Rename rename = {olds[choices.below(olds.size())],
+                                     news[choices.below(news.size())]};
   if (rename.old_name == rename.new_name) return;
   const std::unique_ptr<mkromcalls::OldNotes> notes =
       mkromcalls::OldNotes::read(old);
-  notes->carry_renamed({&rename, 1});
+  mkromcalls::Renames renames(*notes, {&rename, 1});
+  notes->add_step(renames);
   const std::string renamed = convert_keeping(list, *notes);
-  if (notes->rename_refused()) return;
+  if (renames.refused()) return;
   FUZZ_CHECK(support::tool_definitions_in(renamed) ==
              support::tool_definitions_in(plain));
   if (read.text_holds_markers()) return;
@@ -873,7 +881,8 @@ void check_notes_from(std::string_view old, std::string_view list,
         mkromcalls::OldNotes::read(there);
     FUZZ_CHECK(here_notes != nullptr && there_notes != nullptr);
     there_notes->read_to_end();
-    here_notes->fill_from(*there_notes);
+    mkromcalls::NotesFromOther from_there(*there_notes);
+    here_notes->add_step(from_there);
     return convert_keeping(list, *here_notes);
   };
   if (read.text_holds_markers()) return;

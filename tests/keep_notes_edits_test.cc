@@ -11,7 +11,7 @@
 
 #include "assembler_view.h"
 #include "end_to_end_config.h"
-#include "runs/run.h"
+#include "runs/conversion.h"
 
 namespace end_to_end {
 namespace {

@@ -23,7 +23,7 @@
 #include "end_to_end_config.h"
 #include "old_file/old_notes.h"
 #include "report/change_report.h"
-#include "runs/run.h"
+#include "runs/conversion.h"
 
 namespace end_to_end {
 namespace {

@@ -18,7 +18,7 @@
 #include "end_to_end_config.h"
 #include "old_files.h"
 #include "report/unified_diff.h"
-#include "runs/run.h"
+#include "runs/conversion.h"
 
 namespace end_to_end {
 namespace {

@@ -7,39 +7,25 @@
 #include <vector>
 
 #include "end_to_end.h"
+#include "old_files.h"
 
 namespace end_to_end {
 namespace {
 
-const std::string kSeparator =
-    ";--------------------------------------------------------------\r\n";
+using mkromcalls::testing_support::kSeparator;
+using mkromcalls::testing_support::noted;
+using mkromcalls::testing_support::with_notes;
+
 const std::string kOldList =
     "JUMP_TABLE_SIZE = 12\r\nAlpha = 0\r\nEntry_5 = 4\r\nGamma = 8\r\n";
 // The maker renamed Entry_5.
 const std::string kNewList =
     "JUMP_TABLE_SIZE = 12\r\nAlpha = 0\r\nRenamed_5 = 4\r\nGamma = 8\r\n";
 
-std::string fresh_lines(const std::string& name) {
-  return "; Function : " + name +
-         " (  )\r\n;\r\n; Use : \r\n;\r\n;Input> \r\n;Out>   \r\n";
-}
-
-std::string noted_lines(const std::string& name, const std::string& note) {
-  return "; Function : " + name + " (short x)\r\n;\r\n; Use : " + note +
-         "\r\n;\r\n;Input> x\r\n;Out>   \r\n";
-}
-
-// `include` with the fresh lines of `name` filled with `note`.
-std::string with_note(std::string include, const std::string& name,
-                      const std::string& note) {
-  const std::string fresh = kSeparator + fresh_lines(name);
-  const std::size_t at = include.find(fresh);
-  if (at == std::string::npos) {
-    ADD_FAILURE() << "no fresh block of " << name;
-    return include;
-  }
-  return include.replace(at, fresh.size(),
-                         kSeparator + noted_lines(name, note));
+// `include` with the fresh lines of `name` filled in with `use`.
+std::string with_note(const std::string& include, const std::string& name,
+                      const std::string& use) {
+  return with_notes(include, name, noted(name, use));
 }
 
 std::size_t count_of(const std::string& text, const std::string& part) {
@@ -104,8 +90,8 @@ TEST_F(NotesSharing, ARenamedEntryTakesItsNotesWhenAsked) {
     // with the parameters as they were written; nothing keeps Entry_5's.
     EXPECT_EQ(count_of(include, "hand note"), 1u);
     EXPECT_NE(
-        include.find(kSeparator + noted_lines("Renamed_5", "hand note") +
-                     kSeparator + "doorsos::Renamed_5 \tequ\t_ROM_CALL_1\r\n"),
+        include.find(kSeparator + noted("Renamed_5", "hand note") + kSeparator +
+                     "doorsos::Renamed_5 \tequ\t_ROM_CALL_1\r\n"),
         std::string::npos)
         << include;
     EXPECT_EQ(include.find("Entry_5"), std::string::npos) << include;
@@ -186,9 +172,9 @@ TEST_F(NotesSharing, NotesFromAnotherFileFillOnlyWhatIsEmptyHere) {
       run({"--keep-notes", "--notes-from=colleague/romcalls.h"});
   EXPECT_EQ(keep.status, 0) << keep.out;
   const std::string include = read_bytes(at("romcalls.h"));
-  EXPECT_NE(include.find(noted_lines("Alpha", "my alpha")), std::string::npos);
+  EXPECT_NE(include.find(noted("Alpha", "my alpha")), std::string::npos);
   EXPECT_EQ(include.find("their alpha"), std::string::npos);
-  EXPECT_NE(include.find(noted_lines("Renamed_5", "their five") + kSeparator +
+  EXPECT_NE(include.find(noted("Renamed_5", "their five") + kSeparator +
                          "doorsos::Renamed_5 \tequ\t_ROM_CALL_1\r\n"
                          "tios::Renamed_5    \tequ\t_ROM_CALL_1\r\n"
                          "romfunc::Renamed_5 \tequ\t_ROM_CALL_1 ; fast\r\n"
@@ -284,7 +270,7 @@ TEST_F(NotesSharing, ShowPrintsOneEntrysBlockAsTheEditorWantsIt) {
   const std::string equate = "romfunc::Entry_5 \tequ\t_ROM_CALL_1";
   include.insert(include.find(equate) + equate.size(), " ; mine");
   write_bytes(at("romcalls.h"), include);
-  const std::string block = kSeparator + noted_lines("Entry_5", "hand note") +
+  const std::string block = kSeparator + noted("Entry_5", "hand note") +
                             kSeparator +
                             "doorsos::Entry_5 \tequ\t_ROM_CALL_1\r\n"
                             "tios::Entry_5    \tequ\t_ROM_CALL_1\r\n" +

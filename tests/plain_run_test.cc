@@ -23,7 +23,7 @@
 #include "end_to_end_config.h"
 #include "include_parser.h"
 #include "old_files.h"
-#include "runs/run.h"
+#include "runs/conversion.h"
 
 namespace end_to_end {
 namespace {

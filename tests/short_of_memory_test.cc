@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "end_to_end_config.h"
-#include "runs/run.h"
+#include "runs/conversion.h"
 
 namespace end_to_end {
 namespace {

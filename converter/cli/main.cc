@@ -16,7 +16,7 @@
 #include "messages/messages.h"
 #include "runs/keeping_run.h"
 #include "runs/notes_survey.h"
-#include "runs/run.h"
+#include "runs/plain_run.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #ifndef MKROMCALLS_OLD_FILE_OLD_FILE_PARTS_H_
 #define MKROMCALLS_OLD_FILE_OLD_FILE_PARTS_H_
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -87,6 +88,20 @@ struct OldFileParts {
     blocks.push_back(block);
     ++blocks_read;
   }
+  /// True when a comment was added to one of `block`'s own lines.
+  bool has_comments(const Block& block) const {
+    if (block.additions == kNone) return false;
+    const BlockAdditions& added = additions[block.additions];
+    return !added.opening.empty() || !added.closing.empty() ||
+           std::any_of(added.equates.begin(), added.equates.end(),
+                       [](std::string_view text) { return !text.empty(); });
+  }
+  /// True when a block whose entry has gone leaves notes in the kept
+  /// section: notes, or comments on its lines, not given to another name.
+  bool leaves_notes(const Block& block) const {
+    return !block.notes_given && (block.has_notes || has_comments(block));
+  }
+
   /// Lets go of the records of the blocks before `place`.
   void let_go_before(BlockPlace place) {
     while (!blocks.empty() && first_block < place) {

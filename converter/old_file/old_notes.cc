@@ -1,12 +1,12 @@
 #include "old_file/old_notes.h"
 
 #include <algorithm>
-#include <cctype>
 #include <string>
 #include <utility>
 
 #include "format/include_format.h"
 #include "format/include_lines.h"
+#include "old_file/kept_section.h"
 
 namespace mkromcalls {
 
@@ -22,12 +22,6 @@ bool any_line(std::string_view text, Test test) {
     if (test(lines::take_line(text))) return true;
   }
   return false;
-}
-
-// True when one of the CR LF lines `text` is a separator line.
-bool holds_separator(std::string_view text) {
-  return any_line(
-      text, [](std::string_view line) { return lines::is_separator(line); });
 }
 
 // True when one of the CR LF lines of `text` is a separator line or opens
@@ -55,6 +49,16 @@ void append_to_chain(ItemAt item_at, Place index, Place& first, Place& last) {
   last = index;
 }
 
+// FNV-1a over the name's bytes: names are short, and the table needs no
+// more than a spread of their bits.
+std::uint32_t hash_of(std::string_view name) {
+  std::uint32_t hash = 2166136261u;
+  for (const char byte : name) {
+    hash = (hash ^ static_cast<unsigned char>(byte)) * 16777619u;
+  }
+  return hash;
+}
+
 // True when a person added anything in or around a block's own lines.
 bool holds_additions(const BlockAdditions* additions) {
   if (additions == nullptr) return false;
@@ -67,46 +71,17 @@ bool holds_additions(const BlockAdditions* additions) {
                      additions->after_equate.end(), filled);
 }
 
-// True when an entry carries anything a person wrote into its block.
-bool holds_anything(bool has_notes, const EntryNotes& notes) {
+}  // namespace
+
+bool ForEntry::holds_anything() const {
   return has_notes || holds_additions(notes.additions);
 }
 
-// True when two entries carry the same into their blocks.
-bool same_notes(const EntryNotes& one, const EntryNotes& other) {
-  if (one.lines != other.lines) return false;
-  const BlockAdditions none;
-  const BlockAdditions& a = one.additions ? *one.additions : none;
-  const BlockAdditions& b = other.additions ? *other.additions : none;
-  return a.opening == b.opening && a.closing == b.closing &&
-         a.equates == b.equates && a.after_closing == b.after_closing &&
-         a.after_equate == b.after_equate;
+bool ForEntry::holds_anything_or_text_right_after() const {
+  // Lines that stood right after a block's equates are the entry's too;
+  // text after the empty line that closes it is not.
+  return holds_anything() || (text_right_after && text_after != nullptr);
 }
-
-// True when `line` is a "; Function : " line that names `name`: the name
-// ends there, or at a character that cannot go on a name.
-bool names_entry(std::string_view line, std::string_view name) {
-  if (line.substr(0, format::kFunctionStart.size()) != format::kFunctionStart) {
-    return false;
-  }
-  line.remove_prefix(format::kFunctionStart.size());
-  if (line.substr(0, name.size()) != name) return false;
-  if (line.size() == name.size()) return true;
-  const auto next = static_cast<unsigned char>(line[name.size()]);
-  return !(std::isalnum(next) || next == '_');
-}
-
-// FNV-1a over the name's bytes: names are short, and the table needs no
-// more than a spread of their bits.
-std::uint32_t hash_of(std::string_view name) {
-  std::uint32_t hash = 2166136261u;
-  for (const char byte : name) {
-    hash = (hash ^ static_cast<unsigned char>(byte)) * 16777619u;
-  }
-  return hash;
-}
-
-}  // namespace
 
 OldNotes::OldNotes(ByteSource* source,
                    std::unique_ptr<MemorySource> owned_source)
@@ -197,7 +172,8 @@ void OldNotes::index_by_name() {
     const Block& indexed = parts_.block_at(at);
     ByName& slots = by_name_[indexed.name];
     append_to_chain(block, at, slots.next_block, slots.last_block);
-    if (indexed.call_known && (indexed.has_notes || has_comments(indexed))) {
+    if (indexed.call_known &&
+        (indexed.has_notes || parts_.has_comments(indexed))) {
       noted_calls_.push_back(indexed.call_number);
     }
   }
@@ -211,202 +187,18 @@ void OldNotes::index_by_name() {
   }
 }
 
-OldNotes::ForEntry OldNotes::take(std::string_view name) {
-  ForEntry result = take_own(name);
-  for (Renaming& renaming : renamings_) {
-    if (name == renaming.rename.old_name) renaming.old_taken = true;
-    if (name != renaming.rename.new_name || renaming.new_taken) continue;
-    renaming.new_taken = true;
-    renaming.new_has_notes = result.notes_came_back ||
-                             holds_anything(result.has_notes, result.notes);
-    give_renamed(renaming, result);
-  }
-  if (other_ != nullptr) fill_from_other(name, result);
-  if (result.has_notes) ++entries_given_notes_;
-  ++tally_.entries;
-  if (holds_anything(result.has_notes, result.notes)) {
-    ++tally_.with_notes;
-  } else if (tally_.first_without.size() < kShownWithout) {
-    tally_.first_without.emplace_back(name);
-  }
-  return result;
+ForEntry OldNotes::take(std::string_view name) {
+  ForEntry entry = take_own(name);
+  for (EntryStep* const step : steps_) step->apply(name, entry);
+  return entry;
 }
 
-void OldNotes::carry_renamed(std::span<const Rename> renames) {
+void OldNotes::index_whole_file() {
   read_to_end();
   if (!indexed_) index_by_name();
-  for (const Rename& rename : renames) {
-    Renaming renaming;
-    renaming.rename = rename;
-    if (const ByName* const slots = by_name_.find(rename.old_name)) {
-      for (BlockPlace at = slots->next_block; at != OldFileParts::kNone;
-           at = parts_.block_at(at).next_of_name) {
-        Block& block = parts_.block_at(at);
-        // The notes the kept section would keep of it: lines of a person's
-        // among its own alone are no notes, and stay where they are.
-        if (block.has_notes || has_comments(block)) {
-          renaming.block = at;
-          block.notes_given = true;
-          break;
-        }
-      }
-      for (Index at = slots->next_kept;
-           renaming.block == OldFileParts::kNone && at != OldFileParts::kNone;
-           at = parts_.kept[at].next_of_name) {
-        OldFileParts::KeptSet& kept = parts_.kept[at];
-        // Notes that hold a separator line would end the block early.
-        if (kept.taken || holds_separator(lines_taken_back(kept))) continue;
-        renaming.kept = at;
-        kept.taken = true;
-        break;
-      }
-    }
-    renamings_.push_back(renaming);
-  }
 }
 
-std::optional<OldNotes::RenameRefusal> OldNotes::rename_refused() const {
-  for (const Renaming& renaming : renamings_) {
-    if (renaming.block == OldFileParts::kNone &&
-        renaming.kept == OldFileParts::kNone) {
-      return RenameRefusal{renaming.rename, RenameProblem::kOldHasNoNotes};
-    }
-    if (!renaming.new_taken) {
-      return RenameRefusal{renaming.rename, RenameProblem::kNewNotInList};
-    }
-    if (renaming.new_has_notes) {
-      return RenameRefusal{renaming.rename, RenameProblem::kNewHasNotes};
-    }
-    if (renaming.old_taken) {
-      return RenameRefusal{renaming.rename, RenameProblem::kOldInList};
-    }
-  }
-  return std::nullopt;
-}
-
-void OldNotes::give_renamed(const Renaming& renaming, ForEntry& entry) {
-  if (renaming.block != OldFileParts::kNone) {
-    const Block& block = parts_.block_at(renaming.block);
-    entry.notes.lines = std::nullopt;
-    if (block.notes_kept) {
-      entry.notes.lines = renamed_lines(block.notes, renaming.rename);
-    }
-    entry.notes.additions = block.additions == OldFileParts::kNone
-                                ? nullptr
-                                : &parts_.additions[block.additions];
-    entry.has_notes = block.has_notes;
-  } else if (renaming.kept != OldFileParts::kNone) {
-    entry.notes.lines = renamed_lines(
-        lines_taken_back(parts_.kept[renaming.kept]), renaming.rename);
-    entry.notes.additions = nullptr;
-    entry.has_notes = true;
-  } else {
-    return;
-  }
-  entry.notes_came_back = false;
-  entry.renamed_from = renaming.rename.old_name;
-}
-
-std::string_view OldNotes::renamed_lines(std::string_view notes,
-                                         const Rename& rename) {
-  arena_.open();
-  bool renamed = false;
-  while (!notes.empty()) {
-    const std::string_view line = lines::take_line(notes);
-    if (renamed || !names_entry(line, rename.old_name)) {
-      arena_.append_line(line);
-      continue;
-    }
-    std::string named(format::kFunctionStart);
-    named += rename.new_name;
-    named +=
-        line.substr(format::kFunctionStart.size() + rename.old_name.size());
-    arena_.append_line(named);
-    renamed = true;
-  }
-  return arena_.close();
-}
-
-void OldNotes::fill_from(OldNotes& other) { other_ = &other; }
-
-void OldNotes::fill_from_other(std::string_view name, ForEntry& entry) {
-  // Asked for every entry, so that the k-th entry of a name meets the k-th
-  // block of that name there too.
-  const ForEntry there = other_->take(name);
-  // Lines that stood right after a block's equates are the entry's too;
-  // text after the empty line that closes it is not.
-  const auto lines_after = [](const ForEntry& entry) {
-    return entry.text_right_after && entry.text_after != nullptr
-               ? entry.text_after
-               : nullptr;
-  };
-  const auto holds = [&lines_after](const ForEntry& entry) {
-    return holds_anything(entry.has_notes, entry.notes) ||
-           lines_after(entry) != nullptr;
-  };
-  if (!holds(there)) return;
-  if (!holds(entry)) {
-    entry.notes = there.notes;
-    entry.has_notes = there.has_notes;
-    entry.notes_came_back = false;
-    entry.notes_from_other = true;
-    if (entry.text_after == nullptr && lines_after(there) != nullptr) {
-      entry.text_after = there.text_after;
-      entry.text_right_after = true;
-    }
-  } else if (!same_notes(entry.notes, there.notes) ||
-             (lines_after(entry) == nullptr) !=
-                 (lines_after(there) == nullptr) ||
-             (lines_after(entry) != nullptr &&
-              *lines_after(entry) != *lines_after(there))) {
-    entry.differs_from_other = true;
-  }
-}
-
-OldNotes::Found OldNotes::find(std::string_view name) {
-  read_to_end();
-  if (!indexed_) index_by_name();
-  Found found;
-  const ByName* const slots = by_name_.find(name);
-  if (slots == nullptr) return found;
-  if (slots->next_block != OldFileParts::kNone) {
-    const Block& block = parts_.block_at(slots->next_block);
-    found.in_block = true;
-    if (block.notes_kept) found.notes.lines = block.notes;
-    if (block.additions != OldFileParts::kNone) {
-      found.notes.additions = &parts_.additions[block.additions];
-    }
-    if (block.call_known) found.call_number = block.call_number;
-  } else if (slots->next_kept != OldFileParts::kNone) {
-    found.kept_lines = lines_taken_back(parts_.kept[slots->next_kept]);
-  }
-  return found;
-}
-
-std::vector<std::string_view> OldNotes::names() {
-  read_to_end();
-  std::vector<std::string_view> all;
-  for (const Block& block : parts_.blocks) all.push_back(block.name);
-  for (const OldFileParts::KeptSet& kept : parts_.kept) {
-    all.push_back(kept.name);
-  }
-  std::vector<std::string_view> sorted = all;
-  std::sort(sorted.begin(), sorted.end());
-  sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
-  std::vector<std::string_view> once;
-  once.reserve(sorted.size());
-  std::vector<bool> named(sorted.size(), false);
-  for (const std::string_view name : all) {
-    const auto at = static_cast<std::size_t>(
-        std::lower_bound(sorted.begin(), sorted.end(), name) - sorted.begin());
-    if (named[at]) continue;
-    named[at] = true;
-    once.push_back(name);
-  }
-  return once;
-}
-
-OldNotes::ForEntry OldNotes::take_own(std::string_view name) {
+ForEntry OldNotes::take_own(std::string_view name) {
   ForEntry result;
   Block* block = nullptr;
   if (!indexed_) {
@@ -424,10 +216,7 @@ OldNotes::ForEntry OldNotes::take_own(std::string_view name) {
     // the first of its name that is left, found without an index.
     block = &parts_.block_at(next_in_order_++);
   } else {
-    if (!indexed_) {
-      read_to_end();
-      index_by_name();
-    }
+    index_whole_file();
     ByName* const found = by_name_.find(name);
     if (found == nullptr) return result;
     ByName& slots = *found;
@@ -440,21 +229,21 @@ OldNotes::ForEntry OldNotes::take_own(std::string_view name) {
       // changes nothing. Notes that hold a separator line would end a
       // block early; they stay where they are.
       OldFileParts::KeptSet& kept = parts_.kept[slots.next_kept];
-      const std::string_view lines = lines_taken_back(kept);
-      if (!holds_separator(lines)) {
+      const std::string_view lines = lines_taken_back(kept, arena_);
+      if (can_take_back(lines)) {
         slots.next_kept = kept.next_of_name;
         kept.taken = true;
         result.notes.lines = lines;
         result.has_notes = true;
-        result.notes_came_back = true;
+        result.origin = ForEntry::Origin::kKeptSet;
       }
     }
   }
   if (block != nullptr) {
     block->taken = true;
-    result.had_block = true;
-    result.block_as_written = block->as_written;
-    if (block->call_known) result.old_call_number = block->call_number;
+    ForEntry::OldBlock& old_block = result.old_block.emplace();
+    old_block.as_written = block->as_written;
+    if (block->call_known) old_block.call_number = block->call_number;
     if (block->text_after != OldFileParts::kNone) {
       result.text_after = &parts_.texts[block->text_after];
       result.text_right_after = block->text_right_after;
@@ -505,22 +294,10 @@ std::vector<OldNotes::BlockLeft> OldNotes::blocks_left_over() {
     BlockLeft gone;
     gone.name = block.name;
     if (block.call_known) gone.call_number = block.call_number;
-    // As notes_left_over keeps them.
-    gone.notes_kept =
-        !block.notes_given && (block.has_notes || has_comments(block));
+    gone.notes_kept = parts_.leaves_notes(block);
     left.push_back(gone);
   }
   return left;
-}
-
-const KeptHeadingAdditions& OldNotes::kept_heading() {
-  read_to_end();
-  return parts_.kept_heading;
-}
-
-const TextPieces& OldNotes::kept_section_text() {
-  read_to_end();
-  return parts_.kept_section_text;
 }
 
 bool OldNotes::text_holds_markers() {
@@ -530,78 +307,6 @@ bool OldNotes::text_holds_markers() {
          holds_marker(parts_.kept_section_text) ||
          std::any_of(parts_.texts.begin(), parts_.texts.end(),
                      [](const TextPieces& text) { return holds_marker(text); });
-}
-
-bool OldNotes::has_comments(const Block& block) const {
-  if (block.additions == OldFileParts::kNone) return false;
-  const BlockAdditions& additions = parts_.additions[block.additions];
-  return !additions.opening.empty() || !additions.closing.empty() ||
-         std::any_of(
-             additions.equates.begin(), additions.equates.end(),
-             [](std::string_view addition) { return !addition.empty(); });
-}
-
-std::string_view OldNotes::notes_with_comments(const Block& block) {
-  // Made once: the left-overs are asked for more than once.
-  if (kept_with_comments_.size() < parts_.additions.size()) {
-    kept_with_comments_.resize(parts_.additions.size());
-  }
-  std::string_view& kept = kept_with_comments_[block.additions];
-  if (!kept.empty()) return kept;
-  arena_.open();
-  if (block.notes_kept) {
-    arena_.append_text(block.notes);
-  } else {
-    arena_.append_line(std::string(format::kFunctionStart) +
-                       std::string(block.name) +
-                       std::string(format::kFunctionEnd));
-    for (const std::string_view line : format::kNoteTemplateTail) {
-      arena_.append_line(line);
-    }
-  }
-  const BlockAdditions& additions = parts_.additions[block.additions];
-  const std::string_view comments[] = {
-      additions.opening, additions.closing, additions.equates[0],
-      additions.equates[1], additions.equates[2]};
-  for (const std::string_view comment : comments) {
-    if (!comment.empty()) arena_.append_line(lines::trimmed(comment));
-  }
-  kept = arena_.close();
-  return kept;
-}
-
-std::string_view OldNotes::lines_taken_back(const OldFileParts::KeptSet& kept) {
-  arena_.open();
-  std::string_view lines = kept.lines;
-  while (!lines.empty()) {
-    std::string_view line = lines::take_line(lines);
-    if (line.substr(0, format::kKeptNoteLine.size()) == format::kKeptNoteLine) {
-      line.remove_prefix(format::kKeptNoteLine.size());
-    }
-    if (lines::defines_tool_symbol(line)) {
-      arena_.append_marked_line(format::kRetiredLine, line);
-    } else {
-      arena_.append_line(line);
-    }
-  }
-  return arena_.close();
-}
-
-std::vector<KeptNotes> OldNotes::notes_left_over() {
-  read_to_end();
-  std::vector<KeptNotes> left;
-  for (const OldFileParts::KeptSet& kept : parts_.kept) {
-    if (!kept.taken) left.push_back({kept.name, kept.lines, true});
-  }
-  for (const Block& block : parts_.blocks) {
-    if (block.taken || block.notes_given) continue;
-    if (has_comments(block)) {
-      left.push_back({block.name, notes_with_comments(block), false});
-    } else if (block.has_notes) {
-      left.push_back({block.name, block.notes, false});
-    }
-  }
-  return left;
 }
 
 std::vector<OldFileParts::NameUse> OldNotes::uses_of_gone_names() {

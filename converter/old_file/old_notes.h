@@ -1,8 +1,9 @@
-// What a new include file carries over from an older one: the notes of its
-// entry blocks, given to the entries of a new list by name, the text around
-// them, and what no entry took. The older file is read (old_file_reader.h)
-// as far as the entries ask, so that while they come in the order of its
-// blocks only the next few blocks are held.
+// What a new include file carries over from an older one: the old blocks
+// paired with the entries of a new list by name, the text around them, and
+// what no entry took. The older file is read (old_file_reader.h) as far as
+// the entries ask, so that while they come in the order of its blocks only
+// the next few blocks are held. Renames, another file's notes and the
+// tally of --stats are steps of their own (see EntryStep) that a run adds.
 #ifndef MKROMCALLS_OLD_FILE_OLD_NOTES_H_
 #define MKROMCALLS_OLD_FILE_OLD_NOTES_H_
 
@@ -11,17 +12,63 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <span>
-#include <string>
 #include <string_view>
 #include <vector>
 
+#include "files/byte_streams.h"
 #include "format/include_writer.h"
-#include "format/scanner.h"
 #include "old_file/notes_arena.h"
+#include "old_file/old_file_parts.h"
 #include "old_file/old_file_reader.h"
 
 namespace mkromcalls {
+
+/// What an entry of the new list carries over into its block.
+struct ForEntry {
+  /// Where the notes came from.
+  enum class Origin {
+    kOwnBlock,   ///< the old block of its name, or nothing at all
+    kKeptSet,    ///< a set kept at the end: the entry has come back
+    kRenamed,    ///< the block or kept set of `renamed_from`
+    kOtherFile,  ///< the same entry in another file (--notes-from)
+  };
+  /// The old block the entry takes the place of.
+  struct OldBlock {
+    std::optional<std::uint32_t> call_number;  ///< as its equates gave it
+    /// Its own lines stood as the tool writes them for it.
+    bool as_written = false;
+  };
+
+  /// The notes to write in place of the lines to fill in, as CR LF lines,
+  /// if any, and what a person added in and around the block's own lines.
+  EntryNotes notes;
+  /// Those notes differ from the fresh template in more than white space.
+  bool has_notes = false;
+  /// Text that followed the old block this entry takes the place of (never
+  /// the last block's, which stays at the end), or null; and whether it
+  /// stood right after the block's equates.
+  const TextPieces* text_after = nullptr;
+  bool text_right_after = false;
+  std::optional<OldBlock> old_block;
+  Origin origin = Origin::kOwnBlock;
+  std::string_view renamed_from;  ///< with kRenamed
+  /// The entry has notes of its own here, and others in the other file.
+  bool differs_from_other = false;
+
+  /// True when the block holds anything a person wrote: notes, or lines
+  /// and comments added in and around its own lines.
+  bool holds_anything() const;
+  /// The same, or lines of a person's right after its equates.
+  bool holds_anything_or_text_right_after() const;
+};
+
+/// A step that every entry's ForEntry passes through after the old file's
+/// own pairing, in the order the steps were added.
+class EntryStep {
+ public:
+  virtual ~EntryStep() = default;
+  virtual void apply(std::string_view name, ForEntry& entry) = 0;
+};
 
 /// The notes of an older include file, handed to the entries of a new list.
 /// It keeps only what a person may have written (notes, comments and text,
@@ -34,6 +81,9 @@ namespace mkromcalls {
 /// new definitions, is handed back as a comment, behind kRetiredLine.
 class OldNotes {
  public:
+  using Block = OldFileParts::Block;
+  using Index = OldFileParts::Index;
+
   OldNotes(const OldNotes&) = delete;
   OldNotes& operator=(const OldNotes&) = delete;
   ~OldNotes();
@@ -82,110 +132,19 @@ class OldNotes {
     return parts_.text_before_blocks_right_after;
   }
 
-  /// What the next entry named `name` carries over, in list order.
-  struct ForEntry {
-    /// The notes to write in place of the lines to fill in, as CR LF
-    /// lines, if any, and what a person added in and around the block's
-    /// own lines.
-    EntryNotes notes;
-    /// Those notes differ from the fresh template in more than white space.
-    bool has_notes = false;
-    /// Text that followed the old block this entry takes the place of
-    /// (never the last block's, which stays at the end), or null.
-    const TextPieces* text_after = nullptr;
-    /// That text stood right after the old block's equates.
-    bool text_right_after = false;
-    /// The entry takes the place of an old block of its name; that block's
-    /// call number, when its equates gave one.
-    bool had_block = false;
-    /// The entry, which had no block, takes back notes from the kept
-    /// section.
-    bool notes_came_back = false;
-    std::optional<std::uint32_t> old_call_number;
-    /// The old block's own lines stood as the tool writes them for it.
-    bool block_as_written = false;
-    /// The notes are those of this old name (see `carry_renamed`), or
-    /// empty.
-    std::string_view renamed_from;
-    /// The notes came from the other file (see `fill_from`).
-    bool notes_from_other = false;
-    /// The entry had notes or comments here and others in the other file,
-    /// which it did not take.
-    bool differs_from_other = false;
-  };
+  /// From the next `take` on, every entry's ForEntry passes through
+  /// `step` too, after those added before; it must last as long as this.
+  void add_step(EntryStep& step) { steps_.push_back(&step); }
+
   /// The k-th entry of a name takes the place of the k-th old block of that
   /// name, and its notes and comments when it has any; an entry beyond the
   /// old blocks of its name (one that has come back) gets the next set kept
-  /// at the end under its name. The notes it hands back last until the
-  /// next `take`, which may let go of those of the blocks taken before.
+  /// at the end under its name. Then the steps. The notes it hands back
+  /// last until the next `take`, which may let go of those of the blocks
+  /// taken before.
   ForEntry take(std::string_view name);
 
-  /// An entry's new name, and the old one whose notes it takes.
-  struct Rename {
-    std::string_view old_name;
-    std::string_view new_name;
-  };
-  /// Gives the entry of each `new_name` the notes of `old_name`'s first
-  /// block that has notes or comments on its lines (with the lines of a
-  /// person's among them), or else of the first set kept at the end under
-  /// that name, with its "; Function : " line made to name
-  /// the new name; those notes are then not kept at the end. The entry
-  /// keeps its own place. Reads the whole file; call before the first
-  /// `take`. The names must last as long as this.
-  void carry_renamed(std::span<const Rename> renames);
-
-  /// Why a rename was not made.
-  enum class RenameProblem {
-    kOldHasNoNotes,  ///< no block nor kept set of the old name has notes
-    kNewNotInList,   ///< no entry took the new name
-    kNewHasNotes,    ///< the new name's entry has notes of its own
-    kOldInList,      ///< an entry took the old name too
-  };
-  struct RenameRefusal {
-    Rename rename;
-    RenameProblem problem;
-  };
-  /// After the last `take`: the first of the renames that could not be
-  /// made, or nothing.
-  std::optional<RenameRefusal> rename_refused() const;
-
-  /// From the next `take` on, an entry that has nothing here (neither
-  /// notes, nor comments on its lines, nor lines of a person's among them
-  /// or right after them) takes what the same entry has in `other`,
-  /// another include file's notes, which must last as long as this: its
-  /// notes, its comments and those lines.
-  void fill_from(OldNotes& other);
-
-  /// What an entry's block in the file says, for --show.
-  struct Found {
-    EntryNotes notes;
-    std::optional<std::uint32_t> call_number;
-    /// Where the name has no block: the lines of its first set kept at the
-    /// end, as an entry that comes back takes them, or empty when it has
-    /// none either.
-    std::string_view kept_lines;
-    bool in_block = false;
-  };
-  /// The first block of `name`, or its first kept set. Reads the whole
-  /// file; call it instead of `take`.
-  Found find(std::string_view name);
-  /// The names of the blocks and kept sets, in file order, each once.
-  /// Reads the whole file.
-  std::vector<std::string_view> names();
-
-  /// How the entries taken so far stand, for --stats.
-  struct Tally {
-    std::size_t entries = 0;
-    /// Entries with notes, or comments on their lines, or lines of a
-    /// person's among them.
-    std::size_t with_notes = 0;
-    /// The first kShownWithout of the others, by name.
-    std::vector<std::string> first_without;
-  };
-  static constexpr std::size_t kShownWithout = 10;
-  const Tally& tally() const { return tally_; }
-
-  // Each of the four below first reads the file to its end.
+  // Each of the methods below first reads the file to its end.
 
   /// Text that followed old blocks no entry took the place of, then the
   /// text after the last block, in the order it stood: it goes after the
@@ -201,12 +160,6 @@ class OldNotes {
   };
   /// The old blocks no entry took, in file order.
   std::vector<BlockLeft> blocks_left_over();
-
-  /// The notes no entry took, to be kept at the end: those already kept
-  /// there first, as they stand, then those of blocks whose entry has gone,
-  /// in file order, each with the comments that stood on its own lines, as
-  /// lines of their own.
-  std::vector<KeptNotes> notes_left_over();
 
   /// The lines of a person's that use, under one of the prefixes, the name
   /// of an entry that has gone (an old block that no entry took, or notes
@@ -228,11 +181,6 @@ class OldNotes {
             reader_ && reader_->other_line_ends()};
   }
 
-  /// Lines a person added to the kept section before its first set.
-  const TextPieces& kept_section_text();
-  /// What a person added to the kept section's heading.
-  const KeptHeadingAdditions& kept_heading();
-
   /// True when text a person added outside the blocks holds a separator
   /// line, as what is left of a block with a separator line deleted does,
   /// or the first line of the kept section's heading. Such text may join
@@ -249,14 +197,27 @@ class OldNotes {
                               call_number);
   }
 
-  /// How many entries have been given notes so far (notes that differ from
-  /// the fresh template in more than white space).
-  std::size_t entries_given_notes() const { return entries_given_notes_; }
+  // For the parts that compose these notes (renames, the kept section,
+  // the lookup of --show), which see the file whole.
+
+  /// The parts read so far, whole after `read_to_end`.
+  OldFileParts& parts() { return parts_; }
+  const OldFileParts& parts() const { return parts_; }
+  /// The memory the parts' bytes live in, for what is made of them.
+  NotesArena& arena() { return arena_; }
+  /// Reads the whole file and indexes what no entry has passed yet by
+  /// name, so that the two below find it.
+  void index_whole_file();
+  /// Calls `visit` with the place of each block of `name` that no entry
+  /// has taken, in file order, until it returns true.
+  template <typename Visit>
+  void for_each_block_of(std::string_view name, Visit visit);
+  /// Calls `visit` with the place of each kept set of `name` that no entry
+  /// has taken, in file order, until it returns true.
+  template <typename Visit>
+  void for_each_kept_set_of(std::string_view name, Visit visit);
 
  private:
-  using Block = OldFileParts::Block;
-  using Index = OldFileParts::Index;
-
   // The blocks and kept sets of one name, as chains through next_of_name in
   // file order: the next one an entry of that name takes, and the last.
   struct ByName {
@@ -301,36 +262,8 @@ class OldNotes {
 
   // Chains the blocks not yet passed in order, and the kept sets, by name.
   void index_by_name();
-
-  // A rename being made, and what the entries showed of it.
-  struct Renaming {
-    Rename rename;
-    BlockPlace block = OldFileParts::kNone;  // whose notes go, or
-    Index kept = OldFileParts::kNone;        // the kept set that goes
-    bool new_taken = false;
-    bool new_has_notes = false;
-    bool old_taken = false;
-  };
-
-  // What `take` does without renames and another file.
+  // What the old file itself gives the entry `name`.
   ForEntry take_own(std::string_view name);
-  // Gives `entry` the notes `renaming` carries.
-  void give_renamed(const Renaming& renaming, ForEntry& entry);
-  // Fills `entry`, of `name`, from the other file where it has nothing.
-  void fill_from_other(std::string_view name, ForEntry& entry);
-  // `notes` with the first "; Function : OLD" line naming NEW instead.
-  std::string_view renamed_lines(std::string_view notes, const Rename& rename);
-
-  // True when a comment was added to one of `block`'s own lines.
-  bool has_comments(const Block& block) const;
-  // The notes of `block`, which has additions to its lines, or the fresh
-  // template where it has none, then the comments added to its lines, as
-  // lines of their own: what the kept section keeps of it.
-  std::string_view notes_with_comments(const Block& block);
-  // The lines of the kept set `kept`, taken back into a block: without
-  // their marks, and each that defines one of the tool's symbols made a
-  // comment.
-  std::string_view lines_taken_back(const OldFileParts::KeptSet& kept);
 
   // Declared first: the parts see the arena's bytes, and the reader both.
   NotesArena arena_;
@@ -342,17 +275,31 @@ class OldNotes {
   NameTable by_name_;
   BlockPlace next_in_order_ = 0;
   bool indexed_ = false;
-  std::size_t entries_given_notes_ = 0;
   // The call numbers of the blocks with notes that index_by_name indexed,
   // sorted.
   std::vector<std::uint32_t> noted_calls_;
-  std::vector<Renaming> renamings_;
-  OldNotes* other_ = nullptr;
-  Tally tally_;
-  // By a block's place in parts_.additions: what notes_with_comments made
-  // of it, or nothing yet (what it makes is never empty).
-  std::vector<std::string_view> kept_with_comments_;
+  std::vector<EntryStep*> steps_;
 };
+
+template <typename Visit>
+void OldNotes::for_each_block_of(std::string_view name, Visit visit) {
+  const ByName* const slots = by_name_.find(name);
+  if (slots == nullptr) return;
+  for (BlockPlace at = slots->next_block; at != OldFileParts::kNone;
+       at = parts_.block_at(at).next_of_name) {
+    if (visit(at)) return;
+  }
+}
+
+template <typename Visit>
+void OldNotes::for_each_kept_set_of(std::string_view name, Visit visit) {
+  const ByName* const slots = by_name_.find(name);
+  if (slots == nullptr) return;
+  for (Index at = slots->next_kept; at != OldFileParts::kNone;
+       at = parts_.kept[at].next_of_name) {
+    if (visit(at)) return;
+  }
+}
 
 }  // namespace mkromcalls
 

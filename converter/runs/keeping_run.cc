@@ -16,10 +16,12 @@
 #include "messages/console.h"
 #include "messages/messages.h"
 #include "old_file/line_ends.h"
+#include "old_file/notes_from_other.h"
 #include "old_file/old_notes.h"
+#include "old_file/renames.h"
 #include "report/change_report.h"
 #include "report/unified_diff.h"
-#include "runs/run.h"
+#include "runs/run_steps.h"
 
 namespace mkromcalls {
 
@@ -218,7 +220,10 @@ class KeepingRun {
       print_message(messages::kForeignInclude.view());
       return fail();
     }
-    if (!options_.renames.empty()) old_notes_->carry_renamed(options_.renames);
+    if (!options_.renames.empty()) {
+      renames_ = std::make_unique<Renames>(*old_notes_, options_.renames);
+      old_notes_->add_step(*renames_);
+    }
     if (options_.notes_from_given && !read_other_notes()) return fail();
     if (old_notes_->read_failed()) {
       print_message(messages::kCannotReadInclude.view());
@@ -253,19 +258,20 @@ class KeepingRun {
                         : messages::foreign_other(options_.notes_from));
       return false;
     }
-    old_notes_->fill_from(*other_notes_);
+    from_other_ = std::make_unique<NotesFromOther>(*other_notes_);
+    old_notes_->add_step(*from_other_);
     changes_.notes_from(options_.notes_from);
     return true;
   }
 
   // Says why a rename asked for cannot be made, where one cannot.
   bool renames_refused() const {
-    const std::optional<OldNotes::RenameRefusal> refused =
-        old_notes_->rename_refused();
+    if (!renames_) return false;
+    const std::optional<Renames::Refusal> refused = renames_->refused();
     if (!refused) return false;
     const std::string_view old_name = refused->rename.old_name;
     const std::string_view new_name = refused->rename.new_name;
-    using Problem = OldNotes::RenameProblem;
+    using Problem = Renames::Problem;
     messages::RenameTrouble trouble = messages::RenameTrouble::kOldHasNoNotes;
     switch (refused->problem) {
       case Problem::kOldHasNoNotes:
@@ -298,7 +304,7 @@ class KeepingRun {
       }
       return fail();
     }
-    ConversionResult result;
+    ConversionResult& result = conversion_;
     try {
       if (diff_) {
         new_version_ = std::make_unique<CopyingSink>(
@@ -421,8 +427,9 @@ class KeepingRun {
           : include_existed_ ? messages::kCheckWouldChange.view()
                              : messages::kCheckMissing.view());
     } else {
-      say(messages::kept_summary(old_notes_->entries_given_notes(),
-                                 old_notes_->notes_left_over().size()));
+      say(messages::kept_summary(
+          conversion_.entries_given_notes,
+          conversion_.sets_kept_before + conversion_.sets_of_gone_entries));
       if (outcome_ == ReplacementFile::Outcome::kUnchanged) {
         say(messages::kUpToDate.view());
       }
@@ -514,8 +521,12 @@ class KeepingRun {
   // The file of --notes-from, read whole before the conversion.
   InputFile other_file_;
   std::unique_ptr<OldNotes> other_notes_;
+  // Steps of old_notes_, declared before it, so that they outlive it.
+  std::unique_ptr<NotesFromOther> from_other_;
+  std::unique_ptr<Renames> renames_;
   // Declared after the notes it may take from, so that it goes first.
   std::unique_ptr<OldNotes> old_notes_;
+  ConversionResult conversion_;
   LineEnds line_ends_ = LineEnds::kCrLf;
   ChangeReport changes_;
   std::unique_ptr<CopyingSink> new_version_;  // with --diff

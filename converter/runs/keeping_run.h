@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "old_file/old_notes.h"
+#include "old_file/renames.h"
 #include "report/unified_diff.h"
 
 namespace mkromcalls {
@@ -22,7 +22,7 @@ struct KeepingOptions {
   bool diff = false;
   std::size_t context = kDiffContextLines;
   /// Entries that take the notes of an old name (--renamed).
-  std::vector<OldNotes::Rename> renames;
+  std::vector<Rename> renames;
   /// The include file to take notes from for entries that have none
   /// (--notes-from), when `notes_from_given`.
   std::string_view notes_from;

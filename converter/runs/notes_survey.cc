@@ -13,9 +13,11 @@
 #include "format/include_writer.h"
 #include "messages/console.h"
 #include "messages/messages.h"
+#include "old_file/notes_lookup.h"
+#include "old_file/notes_tally.h"
 #include "old_file/old_notes.h"
 #include "report/closest_names.h"
-#include "runs/run.h"
+#include "runs/run_steps.h"
 
 namespace mkromcalls {
 
@@ -88,7 +90,7 @@ std::string platform_text(std::string_view lines) {
 
 // The block of `name` as the tool writes it with what it carries: the
 // bytes of the file's block, but for white space a person changed.
-std::string block_text(std::string_view name, const OldNotes::Found& found) {
+std::string block_text(std::string_view name, const NotesLookup::Found& found) {
   StringSink sink;
   {
     const std::unique_ptr<BlockWriter> out(new BlockWriter(sink));
@@ -112,6 +114,8 @@ int run_stats() {
     InputFile include;
     std::unique_ptr<OldNotes> notes;
     if (!read_include(include, notes, false)) return kCannotTell;
+    NotesTally tally;
+    notes->add_step(tally);
     DiscardingSink nowhere;
     const ConversionResult result =
         convert(entry_list, nowhere, nullptr, notes.get(), nullptr);
@@ -124,18 +128,12 @@ int run_stats() {
       print_message(messages::kCannotReadInclude.view());
       return kCannotTell;
     }
-    std::size_t kept_sets = 0;
-    std::size_t gone_blocks = 0;
-    for (const KeptNotes& kept : notes->notes_left_over()) {
-      ++(kept.marked ? kept_sets : gone_blocks);
-    }
-    const OldNotes::Tally& tally = notes->tally();
     messages::NotesCount count;
-    count.entries = tally.entries;
-    count.with_notes = tally.with_notes;
-    count.first_without = tally.first_without;
-    count.kept_sets = kept_sets;
-    count.gone_blocks = gone_blocks;
+    count.entries = tally.entries();
+    count.with_notes = tally.with_notes();
+    count.first_without = tally.first_without();
+    count.kept_sets = result.sets_kept_before;
+    count.gone_blocks = result.sets_of_gone_entries;
     print_message(messages::notes_count(count));
     return 0;
   } catch (const std::bad_alloc&) {
@@ -150,7 +148,8 @@ int run_show(std::string_view name) {
     InputFile include;
     std::unique_ptr<OldNotes> notes;
     if (!read_include(include, notes, true)) return kCannotTell;
-    const OldNotes::Found found = notes->find(wanted);
+    NotesLookup lookup(*notes);
+    const NotesLookup::Found found = lookup.find(wanted);
     if (found.in_block) {
       if (!found.call_number) {
         print_message(platform_text(messages::no_call_number(wanted)));
@@ -164,7 +163,7 @@ int run_show(std::string_view name) {
       print_message(platform_text(text));
       return 0;
     }
-    const std::vector<std::string_view> names = notes->names();
+    const std::vector<std::string_view> names = lookup.names();
     print_message(messages::no_block_of(
         wanted, closest_names(wanted, names, kMostSuggested)));
     return kNoSuchName;

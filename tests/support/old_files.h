@@ -1,13 +1,20 @@
 // Older include files for the tests of what --keep-notes reads: the plain
-// conversion of a list, and the edits a person makes to it.
+// conversion of a list, and the edits a person makes to it. Shared by the
+// unit tests of every part, the end-to-end tests and the fuzz targets.
 #ifndef MKROMCALLS_TESTS_OLD_FILES_H_
 #define MKROMCALLS_TESTS_OLD_FILES_H_
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
-#include "runs/run.h"
+#include "files/byte_streams.h"
+#include "format/entry_list.h"
+#include "format/include_writer.h"
+#include "format/scanner.h"
 
 namespace mkromcalls::testing_support {
 
@@ -33,18 +40,52 @@ inline const std::string kBetaNotes =
     ";Input> x, y\r\n"
     ";Out>   nothing\r\n";
 
-/// The plain conversion of `list`, which must hold a key and a size.
+/// The plain conversion of `list`, which must hold a key and a size, made
+/// from the list's entries and the writer alone, as the plain run makes it.
 inline std::string plain(const std::string& list) {
-  std::string include;
-  EXPECT_EQ(convert_in_memory(list, include).outcome,
-            KeySearch::Outcome::kFound);
-  return include;
+  MemorySource source(list);
+  // Both hold whole blocks: too large for the stack.
+  const auto input = std::make_unique<TextReader>(source);
+  StringSink sink;
+  const auto out = std::make_unique<BlockWriter>(sink);
+  const KeySearch key = find_jump_table_size(*input);
+  EXPECT_EQ(key.outcome, KeySearch::Outcome::kFound);
+  if (key.outcome != KeySearch::Outcome::kFound) return "";
+  write_header(*out, key.jump_table_size);
+  for_each_entry(*input, key.jump_table_size,
+                 [&out](const EntryName& name, std::uint32_t call_number) {
+                   write_entry(*out, name, call_number);
+                 });
+  out->flush();
+  return std::move(sink.bytes);
+}
+
+/// The kept section of notes at the end of a file, one set a name, each
+/// line of the set behind its mark.
+inline std::string kept_section(
+    const std::vector<std::pair<std::string, std::string>>& sets) {
+  std::string section = kKeptHeading;
+  for (const auto& [name, lines] : sets) {
+    section += ";@ " + name + "\r\n";
+    for (std::size_t at = 0; at < lines.size();) {
+      const std::size_t end = lines.find("\r\n", at) + 2;
+      section += ";|" + lines.substr(at, end - at);
+      at = end;
+    }
+  }
+  return section;
 }
 
 /// The lines the tool writes for `name` to be filled in.
 inline std::string fresh(const std::string& name) {
   return "; Function : " + name +
          " (  )\r\n;\r\n; Use : \r\n;\r\n;Input> \r\n;Out>   \r\n";
+}
+
+/// The lines of `name` filled in: its parameters, `use` and its input.
+inline std::string noted(const std::string& name, const std::string& use) {
+  return "; Function : " + name + " (short x)\r\n;\r\n; Use : " + use +
+         "\r\n;\r\n;Input> x\r\n;Out>   \r\n";
 }
 
 /// `include` with the `occurrence`-th fresh comment block of `name` (from
@@ -83,6 +124,52 @@ inline std::string replaced(std::string text, const std::string& from,
     return text;
   }
   return text.replace(at, from.size(), to);
+}
+
+/// `include` with `text` added at the end of the line that begins `start`.
+inline std::string at_line_end(std::string include, const std::string& start,
+                               const std::string& text) {
+  const std::size_t at = include.find(start);
+  if (at == std::string::npos) {
+    ADD_FAILURE() << "no " << start;
+    return include;
+  }
+  return include.insert(include.find("\r\n", at), text);
+}
+
+/// `file` with `line` (CR LF added) put after each line that begins with
+/// `start`, the `nth` of them only where given.
+inline std::string after_lines(const std::string& file,
+                               const std::string& start,
+                               const std::string& line, int nth = 0) {
+  std::string out;
+  int seen = 0;
+  for (std::size_t at = 0; at < file.size();) {
+    const std::size_t end = file.find("\r\n", at) + 2;
+    const std::string current = file.substr(at, end - at);
+    out += current;
+    if (current.rfind(start, 0) == 0 && (nth == 0 || ++seen == nth)) {
+      out += line + "\r\n";
+    }
+    at = end;
+  }
+  return out;
+}
+
+/// `file` with `addition` put at the end of each line that begins with
+/// `start`.
+inline std::string on_lines(const std::string& file, const std::string& start,
+                            const std::string& addition) {
+  std::string out;
+  for (std::size_t at = 0; at < file.size();) {
+    const std::size_t end = file.find("\r\n", at);
+    const std::string current = file.substr(at, end - at);
+    out += current;
+    if (current.rfind(start, 0) == 0) out += addition;
+    out += "\r\n";
+    at = end + 2;
+  }
+  return out;
 }
 
 }  // namespace mkromcalls::testing_support

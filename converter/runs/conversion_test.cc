@@ -1,4 +1,4 @@
-#include "runs/run.h"
+#include "runs/conversion.h"
 
 #include <gtest/gtest.h>
 
