@@ -10,6 +10,7 @@
 
 #include "format/include_format.h"
 #include "format/include_lines.h"
+#include "old_file/block_equates.h"
 #include "old_file/line_cutter.h"
 #include "old_file/old_header_reader.h"
 #include "old_file/old_kept_section_reader.h"
@@ -27,17 +28,6 @@ constexpr std::size_t kLineEndSize = 2;  // CR LF
 }  // namespace
 
 namespace {
-
-// The tool's own text of the equate of `form` for `name` at `call_number`.
-std::string equate_as_written(std::size_t form, std::string_view name,
-                              std::uint32_t call_number) {
-  std::string text(format::kEquateForms[form].prefix);
-  text += name;
-  text += format::kEquateForms[form].pad;
-  text += format::kEquateValue;
-  text += call_number_digits(call_number);
-  return text;
-}
 
 // True when `line` is the separator line as the tool writes it, but for
 // `addition` after it.
@@ -59,6 +49,7 @@ class OldFileReader::LineSorter {
         arena_(arena),
         persons_lines_(parts),
         header_(parts, arena, persons_lines_),
+        heading_(parts, arena, persons_lines_),
         section_(parts, arena, persons_lines_) {
     // The lines before the header are the first piece.
     arena_.open();
@@ -112,7 +103,7 @@ class OldFileReader::LineSorter {
   /// take their lines, until `has_enough`; returns where it stopped. Most
   /// of a file is such blocks.
   const char* whole_lines(const char* at, const char* end) {
-    if (state_ != State::kOutside || heading_lines_ != 0) return at;
+    if (state_ != State::kOutside || heading_.reading()) return at;
     WholeBlock block;
     while (!has_enough() && whole_block_at(at, end, block)) {
       take(block);
@@ -231,7 +222,7 @@ class OldFileReader::LineSorter {
   void start_text(BlockPlace block) {
     text_block_ = block;
     arena_.open();
-    heading_lines_ = 0;
+    heading_.forget();
   }
 
   TextPieces& text() {
@@ -249,20 +240,22 @@ class OldFileReader::LineSorter {
   }
 
   void outside(std::string_view line) {
-    if (heading_lines_ > 0) {
-      heading_line(line);
-      return;
+    if (heading_.reading()) {
+      switch (heading_.line(line)) {
+        case KeptHeadingReader::Step::kMore:
+          return;
+        case KeptHeadingReader::Step::kWhole:
+          close_text();
+          heading_.keep();
+          state_ = State::kSection;
+          arena_.open();
+          return;
+        case KeptHeadingReader::Step::kNotHeading:
+          break;
+      }
     }
     // The kept section's heading, whole, ends the text.
-    if (const std::optional<std::string_view> addition =
-            lines::addition_after(line, format::kKeptNotesHeading[0])) {
-      heading_start_ = arena_.open_size();
-      heading_additions_[0].assign(*addition);
-      for (std::string& lines : heading_lines_after_) lines.clear();
-      heading_lines_ = 1;
-      arena_.append_line(line);
-      return;
-    }
+    if (heading_.first_line(line)) return;
     if (const std::optional<std::string_view> addition =
             lines::separator_addition(line)) {
       close_text();
@@ -270,54 +263,6 @@ class OldFileReader::LineSorter {
       return;
     }
     persons_lines_.keep(line, arena_);
-  }
-
-  // A line after the first lines of the kept section's heading: the next
-  // of them, a line of a person's among them, or an end to what turns out
-  // to be text.
-  void heading_line(std::string_view line) {
-    const std::size_t next = heading_lines_;
-    if (const std::optional<std::string_view> addition =
-            lines::addition_after(line, format::kKeptNotesHeading[next])) {
-      heading_additions_[next].assign(*addition);
-      if (++heading_lines_ < std::size(format::kKeptNotesHeading)) {
-        arena_.append_line(line);
-        return;
-      }
-      arena_.cut_back(heading_start_);
-      close_text();
-      keep_heading();
-      state_ = State::kSection;
-      arena_.open();
-      return;
-    }
-    // What may begin something else ends the heading: it was text.
-    if (lines::separator_addition(line) ||
-        lines::addition_after(line, format::kKeptNotesHeading[0]) ||
-        lines::trimmed(line).substr(0, 2) ==
-            format::kKeptNotesName.substr(0, 2)) {
-      heading_lines_ = 0;
-      outside(line);
-      return;
-    }
-    // A person's line among the heading's lines: text still, as far as
-    // known, and theirs within the heading if it comes whole.
-    const std::size_t before = arena_.open_size();
-    persons_lines_.keep(line, arena_);
-    heading_lines_after_[next - 1] += arena_.open_piece().substr(before);
-  }
-
-  // Keeps what a person added to the heading just read whole.
-  void keep_heading() {
-    const auto kept = [this](const std::string& bytes) {
-      return bytes.empty() ? std::string_view() : arena_.keep(bytes);
-    };
-    for (std::size_t line = 0; line < heading_additions_.size(); ++line) {
-      parts_.kept_heading.after_text[line] = kept(heading_additions_[line]);
-    }
-    for (std::size_t line = 0; line < heading_lines_after_.size(); ++line) {
-      parts_.kept_heading.lines_after[line] = kept(heading_lines_after_[line]);
-    }
   }
 
   // A block begins here, or text does that looks like one. The piece
@@ -353,8 +298,8 @@ class OldFileReader::LineSorter {
       begin_equates(equate->name, equate->form,
                     lines::call_number_in(equate->value));
       // Lines a person put between the separator and the first equate.
-      keep_held_lines(after_closing_);
-      hold_equate(*equate, line);
+      keep_held_lines(block_equates_.after_closing());
+      block_equates_.hold(*equate, line);
       return;
     }
     // Whether the lines after the separator are the block's is known once
@@ -409,64 +354,32 @@ class OldFileReader::LineSorter {
     const std::optional<std::string_view> name =
         lines::function_name(lines::take_line(notes));
     if (!name) return false;
-    begin_equates(*name, kNoForm, std::nullopt);
+    begin_equates(*name, BlockEquates::kNoForm, std::nullopt);
     return true;
   }
 
-  // A block's equates are all read before the block is made: the entry it
-  // belongs to is the one its equate of the first prefix names (doorsos::,
-  // then tios::, then romfunc::), the first such equate where there are
-  // two, whatever their order, and its call number the one that equate
-  // gives. An equate of another name among them is a person's line.
+  // A block's equates are all read before the block is made.
   void begin_equates(std::string_view name, std::size_t form,
                      std::optional<std::uint32_t> call_number) {
-    // A copy: the line goes, and the name may lie in the open piece, whose
-    // room make_block may reuse.
-    owner_.assign(name);
-    owner_form_ = form;
-    owner_call_ = call_number;
-    for (std::string& addition : equate_additions_) addition.clear();
-    for (std::string& lines : after_equate_) lines.clear();
-    after_closing_.clear();
-    equate_lines_.clear();
+    block_equates_.begin(name, form, call_number);
     state_ = State::kEquates;
-  }
-
-  // Holds a line of the block's equates until its owner is known.
-  void hold_equate(const lines::Equate& equate, std::string_view line) {
-    if (equate.form < owner_form_) {
-      owner_.assign(equate.name);
-      owner_form_ = equate.form;
-      owner_call_ = lines::call_number_in(equate.value);
-    }
-    equate_lines_.append(line);
-    equate_lines_ += '\n';  // never in a line: the cutter ends lines there
-  }
-
-  // Calls `each(equate, line)` for every equate line held, in order.
-  template <typename Each>
-  void for_each_held_equate(Each each) const {
-    for (std::string_view held = equate_lines_; !held.empty();) {
-      const std::size_t end = held.find('\n');
-      const std::string_view line = held.substr(0, end);
-      held.remove_prefix(end + 1);
-      each(*lines::read_equate(line), line);
-    }
   }
 
   void equates(std::string_view line) {
     if (const std::optional<lines::Equate> equate = lines::read_equate(line)) {
       if (held_.empty()) {
-        hold_equate(*equate, line);
+        block_equates_.hold(*equate, line);
         return;
       }
       // After lines of a person's, the owner's next equate in the tool's
       // order goes on the block: the lines stand after the equate before
       // them. Any other ends the block there.
-      const std::optional<std::size_t> last_form = owners_last_form();
-      if (equate->name == owner_ && last_form && equate->form > *last_form) {
-        keep_held_lines(after_equate_[*last_form]);
-        hold_equate(*equate, line);
+      const std::optional<std::size_t> last_form =
+          block_equates_.owners_last_form();
+      if (equate->name == block_equates_.owner() && last_form &&
+          equate->form > *last_form) {
+        keep_held_lines(block_equates_.after_equate(*last_form));
+        block_equates_.hold(*equate, line);
         return;
       }
       read_after_equates(&line);
@@ -476,7 +389,8 @@ class OldFileReader::LineSorter {
       // After the owner's last equate no equate goes on the block: it ends
       // at this line, as it would at the next one, and the blocks after it
       // may be taken whole.
-      if (held_.empty() && owners_last_form() == kLastForm) {
+      if (held_.empty() &&
+          block_equates_.owners_last_form() == BlockEquates::kLastForm) {
         end_equates(&line);
         return;
       }
@@ -484,20 +398,6 @@ class OldFileReader::LineSorter {
       return;
     }
     read_after_equates(&line);
-  }
-
-  static constexpr std::size_t kLastForm = std::size(format::kEquateForms) - 1;
-
-  // The greatest form among the owner's equates held: the last of them in
-  // the tool's order.
-  std::optional<std::size_t> owners_last_form() const {
-    std::optional<std::size_t> last_form;
-    for_each_held_equate([&](const lines::Equate& held, std::string_view) {
-      if (held.name == owner_ && (!last_form || held.form > *last_form)) {
-        last_form = held.form;
-      }
-    });
-    return last_form;
   }
 
   // No more of the block's equates follow the lines held after them: they
@@ -528,50 +428,24 @@ class OldFileReader::LineSorter {
   // equate of another name stays as the person's line it is, right after
   // the block's equates, and so does a line of theirs that ended them.
   void end_equates(const std::string_view* line) {
-    bool strays = false;
-    bool as_written = owner_call_.has_value() && opening_as_written_ &&
-                      closing_as_written_ && after_closing_.empty() &&
-                      line != nullptr && line->empty();
-    std::size_t next_form = 0;
-    for_each_held_equate([&](const lines::Equate& equate,
-                             std::string_view equate_line) {
-      if (equate.name != owner_) {
-        strays = true;
-        return;
-      }
-      add_addition(equate);
-      const std::string own =
-          as_written ? equate_as_written(equate.form, owner_, *owner_call_)
-                     : std::string();
-      as_written = as_written && equate.form == next_form &&
-                   equate_line.size() == own.size() + equate.addition.size() &&
-                   equate_line.substr(0, own.size()) == own;
-      ++next_form;
-    });
-    as_written =
-        as_written && !strays && next_form == std::size(format::kEquateForms);
-    for (const std::string& lines : after_equate_) {
-      as_written = as_written && lines.empty();
-    }
-    make_block(strays || (line != nullptr && !lines::is_empty(*line)),
-               as_written);
+    const BlockEquates::Ending ending =
+        block_equates_.end(line, opening_as_written_ && closing_as_written_);
+    make_block(ending.strays || (line != nullptr && !lines::is_empty(*line)),
+               ending.as_written);
     state_ = State::kOutside;
-    if (strays) {
-      for_each_held_equate(
-          [this](const lines::Equate& equate, std::string_view equate_line) {
-            if (equate.name != owner_) {
-              persons_lines_.keep(equate_line, arena_);
-            }
-          });
-    }
+    block_equates_.for_each_stray([this](std::string_view equate_line) {
+      persons_lines_.keep(equate_line, arena_);
+    });
     // The block's own empty line ends it, unless a person's line came first.
-    if (line != nullptr && (strays || !lines::is_empty(*line))) outside(*line);
+    if (line != nullptr && (ending.strays || !lines::is_empty(*line))) {
+      outside(*line);
+    }
   }
 
   // Makes the block whose equates have just been read; `right_after` when
   // the line that ended them is a person's, not the block's empty line.
   void make_block(bool right_after = false, bool as_written = false) {
-    const std::string_view name = owner_;
+    const std::string_view name = block_equates_.owner();
     const BlockPlace place = parts_.block_count();
     const std::string_view piece = arena_.close_for_block(place);
     const std::string_view notes = piece.substr(notes_start_);
@@ -585,50 +459,13 @@ class OldFileReader::LineSorter {
       arena_.release(piece);
     }
     block.name = name_of(block, name, place);
-    block.call_number = owner_call_.value_or(0);
-    block.call_known = owner_call_.has_value();
+    block.call_number = block_equates_.call_number().value_or(0);
+    block.call_known = block_equates_.call_number().has_value();
     block.text_right_after = right_after;
     block.as_written = as_written;
-    keep_additions(block);
+    block_equates_.keep_additions(opening_, closing_, block, parts_, arena_);
     parts_.add_block(block);
     start_text(place);
-  }
-
-  // What is added to one of a block's equates goes on the new line of the
-  // same prefix; a second addition for the same prefix joins the first.
-  void add_addition(const lines::Equate& equate) {
-    if (equate.addition.empty()) return;
-    std::string& addition = equate_additions_[equate.form];
-    if (addition.empty()) {
-      addition.assign(equate.addition);
-    } else {
-      addition += ' ';
-      addition += equate.comment;
-    }
-  }
-
-  // Keeps what was added in and around the lines of `block`, about to be
-  // made.
-  void keep_additions(Block& block) {
-    bool any =
-        !opening_.empty() || !closing_.empty() || !after_closing_.empty();
-    for (const std::string& addition : equate_additions_) {
-      any = any || !addition.empty();
-    }
-    for (const std::string& lines : after_equate_) any = any || !lines.empty();
-    if (!any) return;
-    block.additions = static_cast<OldFileParts::Index>(parts_.additions.size());
-    BlockAdditions& additions = parts_.additions.emplace_back();
-    const auto kept = [this](const std::string& bytes) {
-      return bytes.empty() ? std::string_view() : arena_.keep(bytes);
-    };
-    additions.opening = kept(opening_);
-    additions.closing = kept(closing_);
-    additions.after_closing = kept(after_closing_);
-    for (std::size_t form = 0; form < equate_additions_.size(); ++form) {
-      additions.equates[form] = kept(equate_additions_[form]);
-      additions.after_equate[form] = kept(after_equate_[form]);
-    }
   }
 
   // The second separator as it stood, while a block is not sure.
@@ -641,18 +478,11 @@ class OldFileReader::LineSorter {
   NotesArena& arena_;
   PersonsLines persons_lines_;
   OldHeaderReader header_;
+  KeptHeadingReader heading_;
   OldKeptSectionReader section_;
   BlockPlace blocks_wanted_ = 0;
   State state_ = State::kHeader;
   BlockPlace text_block_ = kTextBeforeBlocks;
-  // The kept section's heading, while its first lines have come: how many,
-  // where they begin in the open piece, and what a person added to them.
-  std::size_t heading_lines_ = 0;
-  std::size_t heading_start_ = 0;
-  std::array<std::string, std::size(format::kKeptNotesHeading)>
-      heading_additions_;
-  std::array<std::string, std::size(format::kKeptNotesHeading) - 1>
-      heading_lines_after_;
   std::size_t notes_start_ = 0;  // in the candidate's piece
   std::size_t notes_end_ = 0;    // the same, before its second separator
   std::string second_separator_;
@@ -663,16 +493,7 @@ class OldFileReader::LineSorter {
   std::string closing_;
   bool opening_as_written_ = false;
   bool closing_as_written_ = false;
-  // The block whose equates are being read: the name of its owner, which
-  // of the forms named it (kNoForm for the Function line), what was added.
-  static constexpr std::size_t kNoForm = std::size(format::kEquateForms);
-  std::string owner_;
-  std::size_t owner_form_ = kNoForm;
-  std::optional<std::uint32_t> owner_call_;
-  std::array<std::string, std::size(format::kEquateForms)> equate_additions_;
-  std::string after_closing_;
-  std::array<std::string, std::size(format::kEquateForms)> after_equate_;
-  std::string equate_lines_;  // the block's equates, each ended by an LF
+  BlockEquates block_equates_;  // of the block whose equates are being read
   // Lines after the second separator or an equate, held until it is known
   // whether more of the block follows them.
   std::vector<std::string> held_;

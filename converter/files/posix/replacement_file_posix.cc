@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -18,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "files/posix/ending_signals.h"
 #include "files/replacement_file.h"
 
 namespace mkromcalls {
@@ -52,76 +52,6 @@ bool follow_links(std::string path, std::string& target) {
   }
   return false;
 }
-
-// The temporary file that a signal must remove, as a C string that the
-// handler can read: set while one exists, and changed only while the
-// signals are blocked.
-char pending_path[PATH_MAX];
-volatile std::sig_atomic_t pending = 0;
-
-constexpr int kEndingSignals[] = {SIGHUP, SIGINT, SIGQUIT, SIGTERM};
-
-sigset_t ending_signals() {
-  sigset_t signals;
-  sigemptyset(&signals);
-  for (const int signal_number : kEndingSignals) {
-    sigaddset(&signals, signal_number);
-  }
-  return signals;
-}
-
-extern "C" void remove_pending_and_end(int signal_number) {
-  if (pending != 0) unlink(pending_path);
-  // End as the signal would have ended the process: it is blocked while
-  // the handler runs, and ends the process as soon as the handler returns.
-  std::signal(signal_number, SIG_DFL);
-  std::raise(signal_number);
-}
-
-// Installs the handler, once, for each ending signal that the run was not
-// started with ignored: under nohup, or from a build tool that ignores a
-// signal, that signal must go on being ignored.
-void install_handlers() {
-  static bool installed = false;
-  if (installed) return;
-  installed = true;
-  for (const int signal_number : kEndingSignals) {
-    struct sigaction before = {};
-    if (sigaction(signal_number, nullptr, &before) != 0 ||
-        before.sa_handler == SIG_IGN) {
-      continue;
-    }
-    struct sigaction action = {};
-    action.sa_handler = remove_pending_and_end;
-    action.sa_mask = ending_signals();
-    sigaction(signal_number, &action, nullptr);
-  }
-}
-
-// Holds the ending signals back while it lives: a file is made or renamed
-// and the handler's record of it changed as one step, and a file written in
-// place is never left half written by Ctrl+C.
-class EndingSignalsBlocked {
- public:
-  EndingSignalsBlocked() {
-    const sigset_t signals = ending_signals();
-    sigprocmask(SIG_BLOCK, &signals, &saved_);
-  }
-  ~EndingSignalsBlocked() { sigprocmask(SIG_SETMASK, &saved_, nullptr); }
-  EndingSignalsBlocked(const EndingSignalsBlocked&) = delete;
-  EndingSignalsBlocked& operator=(const EndingSignalsBlocked&) = delete;
-
- private:
-  sigset_t saved_;
-};
-
-void set_pending(const std::string& path) {
-  if (path.size() >= sizeof pending_path) return;
-  std::memcpy(pending_path, path.c_str(), path.size() + 1);
-  pending = 1;
-}
-
-void clear_pending() { pending = 0; }
 
 // True when `path` still names the file open as `descriptor`.
 bool still_named(int descriptor, const std::string& path) {
@@ -405,7 +335,7 @@ bool ReplacementFile::start() {
   differs_ = !target_exists_;
   if (target_.empty()) return false;
   if (purpose_ == Purpose::kCompare) return true;
-  install_handlers();
+  install_ending_signal_handlers();
   // With no file yet, the new version differs from the first byte.
   if (!differs_) return true;
   creation_failed_ = !folder_allows_files() || !make_temporary();
@@ -456,7 +386,7 @@ bool ReplacementFile::make_temporary() {
     // the file's making and its being known to be removed.
     temporary_ = std::move(name);
     letters_ = std::move(letters);
-    set_pending(temporary_);
+    remove_on_ending_signal(temporary_);
     return true;
   }
   return false;
@@ -530,7 +460,7 @@ ReplacementFile::Outcome ReplacementFile::commit() {
     discard();
     return Outcome::kWriteFailed;
   }
-  clear_pending();
+  keep_on_ending_signal();
   temporary_.clear();
   // Held until now, so that no sweep took the file before its rename.
   close(descriptor);
@@ -576,7 +506,7 @@ ReplacementFile::Outcome ReplacementFile::publish_new() {
     discard();
     return taken ? Outcome::kChanged : Outcome::kWriteFailed;
   }
-  clear_pending();
+  keep_on_ending_signal();
   temporary_.clear();
   close(descriptor);
   handle_ = -1;
@@ -602,7 +532,7 @@ ReplacementFile::Outcome ReplacementFile::write_in_place() {
     discard();
     return Outcome::kWriteFailed;
   }
-  clear_pending();
+  keep_on_ending_signal();
   temporary_.clear();
   if (!sync_folder(folder_)) {
     drop_copy();
@@ -641,7 +571,7 @@ void ReplacementFile::discard() {
     // run's and a new file of that name for it.
     const EndingSignalsBlocked blocked;
     unlink(temporary_.c_str());
-    clear_pending();
+    keep_on_ending_signal();
     temporary_.clear();
   }
   close(static_cast<int>(handle_));
