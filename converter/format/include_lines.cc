@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <iterator>
+#include <string>
 
 #include "format/include_format.h"
 
@@ -114,41 +115,22 @@ std::string_view trimmed(std::string_view line) {
   return line;
 }
 
-bool same_but_white_space(std::string_view a, std::string_view b) {
-  // Up to their first difference the two are the same; where neither has
-  // white space there, they differ for good.
-  const std::size_t common = static_cast<std::size_t>(
-      std::mismatch(a.begin(), a.end(), b.begin(), b.end()).first - a.begin());
-  const auto blank_or_end = [](std::string_view text, std::size_t at) {
-    return at == text.size() || is_blank(text[at]);
-  };
-  if (!blank_or_end(a, common) && !blank_or_end(b, common)) return false;
-  std::size_t at_a = common;
-  std::size_t at_b = common;
-  for (;;) {
-    while (at_a < a.size() && is_blank(a[at_a])) ++at_a;
-    while (at_b < b.size() && is_blank(b[at_b])) ++at_b;
-    if (at_a == a.size() || at_b == b.size()) {
-      return at_a == a.size() && at_b == b.size();
-    }
-    if (a[at_a++] != b[at_b++]) return false;
-  }
-}
-
 bool is_empty(std::string_view line) { return trimmed(line).empty(); }
 
 namespace {
 
-// Where the text that says `fixed` ends in `line`, when it says it; the
-// rest of the line must then be white space or a comment.
-std::optional<std::size_t> end_of_saying(std::string_view line,
-                                         std::string_view fixed) {
+// Where the words of `fixed` end in `line`, when `line` holds them first,
+// but for white space (see `same_but_white_space`): the place after its
+// last byte of them; nothing when it holds others.
+std::optional<std::size_t> end_of_same_words(std::string_view line,
+                                             std::string_view fixed) {
+  fixed = trimmed(fixed);
   std::size_t at = line.size() - skip_blanks(line).size();
   for (std::size_t expected = 0; expected < fixed.size();) {
     if (is_blank(fixed[expected])) {
       // A run of white space for a run of white space.
       if (at == line.size() || !is_blank(line[at])) return std::nullopt;
-      while (expected < fixed.size() && is_blank(fixed[expected])) ++expected;
+      while (is_blank(fixed[expected])) ++expected;
       while (at < line.size() && is_blank(line[at])) ++at;
       continue;
     }
@@ -156,9 +138,18 @@ std::optional<std::size_t> end_of_saying(std::string_view line,
     ++at;
     ++expected;
   }
-  const std::string_view rest = skip_blanks(line.substr(at));
-  if (!rest.empty() && rest.front() != ';') return std::nullopt;
   return at;
+}
+
+// Where the text that says `fixed` ends in `line`, when it says it: the
+// rest of the line must then be white space or a comment.
+std::optional<std::size_t> end_of_saying(std::string_view line,
+                                         std::string_view fixed) {
+  const std::optional<std::size_t> end = end_of_same_words(line, fixed);
+  if (!end) return std::nullopt;
+  const std::string_view rest = skip_blanks(line.substr(*end));
+  if (!rest.empty() && rest.front() != ';') return std::nullopt;
+  return end;
 }
 
 // The bytes from `at` to the end of `line` where they hold a comment.
@@ -168,6 +159,11 @@ std::string_view addition_from(std::string_view line, std::size_t at) {
 }
 
 }  // namespace
+
+bool same_but_white_space(std::string_view a, std::string_view b) {
+  const std::optional<std::size_t> end = end_of_same_words(a, b);
+  return end && skip_blanks(a.substr(*end)).empty();
+}
 
 bool says(std::string_view line, std::string_view fixed,
           std::string_view& comment) {
@@ -470,23 +466,10 @@ namespace detail {
 
 bool is_function_line_but_for_white_space(std::string_view line,
                                           std::string_view name) {
-  // The line's bytes but for white space, against those of the three parts.
-  const std::string_view parts[] = {format::kFunctionStart, name,
-                                    format::kFunctionEnd};
-  std::size_t at = 0;
-  const auto skip = [&line, &at] {
-    while (at < line.size() && is_blank(line[at])) ++at;
-  };
-  for (const std::string_view part : parts) {
-    for (const char byte : part) {
-      if (is_blank(byte)) continue;
-      skip();
-      if (at == line.size() || line[at] != byte) return false;
-      ++at;
-    }
-  }
-  skip();
-  return at == line.size();
+  std::string fresh(format::kFunctionStart);
+  fresh += name;
+  fresh += format::kFunctionEnd;
+  return same_but_white_space(line, fresh);
 }
 
 }  // namespace detail

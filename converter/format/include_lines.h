@@ -23,8 +23,12 @@ constexpr bool is_blank(char byte) { return byte == ' ' || byte == '\t'; }
 /// `line` without the white space at its start and its end.
 std::string_view trimmed(std::string_view line);
 
-/// True when the two lines differ in white space only: where it stands and
-/// how much of it there is, none included.
+/// True when the two are the same but for white space, as the assembler
+/// reads a line: the same words (runs of bytes other than blanks and tabs),
+/// with white space between the same ones, however much of it and of
+/// whichever kind; white space at either end never counts. The one rule
+/// of the reader: a line says a fixed text of the tool's (`says`), and a
+/// line of the template is as the tool wrote it, by it.
 bool same_but_white_space(std::string_view a, std::string_view b);
 
 /// True when `line` is empty but for white space.
@@ -39,10 +43,9 @@ inline std::string_view take_line(std::string_view& text) {
   return line;
 }
 
-/// True when `line` says what the fixed text `fixed` says: the same bytes,
-/// with any run of white space where `fixed` has one, perhaps indented, and
-/// perhaps followed by a `;` comment, which goes into `comment` (trimmed;
-/// empty when there is none).
+/// True when `line` says what the fixed text `fixed` says: the same but for
+/// white space (see `same_but_white_space`), perhaps followed by a `;`
+/// comment, which goes into `comment` (trimmed; empty when there is none).
 bool says(std::string_view line, std::string_view fixed,
           std::string_view& comment);
 

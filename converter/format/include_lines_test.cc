@@ -227,11 +227,28 @@ TEST(IncludeLines, DefinitionsOfTheToolsSymbolsAreFoundAsAnAssemblerFindsThem) {
 }
 
 TEST(IncludeLines, WhiteSpaceAloneMakesNoDifference) {
-  EXPECT_TRUE(same_but_white_space("; Use : ", ";Use:"));
-  EXPECT_TRUE(same_but_white_space(";Out>   ", "\t;Out>"));
-  EXPECT_TRUE(same_but_white_space("", "  \t"));
-  EXPECT_FALSE(same_but_white_space(";Out>", ";Out> x"));
-  EXPECT_FALSE(same_but_white_space(";", ""));
+  const struct {
+    std::string_view a;
+    std::string_view b;
+    bool same;
+  } rows[] = {
+      {"; Use : ", "; Use :", true},          // a stripped trailing blank
+      {";Out>   ", "\t;Out>", true},           // at either end
+      {"; Use : ", ";\tUse  :", true},         // any run for any run
+      {"", "  \t", true},                      // nothing but white space
+      {"; Use : ", ";Use:", false},            // words joined
+      {"; Use : ", "; U se : ", false},        // a word split
+      {";Out>", ";Out> x", false},             // a word more
+      {";", "", false},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(std::string(row.a) + " | " + std::string(row.b));
+    EXPECT_EQ(same_but_white_space(row.a, row.b), row.same);
+    EXPECT_EQ(same_but_white_space(row.b, row.a), row.same);
+    // A line says a fixed text by the same rule.
+    std::string_view comment;
+    EXPECT_EQ(says(row.a, row.b, comment), row.same || row.b.empty());
+  }
   EXPECT_EQ(trimmed(" \t a b\t "), "a b");
 }
 
