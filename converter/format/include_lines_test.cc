@@ -232,13 +232,13 @@ TEST(IncludeLines, WhiteSpaceAloneMakesNoDifference) {
     std::string_view b;
     bool same;
   } rows[] = {
-      {"; Use : ", "; Use :", true},          // a stripped trailing blank
-      {";Out>   ", "\t;Out>", true},           // at either end
-      {"; Use : ", ";\tUse  :", true},         // any run for any run
-      {"", "  \t", true},                      // nothing but white space
-      {"; Use : ", ";Use:", false},            // words joined
-      {"; Use : ", "; U se : ", false},        // a word split
-      {";Out>", ";Out> x", false},             // a word more
+      {"; Use : ", "; Use :", true},     // a stripped trailing blank
+      {";Out>   ", "\t;Out>", true},     // at either end
+      {"; Use : ", ";\tUse  :", true},   // any run for any run
+      {"", "  \t", true},                // nothing but white space
+      {"; Use : ", ";Use:", false},      // words joined
+      {"; Use : ", "; U se : ", false},  // a word split
+      {";Out>", ";Out> x", false},       // a word more
       {";", "", false},
   };
   for (const auto& row : rows) {
