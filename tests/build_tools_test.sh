@@ -1,7 +1,7 @@
 #!/bin/sh
-# mkromcalls in a real build, as the README tells people to wire it in: the
+# mkromcalls in a real build, as the guide tells people to wire it in: the
 # installed CMake package's mkromcalls_keep_current with the Ninja and the
-# Unix Makefiles generators, and the README's Makefile with make. A tiny
+# Unix Makefiles generators, and the guide's Makefile with make. A tiny
 # project with three "programs" made from a romcalls.h with a person's
 # notes in it, built in parallel. For each:
 #   - a new list that changes romcalls.h rebuilds every program in the same
@@ -280,7 +280,7 @@ configure_fails "$project" "a list the tool cannot convert" \
 [ -f "$project/rom/romcalls.h" ] &&
   fail "a list the tool cannot convert: a romcalls.h was made"
 
-# --- make, with the README's Makefile -------------------------------------
+# --- make, with the guide's Makefile --------------------------------------
 project=$work/make
 make_project "$project"
 cat > "$project/Makefile" <<EOF

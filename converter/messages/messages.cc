@@ -164,9 +164,9 @@ constexpr auto kHelpText = platform_lines(
     "--keep-notes, 0 when romcalls.h is the new version and 1 after an\n"
     "ERROR; with --check or --diff, 0 when romcalls.h is up to date, 1 when\n"
     "--keep-notes would change it, 2 when it cannot tell; with --stats, 0,\n"
-    "or 2 when a file cannot be read; with --show, 0, 1 for an unknown name,\n"
-    "2 when romcalls.h cannot be read; 2 for a command line that is\n"
-    "refused.\n"
+    "or 2 when a file cannot be read or romcalls.h is not the tool's; with\n"
+    "--show, 0, 1 for an unknown name, 2 when romcalls.h cannot be read or\n"
+    "is not the tool's; 2 for a command line that is refused.\n"
     "\n"
     "Full documentation: man mkromcalls\n");
 // clang-format on
