@@ -314,23 +314,41 @@ TEST_F(EndToEnd, CheckSaysWhatWouldChangeWhereNoEntryIsGoneMovedOrNew) {
   const std::size_t credit_start = sample.find(";\r\n; ") + 3;
   const std::string credit = sample.substr(
       credit_start, sample.find("\r\n", credit_start) - credit_start);
+  const std::string lf_sample = replaced(sample, "\r\n", "\n");
+  const std::string edited_call =
+      replaced(sample, "tios::AddBoardPush    \tequ\t_ROM_CALL_C\r\n",
+               "tios::AddBoardPush    \tequ\t_ROM_CALL_D\r\n");
   const struct {
     const char* behaviour;
     std::string file;
     std::string line;
+    std::string kept;  // what --keep-notes then writes
   } rows[] = {
       {"a call number changed by hand on one equate",
        replaced(sample, "tios::AddBoardPush    \tequ\t_ROM_CALL_C\r\n",
                 "tios::AddBoardPush    \tequ\t_ROM_CALL_D\r\n"),
        "romcalls.h would change all the same: the tool's lines of 1 entry, "
-       "AddBoardPush.\r\n"},
+       "AddBoardPush.\r\n",
+       sample},
+      // A file of LF lines is written with LF: its line ends are no change.
+      {"the same in a file of LF lines", replaced(edited_call, "\r\n", "\n"),
+       "romcalls.h would change all the same: the tool's lines of 1 entry, "
+       "AddBoardPush.\r\n",
+       lf_sample},
+      {"one line ending in LF alone among CR LF lines",
+       replaced(edited_call, "; Function : Timer_Batt (  )\r\n",
+                "; Function : Timer_Batt (  )\n", false),
+       "romcalls.h would change all the same: the tool's lines of 1 entry, "
+       "AddBoardPush; the line ends, made CR LF.\r\n",
+       sample},
       {"the credit of another build",
        replaced(sample, credit, "; Someone Else  -  se@example.org"),
        "romcalls.h would change all the same: the credit line, which "
-       "another build wrote.\r\n"},
+       "another build wrote.\r\n",
+       sample},
       {"the size line spaced out",
        replaced(sample, "JUMP_TABLE_SIZE\tequ\t300", "JUMP_TABLE_SIZE equ 300"),
-       "romcalls.h would change all the same: the size line.\r\n"},
+       "romcalls.h would change all the same: the size line.\r\n", sample},
   };
   write_bytes(at("exec.inc"), read_bytes(MKROMCALLS_SAMPLE_LIST));
   for (const auto& row : rows) {
@@ -345,7 +363,7 @@ TEST_F(EndToEnd, CheckSaysWhatWouldChangeWhereNoEntryIsGoneMovedOrNew) {
                   row.line + "\r\n");
     const ToolRun keep = run({"--keep-notes"});
     EXPECT_EQ(keep.status, 0);
-    EXPECT_TRUE(read_bytes(at("romcalls.h")) == sample);
+    EXPECT_TRUE(read_bytes(at("romcalls.h")) == row.kept);
   }
 }
 

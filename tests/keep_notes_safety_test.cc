@@ -204,6 +204,35 @@ TEST_F(EndToEnd, KeepNotesRunsSideBySideTakeTurns) {
   EXPECT_EQ(names_in(shared), std::vector<std::string>{"romcalls.h"});
 }
 
+TEST_F(EndToEnd, AQuietRunWaitsForAnotherWithoutAWord) {
+  // As above, but the second run is quiet: it waits well past the second
+  // after which it would say so, and prints nothing of it.
+  const fs::path shared = root_ / "shared";
+  const fs::path second = root_ / "second";
+  fs::create_directories(shared);
+  fs::create_directories(second);
+  write_bytes(shared / "romcalls.h", expected_include("keep_notes_old.h"));
+  fs::create_symlink("../shared/romcalls.h", at("romcalls.h"));
+  fs::create_symlink("../shared/romcalls.h", second / "romcalls.h");
+  write_bytes(second / "exec.inc", keep_notes_list());
+  StartedRun second_run;
+  std::string said_while_waiting;
+  const ToolRun held = run_held(
+      held_list(),
+      [&](pid_t) {
+        second_run = start({"--keep-notes", "-q"}, "second", second);
+        usleep(2500000);
+        said_while_waiting = read_bytes(second_run.out);
+        return true;
+      },
+      shared);
+  const ToolRun second_result = finish(second_run);
+  EXPECT_EQ(held.status, 0);
+  EXPECT_EQ(said_while_waiting, "");
+  EXPECT_EQ(second_result.status, 0);
+  EXPECT_EQ(second_result.out, "");
+}
+
 TEST_F(EndToEnd, KeepNotesRunsStartedTogetherEndAsOneRunAlone) {
   // A build's parallel steps start the tool at once, and a CI job's check
   // may run beside them: none fails because of another, the file ends as

@@ -14,6 +14,7 @@ namespace {
 
 using mkromcalls::testing_support::kSeparator;
 using mkromcalls::testing_support::noted;
+using mkromcalls::testing_support::replaced;
 using mkromcalls::testing_support::with_notes;
 
 const std::string kOldList =
@@ -251,6 +252,20 @@ TEST_F(NotesSharing, StatsCountsTheEntriesWithNotesAndWritesNothing) {
             "longer in exec.inc.\r\n\r\n");
   EXPECT_EQ(read_bytes(at("romcalls.h")), include);
   EXPECT_EQ(names(), kListAndInclude);
+
+  // A block that holds only a comment on one of its equates, or only a
+  // line of a person's among them, is as much theirs as notes are:
+  // --keep-notes keeps both, and --stats counts both.
+  write_bytes(at("romcalls.h"),
+              replaced(replaced(include, "tios::E1    \tequ\t_ROM_CALL_1\r\n",
+                                "tios::E1    \tequ\t_ROM_CALL_1 ; used\r\n"),
+                       "doorsos::E2 \tequ\t_ROM_CALL_2\r\n",
+                       "doorsos::E2 \tequ\t_ROM_CALL_2\r\nMY_E2\tequ\t1\r\n"));
+  EXPECT_EQ(run({"--stats"}).out,
+            "With notes: 4 of the 13 entries in exec.inc.\r\n"
+            "Without notes: 9: E4, E5, E6, E7, E8, E9, E10, E11, E12.\r\n"
+            "Kept at the end of romcalls.h: 1 set of notes of entries no "
+            "longer in exec.inc.\r\n\r\n");
 
   write_bytes(at("romcalls.h"), "; my own include file\r\n");
   const ToolRun foreign = run({"--stats"});

@@ -4,6 +4,7 @@
 
 #include "end_to_end.h"
 
+#include <fcntl.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -13,6 +14,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -240,6 +242,15 @@ TEST_F(EndToEnd, DirectoryOptionRunsTheToolInAnotherFolder) {
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(names_in(at("project") / "rom"), kListAndInclude);
   EXPECT_EQ(names(), std::vector<std::string>{"project"});
+
+  // An empty folder is passed over, as make passes over -C '' (a variable
+  // left empty, say), however it is given.
+  result = run({"-C", "", "-C", "project", "--directory=", "-C", "rom"});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out, kProcessing);
+  EXPECT_EQ(read_bytes(at("project") / "rom" / "romcalls.h"),
+            expected_include("worked_example.h"));
+  EXPECT_EQ(names(), std::vector<std::string>{"project"});
 }
 
 TEST_F(EndToEnd, OlderLongerIncludeFileLeavesNothingBehind) {
@@ -367,6 +378,45 @@ TEST_F(EndToEnd, PlainRunOverItsOwnFileWritesNothingAndMarksItWritten) {
   EXPECT_GT(fs::last_write_time(at("romcalls.h")),
             day_ago + std::chrono::hours(23));
   EXPECT_EQ(names(), kListAndInclude);
+}
+
+// The times of last access and of change of `path`.
+struct FileTimes {
+  timespec access;
+  timespec change;
+};
+FileTimes times_of(const fs::path& path) {
+  struct stat status = {};
+  EXPECT_EQ(stat(path.c_str(), &status), 0) << path;
+  return {status.st_atim, status.st_mtim};
+}
+bool same_time(const timespec& one, const timespec& other) {
+  return one.tv_sec == other.tv_sec && one.tv_nsec == other.tv_nsec;
+}
+
+TEST_F(EndToEnd, PlainRunOverItsOwnFileSetsOnlyItsTimeOfChange) {
+  fs::copy_file(MKROMCALLS_SAMPLE_LIST, at("exec.inc"));
+  ASSERT_EQ(run().out, kProcessing);
+  // Changed a day ago, last read in an hour: a time of access that no
+  // read on a file system mounted relatime moves, as it is later than the
+  // times of change and of status change and less than a day old.
+  const timespec now = {std::time(nullptr), 0};
+  const timespec set[2] = {{now.tv_sec + 3600, 0}, {now.tv_sec - 86400, 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, at("romcalls.h").c_str(), set, 0), 0);
+  if (!same_time(times_of(at("romcalls.h")).access, set[0]) ||
+      (read_bytes(at("romcalls.h")),
+       !same_time(times_of(at("romcalls.h")).access, set[0]))) {
+    GTEST_SKIP() << "this file system sets the time of access on a read";
+  }
+  const ToolRun result = run();
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out, kProcessing);
+  const FileTimes after = times_of(at("romcalls.h"));
+  // Marked written, as a write would mark it, and the time it was last
+  // read is the one it had.
+  EXPECT_GT(after.change.tv_sec, now.tv_sec - 3600);
+  EXPECT_TRUE(same_time(after.access, set[0]))
+      << after.access.tv_sec << " against " << set[0].tv_sec;
 }
 
 TEST_F(EndToEnd, PlainRunThatCannotKeepACopyLeavesTheNotesAlone) {

@@ -159,6 +159,50 @@ TEST_F(ShortOfMemory, EveryAllocationRefusedInTurnInEveryMode) {
   }
 }
 
+TEST_F(ShortOfMemory, ReadingTheCommandLineSaysSoBeforeItsUsageStatus) {
+  if (MKROMCALLS_SANITIZED) {
+    GTEST_SKIP() << "the sanitizers' allocator stands before the fault "
+                    "library's";
+  }
+  if (const char* why = why_faults_cannot_be_made()) GTEST_SKIP() << why;
+  // The folders of -C are gathered as the line is read; --help then does
+  // nothing more, so that a refusal can fall only on the reading, or on
+  // the help text's output.
+  const std::vector<std::string> arguments = {"-C", ".", "-C", ".", "--help"};
+  const fs::path log = root_ / "allocations.log";
+  const auto run_refusing = [&](std::size_t allocation) {
+    const std::string fault = "no-memory-at=" + std::to_string(allocation);
+    ChildSetup setup;
+    setup.fault = fault.c_str();
+    setenv("MKROMCALLS_FAULT_LOG", log.c_str(), 1);
+    ToolRun result = run_with(setup, arguments);
+    unsetenv("MKROMCALLS_FAULT_LOG");
+    return result;
+  };
+  const ToolRun complete = run_refusing(0);
+  ASSERT_EQ(complete.status, 0);
+  const std::string logged = read_bytes(log);
+  const std::size_t noted = logged.rfind("allocations ");
+  ASSERT_NE(noted, std::string::npos) << logged;
+  const std::size_t count = std::stoul(logged.substr(noted + 12));
+  int refused_reading = 0;
+  for (std::size_t allocation = 1; allocation <= count; ++allocation) {
+    SCOPED_TRACE("allocation " + std::to_string(allocation) + " refused");
+    const ToolRun result = run_refusing(allocation);
+    EXPECT_EQ(result.err, "");
+    if (result.out == complete.out) {
+      EXPECT_EQ(result.status, 0);
+      continue;
+    }
+    // One line, and the status of a command line that cannot be read.
+    EXPECT_EQ(result.out, kOutOfMemory);
+    EXPECT_EQ(result.status, 2);
+    ++refused_reading;
+  }
+  EXPECT_GT(refused_reading, 0);
+  EXPECT_EQ(names(), std::vector<std::string>{});
+}
+
 // A list of `entries` entries, and the include file made from it with a
 // note on the use line of the blocks that `noted` picks; the same list with
 // one entry in a hundred at another call number and one in a hundred new,

@@ -284,6 +284,7 @@ TEST(ChangeReport, NamesAGoneEntryWithNotesWhoseCallNumberANewOneTook) {
   report.gone("Plain_7", 7, false);           // no notes to carry
   report.gone("Edited", std::nullopt, true);  // no call number to match
   report.gone("Entry_9", 9, true);            // no new entry there
+  report.gone("Entry_6", 6, true);  // new entries at 5 and 7, not at 6
   const std::string text = report.text();
   EXPECT_NE(text.find("New: 2 entries: Renamed_5, Other.\r\n"
                       "Entry_5 is gone and Renamed_5 is new at _ROM_CALL_5: "
@@ -294,6 +295,7 @@ TEST(ChangeReport, NamesAGoneEntryWithNotesWhoseCallNumberANewOneTook) {
   EXPECT_EQ(text.find("Plain_7="), std::string::npos) << text;
   EXPECT_EQ(text.find("Edited="), std::string::npos) << text;
   EXPECT_EQ(text.find("Entry_9="), std::string::npos) << text;
+  EXPECT_EQ(text.find("Entry_6="), std::string::npos) << text;
 }
 
 TEST(ChangeReport, NamesTheFirstTenPossibleRenamesAndCountsTheRest) {
