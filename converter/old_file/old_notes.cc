@@ -241,9 +241,10 @@ ForEntry OldNotes::take_own(std::string_view name) {
   }
   if (block != nullptr) {
     block->taken = true;
-    ForEntry::OldBlock& old_block = result.old_block.emplace();
+    ForEntry::OldBlock old_block;
     old_block.as_written = block->as_written;
     if (block->call_known) old_block.call_number = block->call_number;
+    result.old_block = old_block;
     if (block->text_after != OldFileParts::kNone) {
       result.text_after = &parts_.texts[block->text_after];
       result.text_right_after = block->text_right_after;

@@ -23,7 +23,6 @@ namespace {
 
 using testing_support::after_lines;
 using testing_support::at_line_end;
-using testing_support::fresh;
 using testing_support::kBetaNotes;
 using testing_support::keep;
 using testing_support::keep_from;
