@@ -89,6 +89,37 @@ std::string program_line_end() {
              : "\n";
 }
 
+std::string said(const std::string& text) {
+  const std::string line_end = program_line_end();
+  if (line_end == "\r\n") return text;
+  std::string lines;
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    if (text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n') {
+      continue;
+    }
+    lines += text[at];
+  }
+  return lines;
+}
+
+std::string said_by(const std::vector<std::string>& arguments,
+                    const std::string& text) {
+  for (std::size_t at = 0; at < arguments.size(); ++at) {
+    const std::string& argument = arguments[at];
+    if (argument == "-C") {
+      ++at;
+      continue;
+    }
+    if (argument.size() < 2 || argument[0] != '-' || argument == "-q" ||
+        argument == "--quiet" || argument.rfind("-C", 0) == 0 ||
+        argument.rfind("--directory=", 0) == 0) {
+      continue;
+    }
+    return said(text);
+  }
+  return text;
+}
+
 std::string expected_include(const char* fixture) {
   std::string bytes = read_bytes(fs::path(MKROMCALLS_TEST_DATA) / fixture);
   const std::string fixture_credit = MKROMCALLS_FIXTURE_CREDIT "\r\n";

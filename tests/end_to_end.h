@@ -22,7 +22,17 @@ namespace end_to_end {
 
 namespace fs = std::filesystem;
 
-// What the program prints.
+/// `text`, written with CR LF line ends, as every run but the plain one
+/// prints it: each line ending as the tested program's platform's text
+/// does (see program_line_end).
+std::string said(const std::string& text);
+/// `text` as the run of `arguments` prints it: with CR LF line ends for the
+/// plain run (no option but -q and -C), as `said` gives it for every other.
+std::string said_by(const std::vector<std::string>& arguments,
+                    const std::string& text);
+
+// What the program prints; the plain run's messages, and those of every
+// run, with CR LF line ends, as the plain run prints them.
 inline const std::string kProcessing = "\r\nProcessing...\r\n\r\n";
 inline const std::string kCannotOpenInput =
     "\r\nERROR : Could not open exec.inc.\r\n\r\n";
@@ -38,22 +48,33 @@ inline const std::string kCannotRead =
     "\r\nERROR : Could not read exec.inc.\r\n\r\n";
 inline const std::string kOutOfMemory =
     "\r\nERROR : Not enough memory to convert exec.inc.\r\n\r\n";
-inline const std::string kForeignInclude =
+inline const std::string kForeignInclude = said(
     "\r\nERROR : romcalls.h was not written by mkromcalls; --keep-notes "
-    "leaves it alone.\r\n\r\n";
+    "leaves it alone.\r\n\r\n");
 inline const std::string kLeftAsItWas =
-    "romcalls.h was left as it was.\r\n\r\n";
-inline const std::string kNotCreated = "romcalls.h was not created.\r\n\r\n";
-inline const std::string kKeptNone =
+    said("romcalls.h was left as it was.\r\n\r\n");
+inline const std::string kNotCreated =
+    said("romcalls.h was not created.\r\n\r\n");
+inline const std::string kKeptNone = said(
     "Kept the notes of 0 entries; 0 sets of notes of entries no longer in "
-    "exec.inc at the end of romcalls.h.\r\n\r\n";
-inline const std::string kKeptOneAndOne =
+    "exec.inc at the end of romcalls.h.\r\n\r\n");
+inline const std::string kKeptOneAndOne = said(
     "Kept the notes of 1 entry; 1 set of notes of entries no longer in "
-    "exec.inc at the end of romcalls.h.\r\n\r\n";
+    "exec.inc at the end of romcalls.h.\r\n\r\n");
 inline const std::string kUpToDate =
-    "romcalls.h was up to date already: nothing was written.\r\n\r\n";
+    said("romcalls.h was up to date already: nothing was written.\r\n\r\n");
+inline const std::string kCheckUpToDate =
+    said("romcalls.h is up to date with exec.inc.\r\n\r\n");
+// The keep_notes fixtures' new file is up to date, but holds a line of a
+// person's that uses a gone entry: it does not assemble, and the check
+// fails.
+inline const std::string kCheckUpToDateButBroken = said(
+    "romcalls.h is up to date with exec.inc, but does not assemble, as "
+    "the lines below say.\r\n\r\n");
 inline const std::string kNothingChanged =
-    "No entry is gone, moved or new.\r\n\r\n";
+    said("No entry is gone, moved or new.\r\n\r\n");
+// The runs that keep notes and check say, with the line ends of every run
+// but the plain one.
 // What the new list of the keep_notes fixtures changed.
 inline const std::string kWhatGoneAndMovedMean =
     "Programs that use a gone entry no longer assemble; programs built "
@@ -67,14 +88,14 @@ inline const std::string kBetaUsed =
 inline const std::string kBetaWouldBeUsed =
     "Gone entry BETA is used on a line of yours, so romcalls.h would not "
     "assemble until it is changed: MY_CLEAR\tequ\tdoorsos::BETA\r\n";
-inline const std::string kKeepNotesChanges =
+inline const std::string kKeepNotesChanges = said(
     "Gone: BETA (was _ROM_CALL_0); its notes are kept at the end of "
     "romcalls.h.\r\n"
     "Moved: ALPHA from _ROM_CALL_2AF to _ROM_CALL_3E8.\r\n" +
     kWhatGoneAndMovedMean + "New: 1 entry: DELTA.\r\n" + kBetaUsed +
-    "JUMP_TABLE_SIZE is now 2000 (was 1500).\r\n\r\n";
+    "JUMP_TABLE_SIZE is now 2000 (was 1500).\r\n\r\n");
 // The same, as --check tells what --keep-notes would do.
-inline const std::string kCheckChanges =
+inline const std::string kCheckChanges = said(
     "Gone: BETA (was _ROM_CALL_0); its notes would be kept at the end of "
     "romcalls.h.\r\n"
     "Moved: ALPHA from _ROM_CALL_2AF to _ROM_CALL_3E8.\r\n"
@@ -82,12 +103,12 @@ inline const std::string kCheckChanges =
     "built before call the wrong routine for a moved entry until they are "
     "built again.\r\n"
     "New: 1 entry: DELTA.\r\n" +
-    kBetaWouldBeUsed + "JUMP_TABLE_SIZE would be 2000 (is 1500).\r\n\r\n";
+    kBetaWouldBeUsed + "JUMP_TABLE_SIZE would be 2000 (is 1500).\r\n\r\n");
 // What a run over the keep_notes fixtures' new file says of the same list.
 inline const std::string kNothingChangedBetaUsed =
-    "No entry is gone, moved or new.\r\n" + kBetaUsed + "\r\n";
+    said("No entry is gone, moved or new.\r\n" + kBetaUsed + "\r\n");
 inline const std::string kNothingChangedBetaWouldBeUsed =
-    "No entry is gone, moved or new.\r\n" + kBetaWouldBeUsed + "\r\n";
+    said("No entry is gone, moved or new.\r\n" + kBetaWouldBeUsed + "\r\n");
 /// What the plain run says of the copy `copy` it kept of notes.
 inline std::string notes_copied(const std::string& copy) {
   return "romcalls.h held notes, and is written anew from exec.inc: the "
@@ -102,6 +123,32 @@ inline const std::string kNotesNotCopied =
     "notes.\r\n\r\n";
 inline const std::string kSameFile =
     "\r\nERROR : romcalls.h and exec.inc are the same file.\r\n\r\n";
+
+// What the runs that read the sample list (examples/exec.inc) say of its
+// records past its jump table, after what the new list changed.
+inline const std::string kSampleListRecords = said(
+    "exec.inc, line 309: TimerResetMem = 1204 gives no entry: its offset is "
+    "past the jump table, whose last offset is 1200.\r\n"
+    "exec.inc, line 310: ClipListError = 1208 gives no entry: its offset is "
+    "past the jump table, whose last offset is 1200.\r\n"
+    "exec.inc, line 311: PixelPowerLockList = 1212 gives no entry: its offset "
+    "is past the jump table, whose last offset is 1200.\r\n"
+    "exec.inc, line 312: ClockResetMatrixFind = 1216 gives no entry: its "
+    "offset is past the jump table, whose last offset is 1200.\r\n"
+    "exec.inc, line 313: BoxHeapUnlockOff = 1220 gives no entry: its offset "
+    "is past the jump table, whose last offset is 1200.\r\n"
+    "exec.inc, line 314: HeapPushNext = 1224 gives no entry: its offset is "
+    "past the jump table, whose last offset is 1200.\r\n"
+    "exec.inc, line 315: CatFlushPopList = 1228 gives no entry: its offset is "
+    "past the jump table, whose last offset is 1200.\r\n"
+    "exec.inc, line 316: LinkBoxStr = 1232 gives no entry: its offset is past "
+    "the jump table, whose last offset is 1200.\r\n"
+    "exec.inc, line 317: LineLen = 1236 gives no entry: its offset is past "
+    "the jump table, whose last offset is 1200.\r\n"
+    "exec.inc, line 318: ParseLineSub = 1240 gives no entry: its offset is "
+    "past the jump table, whose last offset is 1200.\r\n"
+    "And 9 more records of exec.inc give no entry, or not the one they look "
+    "like.\r\n\r\n");
 
 // A work folder after a run that left nothing behind.
 inline const std::vector<std::string> kListAndInclude = {"exec.inc",

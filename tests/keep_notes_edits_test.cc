@@ -208,7 +208,8 @@ TEST_F(EndToEnd, KeepNotesReadsAnEditedFileAsItsAssemblerDoes) {
          std::string copied = file;
          return copied.insert(end, file.substr(start, end - start));
        },
-       {";@ Timer_Batt\r\n;|; Function : Timer_Batt (void)\r\n"},
+       {";@ Timer_Batt (was _ROM_CALL_1)\r\n;|; Function : Timer_Batt "
+        "(void)\r\n"},
        1,
        1},
       {"a comment on a separator line",
@@ -236,12 +237,13 @@ TEST_F(EndToEnd, KeepNotesReadsAnEditedFileAsItsAssemblerDoes) {
     const std::string sets = row.kept_at_end == 1
                                  ? "1 set"
                                  : std::to_string(row.kept_at_end) + " sets";
-    const std::string summary = kProcessing + "Kept the notes of " + entries +
-                                "; " + sets +
-                                " of notes of entries no longer in exec.inc "
-                                "at the end of romcalls.h.\r\n\r\n";
+    const std::string summary =
+        said(kProcessing + "Kept the notes of " + entries + "; " + sets +
+             " of notes of entries no longer in exec.inc at the end of "
+             "romcalls.h.\r\n\r\n");
     EXPECT_EQ(result.out.substr(0, summary.size()), summary);
-    EXPECT_NE(result.out.find("\r\n" + row.change + "\r\n"), std::string::npos)
+    EXPECT_NE(result.out.find(said("\r\n" + row.change + "\r\n")),
+              std::string::npos)
         << result.out;
     const std::string written = read_bytes(at("romcalls.h"));
     // A file of LF lines stays so; what is looked for has CR LF lines.
@@ -270,7 +272,8 @@ TEST_F(EndToEnd, AFileAPersonOnlyAddedToIsUpToDate) {
   const std::string sample = expected_include("sample.h");
   const std::string up_to_date =
       "romcalls.h is up to date with exec.inc.\r\n\r\n"
-      "No entry is gone, moved or new.\r\n\r\n";
+      "No entry is gone, moved or new.\r\n\r\n" +
+      kSampleListRecords;
   const struct {
     const char* behaviour;
     std::string file;
@@ -301,10 +304,10 @@ TEST_F(EndToEnd, AFileAPersonOnlyAddedToIsUpToDate) {
     write_bytes(at("romcalls.h"), row.file);
     const ToolRun check = run({"--check"});
     EXPECT_EQ(check.status, 0);
-    EXPECT_EQ(check.out, up_to_date);
+    EXPECT_EQ(check.out, said(up_to_date));
     const ToolRun keep = run({"--keep-notes"});
     EXPECT_EQ(keep.status, 0);
-    EXPECT_NE(keep.out.find(kUpToDate), std::string::npos) << keep.out;
+    EXPECT_NE(keep.out.find(said(kUpToDate)), std::string::npos) << keep.out;
     EXPECT_EQ(read_bytes(at("romcalls.h")), row.file);
   }
 }
@@ -357,10 +360,10 @@ TEST_F(EndToEnd, CheckSaysWhatWouldChangeWhereNoEntryIsGoneMovedOrNew) {
     const ToolRun check = run({"--check"});
     EXPECT_EQ(check.status, 1);
     EXPECT_EQ(check.out,
-              "romcalls.h is not up to date with exec.inc: mkromcalls "
-              "--keep-notes would change it.\r\n\r\n"
-              "No entry is gone, moved or new.\r\n" +
-                  row.line + "\r\n");
+              said("romcalls.h is not up to date with exec.inc: mkromcalls "
+                   "--keep-notes would change it.\r\n\r\n"
+                   "No entry is gone, moved or new.\r\n" +
+                   row.line + "\r\n" + kSampleListRecords));
     const ToolRun keep = run({"--keep-notes"});
     EXPECT_EQ(keep.status, 0);
     EXPECT_TRUE(read_bytes(at("romcalls.h")) == row.kept);

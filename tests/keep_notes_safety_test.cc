@@ -104,7 +104,7 @@ TEST_F(EndToEnd, KeepNotesStartedWithASignalIgnoredKeepsItIgnored) {
   std::string changes;
   const std::string expected = kept_conversion(old, held_list(), changes);
   EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(result.out, kProcessing + kKeptOneAndOne + changes);
+  EXPECT_EQ(result.out, said(kProcessing) + kKeptOneAndOne + changes);
   EXPECT_EQ(read_bytes(at("romcalls.h")), expected);
   EXPECT_EQ(names(), kListAndInclude);
 }
@@ -124,7 +124,8 @@ TEST_F(EndToEnd, KeepNotesRunKilledOutrightIsCleanedUpByTheNextRun) {
   fs::remove(at("exec.inc"));
   write_bytes(at("exec.inc"), keep_notes_list());
   const ToolRun next = run({"--keep-notes"});
-  EXPECT_EQ(next.out, kProcessing + kKeptOneAndOne + kKeepNotesChanges);
+  EXPECT_EQ(next.out,
+            said(said(kProcessing) + kKeptOneAndOne + kKeepNotesChanges));
   EXPECT_EQ(read_bytes(at("romcalls.h")),
             expected_include("keep_notes_expected.h"));
   EXPECT_EQ(names(), kListAndInclude);
@@ -145,7 +146,8 @@ TEST_F(EndToEnd, KeepNotesNeverRemovesAPersonsFileBesideTheIncludeFile) {
   EXPECT_EQ(run({"--check"}).status, 1);
   const ToolRun result = run({"--keep-notes"});
   EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(result.out, kProcessing + kKeptOneAndOne + kKeepNotesChanges);
+  EXPECT_EQ(result.out,
+            said(said(kProcessing) + kKeptOneAndOne + kKeepNotesChanges));
   EXPECT_EQ(read_bytes(at("romcalls.h")),
             expected_include("keep_notes_expected.h"));
   for (const char* name : persons) EXPECT_EQ(read_bytes(at(name)), old) << name;
@@ -153,8 +155,9 @@ TEST_F(EndToEnd, KeepNotesNeverRemovesAPersonsFileBesideTheIncludeFile) {
 
 // The start of the line a run prints once it has waited a second for
 // another, which names the folder.
-const std::string kWaitingStart = "\r\nWaiting for another mkromcalls run in ";
-const std::string kWaitingEnd = " to finish.\r\n";
+const std::string kWaitingStart =
+    said("\r\nWaiting for another mkromcalls run in ");
+const std::string kWaitingEnd = said(" to finish.\r\n");
 
 TEST_F(EndToEnd, KeepNotesRunsSideBySideTakeTurns) {
   // Two folders whose romcalls.h lead to one file: while a run in the
@@ -195,7 +198,7 @@ TEST_F(EndToEnd, KeepNotesRunsSideBySideTakeTurns) {
   const std::size_t waited = second_result.out.find(kWaitingEnd);
   ASSERT_NE(waited, std::string::npos) << second_result.out;
   EXPECT_EQ(second_result.out.substr(waited + kWaitingEnd.size())
-                .rfind(kProcessing, 0),
+                .rfind(said(kProcessing), 0),
             0u)
       << second_result.out;
   EXPECT_EQ(second_result.out.find("ERROR"), std::string::npos);
@@ -257,13 +260,13 @@ TEST_F(EndToEnd, KeepNotesRunsStartedTogetherEndAsOneRunAlone) {
       continue;
     }
     EXPECT_EQ(result.status, 0);
-    if (result.out.find(kUpToDate) == std::string::npos) {
+    if (result.out.find(said(kUpToDate)) == std::string::npos) {
       ++written;
-      EXPECT_NE(result.out.find(kKeptOneAndOne + kKeepNotesChanges),
+      EXPECT_NE(result.out.find(said(kKeptOneAndOne + kKeepNotesChanges)),
                 std::string::npos)
           << result.out;
     } else {
-      EXPECT_NE(result.out.find(kUpToDate + kNothingChangedBetaUsed),
+      EXPECT_NE(result.out.find(said(kUpToDate + kNothingChangedBetaUsed)),
                 std::string::npos)
           << result.out;
     }
@@ -325,7 +328,7 @@ TEST_F(EndToEnd, KeepNotesNeverOverwritesASaveMadeDuringTheRun) {
       return true;
     });
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.out, kProcessing + kChanged);
+    EXPECT_EQ(result.out, said(kProcessing + kChanged));
     if (row.after == nullptr) {
       EXPECT_FALSE(fs::exists(at("romcalls.h")));
       EXPECT_EQ(names(), std::vector<std::string>{"exec.inc"});
@@ -361,7 +364,8 @@ TEST_F(EndToEnd, KeepNotesTakesASaveOfExactlyItsNewVersionForDone) {
     });
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.out.find("ERROR"), std::string::npos) << result.out;
-    EXPECT_NE(result.out.find(kUpToDate), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find(said(kUpToDate)), std::string::npos)
+        << result.out;
     EXPECT_EQ(read_bytes(at("romcalls.h")), made);
     EXPECT_EQ(names(), kListAndInclude);
   }
@@ -387,26 +391,26 @@ TEST_F(EndToEnd, KeepNotesReportsFailedSyncsAndWrites) {
   setup.fault = "fsync-file";
   ToolRun result = run_with(setup, {"--keep-notes"});
   EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.out, kProcessing + kCannotWrite + kLeftAsItWas);
+  EXPECT_EQ(result.out, said(kProcessing + kCannotWrite + kLeftAsItWas));
   EXPECT_EQ(read_bytes(at("romcalls.h")), old);
   EXPECT_EQ(names(), kListAndInclude);
   // Quiet, the run says what went wrong, and only that.
   result = run_with(setup, {"--keep-notes", "-q"});
   EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.out, kCannotWrite);
+  EXPECT_EQ(result.out, said(kCannotWrite));
 
   // The rename may not reach it: the run says so, quiet or not.
   setup.fault = "fsync-folder";
   result = run_with(setup, {"--keep-notes"});
   EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.out,
-            kProcessing + kKeptOneAndOne + kKeepNotesChanges + kNotDurable);
+  EXPECT_EQ(result.out, said(said(kProcessing) + kKeptOneAndOne +
+                             kKeepNotesChanges + kNotDurable));
   EXPECT_EQ(read_bytes(at("romcalls.h")), expected);
   EXPECT_EQ(names(), kListAndInclude);
   write_bytes(at("romcalls.h"), old);
   result = run_with(setup, {"--keep-notes", "--quiet"});
   EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.out, kNotDurable);
+  EXPECT_EQ(result.out, said(kNotDurable));
   EXPECT_EQ(read_bytes(at("romcalls.h")), expected);
 
   // Written in place, the file is touched only once the complete copy
@@ -415,7 +419,7 @@ TEST_F(EndToEnd, KeepNotesReportsFailedSyncsAndWrites) {
   fs::create_hard_link(at("romcalls.h"), at("mine.h"));
   result = run_with(setup, {"--keep-notes"});
   EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.out, kProcessing + kCannotWrite + kLeftAsItWas);
+  EXPECT_EQ(result.out, said(kProcessing + kCannotWrite + kLeftAsItWas));
   EXPECT_EQ(read_bytes(at("romcalls.h")), old);
   EXPECT_EQ(names(),
             (std::vector<std::string>{"exec.inc", "mine.h", "romcalls.h"}));
@@ -430,20 +434,20 @@ TEST_F(EndToEnd, KeepNotesReportsFailedSyncsAndWrites) {
   const std::string copy = copy_left_in(names());
   ASSERT_NE(copy, "") << "no copy left";
   EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.out, kProcessing +
-                            "\r\nERROR : Could not write romcalls.h; its "
-                            "complete new version is in " +
-                            copy + ".\r\n\r\n");
+  EXPECT_EQ(result.out, said(kProcessing +
+                             "\r\nERROR : Could not write romcalls.h; its "
+                             "complete new version is in " +
+                             copy + ".\r\n\r\n"));
   EXPECT_EQ(read_bytes(at(copy.c_str())), expected);
   const std::string half_written = read_bytes(at("romcalls.h"));
   result = run({"--keep-notes"});
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.out,
-            "\r\nERROR : " + copy +
-                " holds a complete new romcalls.h from a run that did not "
-                "finish writing romcalls.h. Compare the two, keep what is "
-                "right, and remove the copy.\r\n\r\n" +
-                kLeftAsItWas);
+            said("\r\nERROR : " + copy +
+                 " holds a complete new romcalls.h from a run that did not "
+                 "finish writing romcalls.h. Compare the two, keep what is "
+                 "right, and remove the copy.\r\n\r\n" +
+                 kLeftAsItWas));
   EXPECT_EQ(read_bytes(at("romcalls.h")), half_written);
   EXPECT_EQ(read_bytes(at(copy.c_str())), expected);
 }
@@ -461,7 +465,7 @@ TEST_F(EndToEnd, KeepNotesReportsAFailedReadOfTheOldFile) {
   setup.fault = "read-include-after=2";
   ToolRun result = run_with(setup, {"--keep-notes"});
   EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.out, kProcessing + cannot_read + kLeftAsItWas);
+  EXPECT_EQ(result.out, said(kProcessing + cannot_read + kLeftAsItWas));
   EXPECT_EQ(read_bytes(at("romcalls.h")), old);
   EXPECT_EQ(names(), kListAndInclude);
 
@@ -469,7 +473,7 @@ TEST_F(EndToEnd, KeepNotesReportsAFailedReadOfTheOldFile) {
   setup.fault = "read-include-at-once";
   result = run_with(setup, {"--keep-notes"});
   EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.out, cannot_read);
+  EXPECT_EQ(result.out, said(cannot_read));
   EXPECT_EQ(read_bytes(at("romcalls.h")), old);
   EXPECT_EQ(names(), kListAndInclude);
 }
@@ -484,7 +488,7 @@ TEST_F(EndToEnd, KeepNotesSignalRightAfterTheTemporaryFileIsMadeLeavesNothing) {
   const ToolRun result = run_with(setup, {"--keep-notes"});
   EXPECT_EQ(result.status, 128 + SIGTERM);
   // The temporary file is made once the new file differs from the old.
-  EXPECT_EQ(result.out, kProcessing);
+  EXPECT_EQ(result.out, said(kProcessing));
   EXPECT_EQ(read_bytes(at("romcalls.h")), old);
   EXPECT_EQ(names(), kListAndInclude);
 }
@@ -530,7 +534,7 @@ TEST_F(EndToEnd, KeepNotesSeesASaveMadeBetweenItsReadsAndItsWrite) {
     ChildSetup setup;
     setup.fault = row.fault;
     const ToolRun result = run_with(setup, {"--keep-notes"});
-    EXPECT_EQ(result.out, row.out);
+    EXPECT_EQ(result.out, said(row.out));
     EXPECT_EQ(read_bytes(at("romcalls.h")), old + kSavedLine);
     EXPECT_EQ(copy_left_in(names()), "");
     EXPECT_EQ(names().size(), row.in_place ? 3u : 2u);
@@ -556,7 +560,7 @@ TEST_F(EndToEnd, KeepNotesSignalDuringTheReplacementLetsItFinish) {
     // The signal came with the first rename; the run ended by it, but only
     // once the new file was whole in place and its folder synced.
     EXPECT_EQ(result.status, 128 + SIGTERM);
-    EXPECT_EQ(result.out, kProcessing);
+    EXPECT_EQ(result.out, said(kProcessing));
     EXPECT_EQ(read_bytes(at("romcalls.h")), expected);
     if (in_place) {
       EXPECT_EQ(read_bytes(at("mine.h")), expected);
@@ -610,7 +614,8 @@ TEST_F(EndToEnd, KeepNotesKeepsWhatTheFileIs) {
     const std::string access =
         attribute_of(at("romcalls.h"), "system.posix_acl_access");
     const ToolRun result = run({"--keep-notes"});
-    EXPECT_EQ(result.out, kProcessing + kKeptOneAndOne + kKeepNotesChanges);
+    EXPECT_EQ(result.out,
+              said(said(kProcessing) + kKeptOneAndOne + kKeepNotesChanges));
     EXPECT_EQ(read_bytes(at("romcalls.h")), expected);
     struct stat after;
     ASSERT_EQ(stat(at("romcalls.h").c_str(), &after), 0);
@@ -727,20 +732,21 @@ TEST_F(EndToEnd, CheckThatSeesAChangeAfterItsLastReadCannotTell) {
   setup.fault = "change-include-at-end";
   const ToolRun result = run_with(setup, {"--check"});
   EXPECT_EQ(result.status, 2);
-  EXPECT_EQ(result.out,
-            "\r\nERROR : romcalls.h changed during the run. Run mkromcalls "
-            "--check again.\r\n\r\n");
+  EXPECT_EQ(
+      result.out,
+      said("\r\nERROR : romcalls.h changed during the run. Run mkromcalls "
+           "--check again.\r\n\r\n"));
 }
 
 // The message about a copy left beside romcalls.h, with the path the
 // program gave it: relative here, whole on Windows. "" when `out` does not
 // say so of `copy`.
 std::string copy_left_message(const std::string& out, const std::string& copy) {
-  const std::string start = "\r\nERROR : ";
-  const std::string end =
+  const std::string start = said("\r\nERROR : ");
+  const std::string end = said(
       " holds a complete new romcalls.h from a run that did not finish "
       "writing romcalls.h. Compare the two, keep what is right, and remove "
-      "the copy.\r\n\r\n";
+      "the copy.\r\n\r\n");
   const std::size_t named = out.find(end);
   if (out.rfind(start, 0) != 0 || named == std::string::npos) return "";
   const std::string path = out.substr(start.size(), named - start.size());
@@ -763,10 +769,10 @@ TEST_F(EndToEnd, ACopyLeftStopsTheRunAndACheckLeavesItBe) {
   EXPECT_EQ(result.status, 2);
   const std::string copy_left = copy_left_message(result.out, copy);
   EXPECT_NE(copy_left, "") << result.out;
-  EXPECT_EQ(result.out, copy_left);
+  EXPECT_EQ(result.out, said(copy_left));
   result = run({"--keep-notes"});
   EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.out, copy_left + kLeftAsItWas);
+  EXPECT_EQ(result.out, said(copy_left + kLeftAsItWas));
   EXPECT_EQ(read_bytes(at("romcalls.h")), old);
 }
 
@@ -785,7 +791,7 @@ TEST_F(EndToEnd, ACopyBeingWrittenStopsTheRunWithItsStatus) {
   ASSERT_EQ(flock(held, LOCK_EX), 0);
   ToolRun result = run({"--keep-notes"});
   EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.out, kChanged);
+  EXPECT_EQ(result.out, said(kChanged));
   result = run({"--check"});
   EXPECT_EQ(result.status, 2);
   close(held);

@@ -38,7 +38,8 @@ TEST_F(EndToEnd, KeepNotesCarriesNotesIntoTheNewList) {
     write_bytes(at("romcalls.h"), old_file);
     const ToolRun result = run({"--keep-notes"});
     EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(result.out, kProcessing + kKeptOneAndOne + kKeepNotesChanges);
+    EXPECT_EQ(result.out,
+              said(said(kProcessing) + kKeptOneAndOne + kKeepNotesChanges));
     EXPECT_EQ(result.err, "");
     const std::string kept = read_bytes(at("romcalls.h"));
     const std::string expected = expected_include("keep_notes_expected.h");
@@ -48,8 +49,8 @@ TEST_F(EndToEnd, KeepNotesCarriesNotesIntoTheNewList) {
     // A second run finds nothing to change.
     const ToolRun again = run({"--keep-notes"});
     EXPECT_EQ(again.status, 0);
-    EXPECT_EQ(again.out, kProcessing + kKeptOneAndOne + kUpToDate +
-                             kNothingChangedBetaUsed);
+    EXPECT_EQ(again.out, said(said(kProcessing) + kKeptOneAndOne + kUpToDate +
+                              kNothingChangedBetaUsed));
     EXPECT_EQ(read_bytes(at("romcalls.h")), kept);
   }
 }
@@ -83,10 +84,10 @@ TEST_F(EndToEnd, KeepNotesWithNothingToKeepWritesThePlainBytes) {
     }
     const ToolRun result = run({"--keep-notes"});
     EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(result.out, kProcessing + kKeptNone +
-                              (std::string(old) == "unedited"
-                                   ? kUpToDate + kNothingChanged
-                                   : "New: 2 entries: ALPHA, BETA.\r\n\r\n"));
+    EXPECT_EQ(result.out, said(said(kProcessing) + kKeptNone +
+                               (std::string(old) == "unedited"
+                                    ? kUpToDate + kNothingChanged
+                                    : "New: 2 entries: ALPHA, BETA.\r\n\r\n")));
     EXPECT_EQ(read_bytes(at("romcalls.h")), plain);
     EXPECT_EQ(names(), kListAndInclude);
   }
@@ -133,8 +134,8 @@ TEST_F(EndToEnd, KeepNotesWithNothingToChangeTouchesNothing) {
     const std::vector<std::string> listed = names();
     const ToolRun again = run({"--keep-notes"});
     EXPECT_EQ(again.status, 0);
-    EXPECT_EQ(again.out, kProcessing + kKeptOneAndOne + kUpToDate +
-                             kNothingChangedBetaUsed);
+    EXPECT_EQ(again.out, said(said(kProcessing) + kKeptOneAndOne + kUpToDate +
+                              kNothingChangedBetaUsed));
     EXPECT_EQ(read_bytes(at("romcalls.h")), kept);
     EXPECT_TRUE(standing_of(at("romcalls.h")) == file);
     // Not even a temporary file was made and removed.
@@ -158,8 +159,10 @@ TEST_F(EndToEnd, CheckAnswersByItsExitStatusAndWritesNothing) {
     int status;
     std::string out;
   } rows[] = {
-      {"up to date", "fixture", "kept", 0,
-       up_to_date + kNothingChangedBetaWouldBeUsed},
+      // Up to date, but the fixture's line that uses the gone BETA fails
+      // the gate all the same.
+      {"up to date", "fixture", "kept", 1,
+       kCheckUpToDateButBroken + kNothingChangedBetaWouldBeUsed},
       {"it would change", "fixture", "old", 1, would_change + kCheckChanges},
       {"no romcalls.h", "fixture", nullptr, 1,
        "There is no romcalls.h: mkromcalls --keep-notes would make it.\r\n"
@@ -189,7 +192,7 @@ TEST_F(EndToEnd, CheckAnswersByItsExitStatusAndWritesNothing) {
         row.include != nullptr ? standing_of(at("romcalls.h")) : Standing{};
     const ToolRun result = run({"--check"});
     EXPECT_EQ(result.status, row.status);
-    EXPECT_EQ(result.out, row.out);
+    EXPECT_EQ(result.out, said(row.out));
     EXPECT_EQ(result.err, "");
     EXPECT_TRUE(standing_of(folder_) == folder);
     EXPECT_EQ(names(), listed);
@@ -198,12 +201,15 @@ TEST_F(EndToEnd, CheckAnswersByItsExitStatusAndWritesNothing) {
       EXPECT_TRUE(standing_of(at("romcalls.h")) == file);
     }
   }
-  // After --keep-notes, the check finds the file up to date.
+  // After --keep-notes, the check finds the file up to date (and still
+  // failing the gate, while the line uses BETA).
   write_bytes(at("exec.inc"), keep_notes_list());
   write_bytes(at("romcalls.h"), old);
   EXPECT_EQ(run({"--check"}).status, 1);
   EXPECT_EQ(run({"--keep-notes"}).status, 0);
-  EXPECT_EQ(run({"--check"}).status, 0);
+  const ToolRun after = run({"--check"});
+  EXPECT_EQ(after.status, 1);
+  EXPECT_EQ(after.out.rfind(said(kCheckUpToDateButBroken), 0), 0u) << after.out;
 }
 
 TEST_F(EndToEnd, KeepNotesKeepsAFileOfLfAloneInLf) {
@@ -215,16 +221,16 @@ TEST_F(EndToEnd, KeepNotesKeepsAFileOfLfAloneInLf) {
   const std::string kept = expected_include("keep_notes_expected.h");
   write_bytes(at("exec.inc"), keep_notes_list());
   const std::string up_to_date =
-      "romcalls.h is up to date with exec.inc.\r\n\r\n" +
-      kNothingChangedBetaWouldBeUsed;
+      kCheckUpToDateButBroken + kNothingChangedBetaWouldBeUsed;
   for (const char* arguments : {"--check", "--diff", "--keep-notes"}) {
     SCOPED_TRACE(arguments);
     write_bytes(at("romcalls.h"), lf_only(kept));
     const Standing file = standing_of(at("romcalls.h"));
     const ToolRun result = run({arguments});
-    EXPECT_EQ(result.status, 0);
+    // Up to date: the check fails only on the line that uses BETA.
+    EXPECT_EQ(result.status, arguments == "--keep-notes"s ? 0 : 1);
     EXPECT_EQ(result.out, arguments == "--keep-notes"s
-                              ? kProcessing + kKeptOneAndOne + kUpToDate +
+                              ? said(kProcessing) + kKeptOneAndOne + kUpToDate +
                                     kNothingChangedBetaUsed
                               : up_to_date);
     EXPECT_TRUE(standing_of(at("romcalls.h")) == file);
@@ -233,7 +239,8 @@ TEST_F(EndToEnd, KeepNotesKeepsAFileOfLfAloneInLf) {
   EXPECT_EQ(run({"--check"}).status, 1);
   ToolRun result = run({"--keep-notes"});
   EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(result.out, kProcessing + kKeptOneAndOne + kKeepNotesChanges);
+  EXPECT_EQ(result.out,
+            said(said(kProcessing) + kKeptOneAndOne + kKeepNotesChanges));
   EXPECT_TRUE(read_bytes(at("romcalls.h")) == lf_only(kept));
   EXPECT_EQ(names(), kListAndInclude);
 
@@ -264,9 +271,9 @@ std::string diff_between(const std::string& old_version,
 TEST_F(EndToEnd, DiffShowsTheChangeAndWritesNothing) {
   const std::string old = expected_include("keep_notes_old.h");
   const std::string kept = expected_include("keep_notes_expected.h");
-  const std::string would_change =
-      "romcalls.h is not up to date with exec.inc: mkromcalls --keep-notes "
-      "would change it.\r\n\r\n";
+  const std::string would_change = said(
+      "romcalls.h is not up to date with exec.inc: mkromcalls "
+      "--keep-notes would change it.\r\n\r\n");
   const std::string diff = diff_between(old, kept);
   const std::string end = program_line_end();
   ASSERT_EQ(diff.rfind("--- romcalls.h" + end +
@@ -293,18 +300,18 @@ TEST_F(EndToEnd, DiffShowsTheChangeAndWritesNothing) {
        1,
        would_change + kCheckChanges + diff},
       {"--diff --quiet: the diff alone", {"--diff", "--quiet"}, old, 1, diff},
+      // Up to date, but failing the gate for the line that uses BETA.
       {"up to date: no diff",
        {"--diff"},
        kept,
-       0,
-       "romcalls.h is up to date with exec.inc.\r\n\r\n" +
-           kNothingChangedBetaWouldBeUsed},
+       1,
+       kCheckUpToDateButBroken + kNothingChangedBetaWouldBeUsed},
       {"no romcalls.h: every line new",
        {"--diff"},
        "",
        1,
-       "There is no romcalls.h: mkromcalls --keep-notes would make it.\r\n"
-       "\r\nNew: 3 entries: DELTA, ALPHA, GAMMA.\r\n\r\n" +
+       said("There is no romcalls.h: mkromcalls --keep-notes would make "
+            "it.\r\n\r\nNew: 3 entries: DELTA, ALPHA, GAMMA.\r\n\r\n") +
            diff_between("", plain)},
   };
   for (const auto& row : cases) {
@@ -419,17 +426,17 @@ TEST_F(EndToEnd, TheContextOfTheDiffIsTheOneAskedFor) {
     const ToolRun result = run({"--diff", "-U", bad});
     EXPECT_EQ(result.status, 2);
     EXPECT_EQ(result.out,
-              "\r\nERROR : -U needs a number of lines of context, "
-              "not " +
-                  std::string(bad) +
-                  ". Run mkromcalls --help for the "
-                  "options.\r\n\r\n");
+              said("\r\nERROR : -U needs a number of lines of context, "
+                   "not " +
+                   std::string(bad) +
+                   ". Run mkromcalls --help for the "
+                   "options.\r\n\r\n"));
   }
   const ToolRun missing = run({"--diff", "--unified"});
   EXPECT_EQ(missing.status, 2);
   EXPECT_EQ(missing.out,
-            "\r\nERROR : --unified needs a value after it. Run "
-            "mkromcalls --help for the options.\r\n\r\n");
+            said("\r\nERROR : --unified needs a value after it. Run "
+                 "mkromcalls --help for the options.\r\n\r\n"));
   EXPECT_EQ(read_bytes(at("romcalls.h")), old);
 }
 
@@ -449,14 +456,15 @@ TEST_F(EndToEnd, AVersionPast64MiBIsNotShownAndTheDiffSaysSo) {
   write_bytes(at("romcalls.h"), expected_include("worked_example.h"));
   ToolRun result = run({"--diff", "-q"});
   EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.out, too_large);
+  EXPECT_EQ(result.out, said(too_large));
   ASSERT_EQ(run({"--keep-notes", "-q"}).status, 0);
   ASSERT_GT(fs::file_size(at("romcalls.h")), std::uintmax_t{64} << 20);
   fs::copy_file(fs::path(MKROMCALLS_TEST_DATA) / "worked_example.inc",
                 at("exec.inc"), fs::copy_options::overwrite_existing);
   result = run({"--diff"});
   EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.out.substr(result.out.size() - too_large.size()), too_large);
+  EXPECT_EQ(result.out.substr(result.out.size() - said(too_large).size()),
+            said(too_large));
   EXPECT_EQ(names(), kListAndInclude);
 }
 
@@ -480,7 +488,9 @@ TEST_F(EndToEnd, QuietRunsPrintOnlyWhatWentWrong) {
        "",
        kept},
       {"--check --quiet", {"--check", "--quiet"}, old, 1, "", old},
-      {"--check -q, up to date", {"--check", "-q"}, kept, 0, "", kept},
+      // Up to date, and failing the gate for the line that uses BETA: the
+      // status says so, and -q says nothing.
+      {"--check -q, up to date", {"--check", "-q"}, kept, 1, "", kept},
       {"--keep-notes -q over someone else's file",
        {"--keep-notes", "-q"},
        "my own\r\n",
@@ -507,7 +517,7 @@ TEST_F(EndToEnd, QuietRunsPrintOnlyWhatWentWrong) {
     write_bytes(at("romcalls.h"), row.before);
     const ToolRun result = run(row.arguments);
     EXPECT_EQ(result.status, row.status);
-    EXPECT_EQ(result.out, row.out);
+    EXPECT_EQ(result.out, said_by(row.arguments, row.out));
     if (!row.after.empty()) {
       EXPECT_EQ(read_bytes(at("romcalls.h")), row.after);
     }
@@ -525,7 +535,7 @@ TEST_F(EndToEnd, KeepNotesRefusesAFileTheToolDidNotWrite) {
   write_bytes(at("romcalls.h"), theirs);
   const ToolRun result = run({"--keep-notes"});
   EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.out, kForeignInclude);
+  EXPECT_EQ(result.out, said(kForeignInclude));
   EXPECT_EQ(read_bytes(at("romcalls.h")), theirs);
   EXPECT_EQ(names(), kListAndInclude);
 }
@@ -567,7 +577,7 @@ TEST_F(EndToEnd, FailedKeepNotesRunLeavesTheOldFileAsItWas) {
         out.replace(out.size() - kLeftAsItWas.size(), kLeftAsItWas.size(),
                     kNotCreated);
       }
-      EXPECT_EQ(result.out, out);
+      EXPECT_EQ(result.out, said(out));
       EXPECT_EQ(result.err, "");
       if (include_there) {
         EXPECT_TRUE(read_bytes(at("romcalls.h")) == old);
@@ -592,7 +602,7 @@ TEST_F(EndToEnd, KeepNotesPastTheFileSizeLimitLeavesTheOldFile) {
   setup.file_size_limit = 10240;
   const ToolRun result = run_with(setup, {"--keep-notes"});
   EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.out, kProcessing + kCannotWrite + kLeftAsItWas);
+  EXPECT_EQ(result.out, said(kProcessing + kCannotWrite + kLeftAsItWas));
   EXPECT_EQ(read_bytes(at("romcalls.h")), old);
   EXPECT_EQ(names(), kListAndInclude);
 }
@@ -618,14 +628,14 @@ TEST_F(EndToEnd, KeepNotesNeverTouchesTheListOrAFolder) {
   fs::copy_file(MKROMCALLS_SAMPLE_LIST, at("exec.inc"));
   fs::create_symlink("exec.inc", at("romcalls.h"));
   ToolRun result = run({"--keep-notes"});
-  EXPECT_EQ(result.out, kSameFile);
+  EXPECT_EQ(result.out, said(kSameFile));
   EXPECT_TRUE(read_bytes(at("exec.inc")) == read_bytes(MKROMCALLS_SAMPLE_LIST));
 
   fs::remove(at("romcalls.h"));
   fs::create_directory(at("romcalls.h"));
   result = run({"--keep-notes"});
   EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.out, kCannotOpenOutput);
+  EXPECT_EQ(result.out, said(kCannotOpenOutput));
   EXPECT_TRUE(fs::is_directory(at("romcalls.h")));
   EXPECT_EQ(names(), kListAndInclude);
 }
@@ -646,7 +656,7 @@ TEST_F(EndToEnd, KeepNotesNeedsTheRightToWriteOnlyWhereSomethingChanges) {
   const std::string current = read_bytes(at("romcalls.h"));
   const ToolRun up_to_date = run({"--keep-notes"});
   ASSERT_EQ(up_to_date.status, 0);
-  ASSERT_NE(up_to_date.out.find(kUpToDate), std::string::npos);
+  ASSERT_NE(up_to_date.out.find(said(kUpToDate)), std::string::npos);
 
   const std::string cannot_create =
       "\r\nERROR : Could not create the new romcalls.h in " +
@@ -677,11 +687,19 @@ TEST_F(EndToEnd, KeepNotesNeedsTheRightToWriteOnlyWhereSomethingChanges) {
       write_bytes(at("romcalls.h"), before);
       ASSERT_EQ(chown(at("romcalls.h").c_str(), row.owner, row.owner), 0);
       ASSERT_EQ(chmod(at("romcalls.h").c_str(), row.mode), 0);
+      // Up to date or not, the fixture's line that uses the gone BETA
+      // fails the check; what it answers first tells which.
       const ToolRun check = run({"--check"}, as_user(kNobody, kNobody));
-      EXPECT_EQ(check.status, changes ? 1 : 0);
+      EXPECT_EQ(check.status, 1);
+      EXPECT_EQ(
+          check.out.rfind(said(changes ? said("romcalls.h is not up to date")
+                                       : kCheckUpToDateButBroken),
+                          0),
+          0u)
+          << check.out;
       const ToolRun keep = run({"--keep-notes"}, as_user(kNobody, kNobody));
       EXPECT_EQ(keep.status, changes ? 1 : 0);
-      EXPECT_EQ(keep.out, changes ? row.refusal : up_to_date.out);
+      EXPECT_EQ(keep.out, said(changes ? row.refusal : up_to_date.out));
       EXPECT_EQ(keep.err, "");
       EXPECT_EQ(read_bytes(at("romcalls.h")), before);
       EXPECT_EQ(names(), kListAndInclude);
@@ -722,7 +740,8 @@ TEST_F(EndToEnd, KeepNotesRunByAGroupMemberKeepsOwnerAndGroup) {
     ASSERT_EQ(stat(at("romcalls.h").c_str(), &before), 0);
     const ToolRun result =
         run({"--keep-notes"}, as_user(kNobody, kNobody, kTeam));
-    EXPECT_EQ(result.out, kProcessing + kKeptOneAndOne + kKeepNotesChanges);
+    EXPECT_EQ(result.out,
+              said(said(kProcessing) + kKeptOneAndOne + kKeepNotesChanges));
     EXPECT_EQ(read_bytes(at("romcalls.h")), expected);
     struct stat after;
     ASSERT_EQ(stat(at("romcalls.h").c_str(), &after), 0);

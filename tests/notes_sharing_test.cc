@@ -64,25 +64,26 @@ TEST_F(NotesSharing, ARenamedEntryTakesItsNotesWhenAsked) {
     // Without the option nothing is carried; the report says what to do.
     const ToolRun check = run({"--check"});
     EXPECT_EQ(check.status, 1);
-    EXPECT_NE(check.out.find(hint), std::string::npos) << check.out;
+    EXPECT_NE(check.out.find(said(hint)), std::string::npos) << check.out;
     if (kept_earlier) {
       const ToolRun keep = run({"--keep-notes"});
       EXPECT_EQ(keep.status, 0);
-      EXPECT_NE(keep.out.find(hint), std::string::npos) << keep.out;
-      EXPECT_NE(read_bytes(at("romcalls.h")).find(";@ Entry_5\r\n"),
-                std::string::npos);
+      EXPECT_NE(keep.out.find(said(hint)), std::string::npos) << keep.out;
+      EXPECT_NE(
+          read_bytes(at("romcalls.h")).find(";@ Entry_5 (was _ROM_CALL_1)\r\n"),
+          std::string::npos);
     }
     const ToolRun renamed =
         run({"--keep-notes", "--renamed", "Entry_5=Renamed_5"});
     EXPECT_EQ(renamed.status, 0) << renamed.out;
     EXPECT_EQ(renamed.err, "");
-    EXPECT_NE(renamed.out.find("Renamed: Renamed_5 takes the notes of "
-                               "Entry_5.\r\n"),
+    EXPECT_NE(renamed.out.find(said("Renamed: Renamed_5 takes the notes of "
+                                    "Entry_5.\r\n")),
               std::string::npos)
         << renamed.out;
     EXPECT_EQ(renamed.out.find("if it was renamed"), std::string::npos);
     // Gone now, its notes are carried, not kept.
-    EXPECT_EQ(renamed.out.find("Gone: Entry_5 (was _ROM_CALL_1).\r\n") !=
+    EXPECT_EQ(renamed.out.find(said("Gone: Entry_5 (was _ROM_CALL_1).\r\n")) !=
                   std::string::npos,
               !kept_earlier)
         << renamed.out;
@@ -134,7 +135,7 @@ TEST_F(NotesSharing, ARenameThatCannotBeMadeWritesNothing) {
       const ToolRun result = run({mode, "--renamed", row.rename});
       const std::string error =
           "\r\nERROR : --renamed " + row.rename + ": " + row.why + "\r\n\r\n";
-      EXPECT_NE(result.out.find(error), std::string::npos) << result.out;
+      EXPECT_NE(result.out.find(said(error)), std::string::npos) << result.out;
       EXPECT_EQ(result.err, "");
       EXPECT_EQ(result.status, std::string(mode) == "--keep-notes" ? 1 : 2);
       EXPECT_EQ(result.out.find("+++"), std::string::npos);
@@ -163,11 +164,12 @@ TEST_F(NotesSharing, NotesFromAnotherFileFillOnlyWhatIsEmptyHere) {
   const ToolRun check =
       run({"--check", "--notes-from", "colleague/romcalls.h"});
   EXPECT_EQ(check.status, 1);
-  EXPECT_NE(check.out.find("From colleague/romcalls.h: 1 entry would take "
-                           "its notes from there: Renamed_5.\r\n"
-                           "Different in colleague/romcalls.h: the notes of "
-                           "1 entry, which keeps its own: Alpha.\r\n"),
-            std::string::npos)
+  EXPECT_NE(
+      check.out.find(said("From colleague/romcalls.h: 1 entry would take "
+                          "its notes from there: Renamed_5.\r\n"
+                          "Different in colleague/romcalls.h: the notes of "
+                          "1 entry, which keeps its own: Alpha.\r\n")),
+      std::string::npos)
       << check.out;
   const ToolRun keep =
       run({"--keep-notes", "--notes-from=colleague/romcalls.h"});
@@ -191,9 +193,10 @@ TEST_F(NotesSharing, NotesFromAnotherFileFillOnlyWhatIsEmptyHere) {
   const ToolRun elsewhere =
       run({"-C", "colleague", "--check", "--notes-from", "../romcalls.h"});
   EXPECT_EQ(elsewhere.status, 0) << elsewhere.out;
-  EXPECT_NE(elsewhere.out.find("Different in ../romcalls.h: the notes of 1 "
-                               "entry, which keeps its own: Alpha.\r\n"),
-            std::string::npos)
+  EXPECT_NE(
+      elsewhere.out.find(said("Different in ../romcalls.h: the notes of 1 "
+                              "entry, which keeps its own: Alpha.\r\n")),
+      std::string::npos)
       << elsewhere.out;
 }
 
@@ -219,7 +222,7 @@ TEST_F(NotesSharing, NotesFromAFileThatCannotBeTakenWriteNothing) {
       SCOPED_TRACE(std::string(row.file) + ", " + mode);
       write_bytes(at("romcalls.h"), mine);
       const ToolRun result = run({mode, "--notes-from", row.file});
-      EXPECT_EQ(result.out.rfind(row.error, 0), 0u) << result.out;
+      EXPECT_EQ(result.out.rfind(said(row.error), 0), 0u) << result.out;
       EXPECT_EQ(result.status, std::string(mode) == "--keep-notes" ? 1 : 2);
       EXPECT_EQ(read_bytes(at("romcalls.h")), mine);
     }
@@ -244,12 +247,13 @@ TEST_F(NotesSharing, StatsCountsTheEntriesWithNotesAndWritesNothing) {
   const ToolRun stats = run({"--stats"});
   EXPECT_EQ(stats.status, 0);
   EXPECT_EQ(stats.err, "");
-  EXPECT_EQ(stats.out,
-            "With notes: 2 of the 13 entries in exec.inc.\r\n"
-            "Without notes: 11: E1, E2, E4, E5, E6, E7, E8, E9, E10, E11 and "
-            "1 more.\r\n"
-            "Kept at the end of romcalls.h: 1 set of notes of entries no "
-            "longer in exec.inc.\r\n\r\n");
+  EXPECT_EQ(
+      stats.out,
+      said("With notes: 2 of the 13 entries in exec.inc.\r\n"
+           "Without notes: 11: E1, E2, E4, E5, E6, E7, E8, E9, E10, E11 and "
+           "1 more.\r\n"
+           "Kept at the end of romcalls.h: 1 set of notes of entries no "
+           "longer in exec.inc.\r\n\r\n"));
   EXPECT_EQ(read_bytes(at("romcalls.h")), include);
   EXPECT_EQ(names(), kListAndInclude);
 
@@ -262,21 +266,21 @@ TEST_F(NotesSharing, StatsCountsTheEntriesWithNotesAndWritesNothing) {
                        "doorsos::E2 \tequ\t_ROM_CALL_2\r\n",
                        "doorsos::E2 \tequ\t_ROM_CALL_2\r\nMY_E2\tequ\t1\r\n"));
   EXPECT_EQ(run({"--stats"}).out,
-            "With notes: 4 of the 13 entries in exec.inc.\r\n"
-            "Without notes: 9: E4, E5, E6, E7, E8, E9, E10, E11, E12.\r\n"
-            "Kept at the end of romcalls.h: 1 set of notes of entries no "
-            "longer in exec.inc.\r\n\r\n");
+            said("With notes: 4 of the 13 entries in exec.inc.\r\n"
+                 "Without notes: 9: E4, E5, E6, E7, E8, E9, E10, E11, E12.\r\n"
+                 "Kept at the end of romcalls.h: 1 set of notes of entries no "
+                 "longer in exec.inc.\r\n\r\n"));
 
   write_bytes(at("romcalls.h"), "; my own include file\r\n");
   const ToolRun foreign = run({"--stats"});
   EXPECT_EQ(foreign.status, 2);
   EXPECT_EQ(foreign.out,
-            "\r\nERROR : romcalls.h was not written by mkromcalls, so it "
-            "holds no notes that mkromcalls can read.\r\n\r\n");
+            said("\r\nERROR : romcalls.h was not written by mkromcalls, so it "
+                 "holds no notes that mkromcalls can read.\r\n\r\n"));
   fs::remove(at("romcalls.h"));
   EXPECT_EQ(run({"--stats"}).status, 2);
   fs::remove(at("exec.inc"));
-  EXPECT_EQ(run({"--stats"}).out, kCannotOpenInput);
+  EXPECT_EQ(run({"--stats"}).out, said(kCannotOpenInput));
 }
 
 TEST_F(NotesSharing, ShowPrintsOneEntrysBlockAsTheEditorWantsIt) {
@@ -306,27 +310,27 @@ TEST_F(NotesSharing, ShowPrintsOneEntrysBlockAsTheEditorWantsIt) {
     const ToolRun result = run({"--show", name});
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.err, "");
-    EXPECT_EQ(result.out, shown);
+    EXPECT_EQ(result.out, said(shown));
   }
   const ToolRun unknown = run({"--show=entry5"});
   EXPECT_EQ(unknown.status, 1);
   EXPECT_EQ(unknown.out,
-            "\r\nERROR : romcalls.h has no entry entry5. Did you mean "
-            "Entry_5?\r\n\r\n");
+            said("\r\nERROR : romcalls.h has no entry entry5. Did you mean "
+                 "Entry_5?\r\n\r\n"));
   EXPECT_EQ(run({"--show", "Zzzzzzzz"}).out,
-            "\r\nERROR : romcalls.h has no entry Zzzzzzzz.\r\n\r\n");
+            said("\r\nERROR : romcalls.h has no entry Zzzzzzzz.\r\n\r\n"));
   // An entry whose notes are kept at the end shows them.
   write_bytes(at("exec.inc"), kNewList);
   ASSERT_EQ(run({"--keep-notes"}).status, 0);
   const ToolRun kept = run({"--show", "Entry_5"});
   EXPECT_EQ(kept.status, 0);
-  EXPECT_EQ(
-      kept.out.rfind("Entry_5 has no block in romcalls.h; the notes "
+  EXPECT_EQ(kept.out.rfind(
+                said("Entry_5 has no block in romcalls.h; the notes "
                      "kept for it at the end:" +
-                         program_line_end() + "; Function : Entry_5 (short x)" +
-                         program_line_end(),
-                     0),
-      0u)
+                     program_line_end() + "; Function : Entry_5 (short x)" +
+                     program_line_end()),
+                0),
+            0u)
       << kept.out;
   EXPECT_EQ(names(), kListAndInclude);
   fs::remove(at("romcalls.h"));

@@ -209,7 +209,7 @@ TEST_F(EndToEnd, OptionsAnswerWithoutTouchingAFile) {
         EXPECT_EQ(result.out.rfind(row.out_start, 0), 0u) << result.out;
         EXPECT_NE(result.out.find("man mkromcalls" + end), std::string::npos);
       } else {
-        EXPECT_EQ(result.out, row.out);
+        EXPECT_EQ(result.out, said_by(row.arguments, row.out));
       }
       if (include_exists) {
         EXPECT_EQ(read_bytes(at("romcalls.h")), "keep me\n");
@@ -237,7 +237,8 @@ TEST_F(EndToEnd, DirectoryOptionRunsTheToolInAnotherFolder) {
 
   result = run({"--keep-notes", "-Cproject/rom"});
   EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(result.out, kProcessing + kKeptNone + kUpToDate + kNothingChanged);
+  EXPECT_EQ(result.out,
+            said(said(kProcessing) + kKeptNone + kUpToDate + kNothingChanged));
   result = run({"--check", "-C", "project/rom"});
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(names_in(at("project") / "rom"), kListAndInclude);
@@ -691,9 +692,9 @@ TEST_F(EndToEnd, FilesOnTwoFileSystemsWithOneNumberAreTwoFiles) {
     const ToolRun result = run(keep ? std::vector<std::string>{"--keep-notes"}
                                     : std::vector<std::string>{});
     // The plain run's file is what --keep-notes would write.
-    EXPECT_EQ(
-        result.out,
-        kProcessing + (keep ? kKeptNone + kUpToDate + kNothingChanged : ""));
+    EXPECT_EQ(result.out,
+              keep ? said(kProcessing + kKeptNone + kUpToDate + kNothingChanged)
+                   : kProcessing);
     EXPECT_EQ(read_bytes(root_ / "second" / "include"),
               expected_include("worked_example.h"));
   }
@@ -742,7 +743,7 @@ TEST_F(EndToEnd, ShortOfMemoryConvertsExactlyOrSaysSo) {
       EXPECT_EQ(read_bytes(at("romcalls.h")), "");
     } else {
       // The C library may have no room to open the list at all.
-      EXPECT_EQ(result.out, kOutOfMemory);
+      EXPECT_EQ(result.out, said(kOutOfMemory));
       EXPECT_FALSE(fs::exists(at("romcalls.h")));
     }
   }
@@ -774,7 +775,7 @@ TEST_F(EndToEnd, NoMemoryToOpenAFileIsReportedAsSuch) {
     setup.fault = row.fault;
     const ToolRun result = run_with(setup, row.arguments);
     EXPECT_EQ(result.status, row.status);
-    EXPECT_EQ(result.out, kOutOfMemory);
+    EXPECT_EQ(result.out, said_by(row.arguments, kOutOfMemory));
     EXPECT_EQ(read_bytes(at("romcalls.h")), old);
     EXPECT_EQ(names(), kListAndInclude);
   }

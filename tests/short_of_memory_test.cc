@@ -21,7 +21,7 @@ namespace end_to_end {
 namespace {
 
 const std::string kNoMemoryToShow =
-    "Memory ran short: --diff does not show the change.\r\n\r\n";
+    said("Memory ran short: --diff does not show the change.\r\n\r\n");
 
 struct Mode {
   const char* name;
@@ -71,21 +71,24 @@ class ShortOfMemory : public EndToEnd {
         << "status " << result.status;
     // The plain run that has no memory to copy notes with says it made no
     // copy, and leaves them.
-    const std::size_t memory_lines = occurrences(result.out, kOutOfMemory) +
-                                     occurrences(result.out, kNoMemoryToShow) +
-                                     occurrences(result.out, kNotesNotCopied);
+    const std::string out_of_memory = said_by(mode.arguments, kOutOfMemory);
+    const std::string no_memory_to_show = said(kNoMemoryToShow);
+    const std::size_t memory_lines =
+        occurrences(result.out, out_of_memory) +
+        occurrences(result.out, no_memory_to_show) +
+        occurrences(result.out, kNotesNotCopied);
     if (result.out == complete.out) {
       ++complete_runs_;
     } else {
       EXPECT_EQ(memory_lines, 1u) << result.out.substr(0, 400);
       ++short_runs_;
-      if (occurrences(result.out, kNoMemoryToShow) == 1) {
+      if (occurrences(result.out, no_memory_to_show) == 1) {
         // Only the diff was not shown: the report and status are the
         // check's, as without the diff.
         EXPECT_EQ(result.status, complete.status);
         EXPECT_TRUE(result.out ==
                     complete.out.substr(0, complete.out.find("--- ")) +
-                        kNoMemoryToShow)
+                        no_memory_to_show)
             << result.out.substr(0, 400);
         ++diffs_not_shown_;
       }
@@ -195,7 +198,7 @@ TEST_F(ShortOfMemory, ReadingTheCommandLineSaysSoBeforeItsUsageStatus) {
       continue;
     }
     // One line, and the status of a command line that cannot be read.
-    EXPECT_EQ(result.out, kOutOfMemory);
+    EXPECT_EQ(result.out, said(kOutOfMemory));
     EXPECT_EQ(result.status, 2);
     ++refused_reading;
   }

@@ -50,6 +50,9 @@ void print_usage_error(const mkromcalls::Invocation& invocation) {
     case Error::kNotWithRun:
       mkromcalls::print_message(messages::not_with_run(invocation.problem));
       return;
+    case Error::kNoNameToShow:
+      mkromcalls::print_message(messages::no_name_to_show(invocation.problem));
+      return;
     case Error::kUnknownOption:
     case Error::kNone:
       break;
@@ -75,6 +78,11 @@ int run_tool(std::span<const char* const> arguments) {
   using mkromcalls::Invocation;
   mkromcalls::guard_writes();
   const Invocation invocation = mkromcalls::parse_arguments(arguments);
+  // The plain run prints its messages as it always has, in CR LF; every
+  // other run, and a command line refused, as the platform's text.
+  if (invocation.command != Invocation::Command::kConvert) {
+    mkromcalls::set_message_line_ends(mkromcalls::MessageLineEnds::kPlatform);
+  }
   switch (invocation.command) {
     case Invocation::Command::kHelp:
       mkromcalls::print_message(mkromcalls::messages::help_text());
@@ -126,8 +134,10 @@ int main(int argc, char** argv) {
     return run_tool({arguments, count});
   } catch (const std::bad_alloc&) {
     // Each run says so itself where memory runs short; only the reading of
-    // the command line, before any run, ends here.
-    mkromcalls::print_message(mkromcalls::messages::kOutOfMemory.view());
+    // the command line, before any run, ends here, a command line that
+    // could not be read.
+    mkromcalls::set_message_line_ends(mkromcalls::MessageLineEnds::kPlatform);
+    mkromcalls::print_message(mkromcalls::messages::kOutOfMemory);
     return kUsageError;
   }
 }

@@ -2,6 +2,8 @@
 
 #include <optional>
 
+#include "format/include_lines.h"
+
 namespace mkromcalls {
 
 namespace {
@@ -237,6 +239,11 @@ Invocation parse_arguments(std::span<const char* const> arguments) {
         if (show)
           return refused(Invocation::Error::kGivenTwice, form->long_name);
         show = true;
+        // A prefix alone, as an editor may hand over the word under the
+        // cursor, or nothing, names no entry.
+        if (include_lines::without_prefix(value).empty()) {
+          return refused(Invocation::Error::kNoNameToShow, value);
+        }
         invocation.show_name = value;
         break;
     }

@@ -35,6 +35,7 @@ struct Invocation {
     kRenamedTwice,   ///< `problem`, a name, is in two values of --renamed
     kGivenTwice,     ///< `problem`, an option, may be given once
     kNotWithRun,     ///< `problem`, an option, goes with another run
+    kNoNameToShow,   ///< `problem`, the value of --show, is a prefix alone
   };
   /// An entry's new name, and the old one whose notes it takes.
   struct Rename {

@@ -151,8 +151,11 @@ inline constexpr std::string_view kKeptNotesHeading[] = {
     "; gets its notes back.",
     ";==============================================================",
 };
-/// Begins one set of kept notes; the entry's name follows.
+/// Begins one set of kept notes; the entry's name follows, then, where its
+/// block gave one, the call number it stood at between these two.
 inline constexpr std::string_view kKeptNotesName = ";@ ";
+inline constexpr std::string_view kKeptNotesCallStart = " (was ";
+inline constexpr std::string_view kKeptNotesCallEnd = ")";
 /// Begins each kept note line; the line as it stood in the block follows.
 inline constexpr std::string_view kKeptNoteLine = ";|";
 

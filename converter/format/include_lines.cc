@@ -329,6 +329,15 @@ std::optional<SizeEquate> read_size_equate(std::string_view line) {
   return size;
 }
 
+std::string_view without_prefix(std::string_view name) {
+  for (const format::EquateForm& form : format::kEquateForms) {
+    if (name.substr(0, form.prefix.size()) == form.prefix) {
+      return name.substr(form.prefix.size());
+    }
+  }
+  return name;
+}
+
 std::optional<std::string_view> function_name(std::string_view line) {
   // "; Function : NAME (", words and marks with any white space between.
   std::string_view rest = skip_blanks(line);

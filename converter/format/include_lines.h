@@ -93,6 +93,10 @@ struct SizeEquate {
 /// The size equate `line` is; nothing when it is none.
 std::optional<SizeEquate> read_size_equate(std::string_view line);
 
+/// `name` without one of the equates' prefixes (doorsos::NAME), as an
+/// editor hands over the word under the cursor; `name` when it has none.
+std::string_view without_prefix(std::string_view name);
+
 /// The name in the `; Function : NAME (` line of an entry's comment block;
 /// nothing when `line` is not that line.
 std::optional<std::string_view> function_name(std::string_view line);

@@ -338,6 +338,12 @@ void write_kept_notes(BlockWriter& out, const KeptHeadingAdditions& heading,
   for (const KeptNotes& notes : kept) {
     out.put(include_format::kKeptNotesName);
     out.put(notes.name);
+    if (notes.call_number) {
+      out.put(include_format::kKeptNotesCallStart);
+      out.put(include_format::kCallPrefix);
+      out.put(call_number_digits(*notes.call_number));
+      out.put(include_format::kKeptNotesCallEnd);
+    }
     out.put(kLineEnd.view());
     if (notes.marked) {
       out.put(notes.lines);

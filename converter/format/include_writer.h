@@ -171,6 +171,8 @@ struct KeptNotes {
   /// The lines stand as they stood in the kept section, marks and all;
   /// otherwise each gets its mark.
   bool marked = false;
+  /// The call number the entry stood at, where it is known.
+  std::optional<std::uint32_t> call_number;
 };
 
 /// What a person added to the kept section's heading: after the text of

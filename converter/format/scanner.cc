@@ -12,12 +12,15 @@ void TextReader::end_input() {
 
 bool TextReader::refill() {
   if (ended_) return false;
+  const auto passed = static_cast<std::uint64_t>(end_ - block_.data());
   const std::ptrdiff_t size = source_.read(block_.data(), kReadBlockSize);
   if (size <= 0) {
     read_failed_ = size < 0;
+    // The position stays after the last byte, at the end of the block.
     end_input();
     return false;
   }
+  block_start_ += passed;
   next_ = block_.data();
   end_ = next_ + size;
   block_[static_cast<std::size_t>(size)] = '\0';

@@ -83,6 +83,12 @@ class TextReader {
   /// True once a read of the source has failed; the input ended there.
   bool read_failed() const { return read_failed_; }
 
+  /// How many bytes of the source lie before the next character `get`
+  /// reads: its place in the source's bytes, carriage returns counted.
+  std::uint64_t position() const {
+    return block_start_ + static_cast<std::uint64_t>(next_ - block_.data());
+  }
+
  private:
   bool refill();
   void end_input();
@@ -94,6 +100,7 @@ class TextReader {
   // Before the first read both stand on the sentinel at the start.
   const char* next_ = block_.data();
   const char* end_ = block_.data();
+  std::uint64_t block_start_ = 0;  // of the block's first byte, in the source
   bool ended_ = false;
   bool read_failed_ = false;
 };

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "format/crlf.h"
+
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
@@ -24,22 +26,67 @@ bool prepare_standard_output() {
   return true;
 }
 
-}  // namespace
-
-void print_message(std::string_view message) {
+void write_out(std::string_view bytes) {
   static const bool prepared = prepare_standard_output();
   (void)prepared;
-  std::fwrite(message.data(), 1, message.size(), stdout);
+  std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+}
+
+std::string_view message_line_end = "\r\n";
+
+// Bytes gathered on the stack for one write, their LFs made the line end
+// set: a message is printed with nothing allocated.
+class Translated {
+ public:
+  ~Translated() { flush(); }
+  void add(std::string_view text) {
+    if (message_line_end == "\n") {
+      flush();
+      write_out(text);
+      return;
+    }
+    for (const char byte : text) {
+      if (used_ + message_line_end.size() > buffer_.size()) flush();
+      if (byte == '\n') {
+        for (const char end : message_line_end) buffer_[used_++] = end;
+      } else {
+        buffer_[used_++] = byte;
+      }
+    }
+  }
+  void flush() {
+    if (used_ > 0) write_out({buffer_.data(), used_});
+    used_ = 0;
+  }
+
+ private:
+  std::array<char, 4096> buffer_;
+  std::size_t used_ = 0;
+};
+
+}  // namespace
+
+void set_message_line_ends(MessageLineEnds line_ends) {
+  message_line_end =
+      line_ends == MessageLineEnds::kCrLf ? "\r\n" : platform_line_end();
+}
+
+std::string_view platform_line_end() { return kPlatformLineEnd; }
+
+void print_message(std::string_view message) {
+  Translated out;
+  out.add(message);
 }
 
 void print_message(const messages::NamingMessage& message) {
-  for (const std::string_view piece : message) print_message(piece);
+  Translated out;
+  for (const std::string_view piece : message) out.add(piece);
 }
 
 void PrintedInBlocks::print(std::string_view piece) {
   if (piece.size() > block_.size() - used_) flush();
   if (piece.size() >= block_.size()) {
-    print_message(piece);
+    write_out(piece);
     return;
   }
   std::copy(piece.begin(), piece.end(), block_.begin() + used_);
@@ -47,7 +94,7 @@ void PrintedInBlocks::print(std::string_view piece) {
 }
 
 void PrintedInBlocks::flush() {
-  if (used_ > 0) print_message({block_.data(), used_});
+  if (used_ > 0) write_out({block_.data(), used_});
   used_ = 0;
 }
 

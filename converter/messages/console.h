@@ -10,15 +10,26 @@
 
 namespace mkromcalls {
 
-/// Writes a message, whose line ends are already CR LF, to standard output
-/// as it is, with no text-mode translation on any platform.
+/// How the lines of the messages end on standard output.
+enum class MessageLineEnds {
+  kCrLf,      ///< CR LF on every platform, as the plain run prints them
+  kPlatform,  ///< as the platform's text does: LF, or CR LF on Windows
+};
+/// Sets the line ends of every message printed from now on; CR LF until
+/// it is called.
+void set_message_line_ends(MessageLineEnds line_ends);
+/// The line end of the platform's own text.
+std::string_view platform_line_end();
+
+/// Writes a message, whose lines end in LF, to standard output with the
+/// line ends set, and nothing else translated, on any platform.
 void print_message(std::string_view message);
 /// The same for a message made of pieces, with nothing allocated.
 void print_message(const messages::NamingMessage& message);
 
 /// Gathers the pieces of one long text (a diff) into blocks, each printed
-/// with one write, with nothing allocated; what is left is printed when it
-/// goes.
+/// as it is, with one write, with nothing allocated; what is left is
+/// printed when it goes.
 class PrintedInBlocks {
  public:
   PrintedInBlocks() = default;

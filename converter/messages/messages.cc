@@ -11,11 +11,11 @@ namespace mkromcalls::messages {
 namespace {
 
 // A message with a name in it: its start, the name, its end.
-template <typename Start, typename End>
-std::string naming(const Start& start, std::string_view name, const End& end) {
-  std::string message(start.view());
+std::string naming(std::string_view start, std::string_view name,
+                   std::string_view end) {
+  std::string message(start);
   message += name;
-  message += end.view();
+  message += end;
   return message;
 }
 
@@ -29,58 +29,65 @@ std::string and_more(std::size_t count, std::size_t shown) {
                        : std::string();
 }
 
-constexpr auto kCannotCreateStart =
-    crlf("\nERROR : Could not create the new romcalls.h in ");
-constexpr auto kCannotCreateEnd = crlf(".\n\n");
-constexpr auto kNotesCopiedStart = crlf(
+constexpr std::string_view kCannotCreateStart =
+    "\nERROR : Could not create the new romcalls.h in ";
+constexpr std::string_view kCannotCreateEnd = ".\n\n";
+constexpr std::string_view kNotesCopiedStart =
     "romcalls.h held notes, and is written anew from exec.inc: the whole "
-    "file as it was is kept in ");
+    "file as it was is kept in ";
 constexpr std::string_view kNotesCopiedMiddle = ". To get the notes back, put ";
-constexpr auto kNotesCopiedEnd =
-    crlf(" back as romcalls.h and run mkromcalls --keep-notes.\n\n");
-constexpr auto kWaitingStart = crlf("\nWaiting for another mkromcalls run in ");
-constexpr auto kWaitingEnd = crlf(" to finish.\n");
-constexpr auto kCopyLeftStart = crlf("\nERROR : ");
-constexpr auto kCopyLeftEnd = crlf(
+constexpr std::string_view kNotesCopiedEnd =
+    " back as romcalls.h and run mkromcalls --keep-notes.\n\n";
+constexpr std::string_view kWaitingStart =
+    "\nWaiting for another mkromcalls run in ";
+constexpr std::string_view kWaitingEnd = " to finish.\n";
+constexpr std::string_view kCopyLeftStart = "\nERROR : ";
+constexpr std::string_view kCopyLeftEnd =
     " holds a complete new romcalls.h from a run that did not finish "
     "writing romcalls.h. Compare the two, keep what is right, and remove the "
-    "copy.\n\n");
-constexpr auto kInPlaceFailedStart = crlf(
-    "\nERROR : Could not write romcalls.h; its complete new version is in ");
-constexpr auto kInPlaceFailedEnd = crlf(".\n\n");
+    "copy.\n\n";
+constexpr std::string_view kInPlaceFailedStart =
+    "\nERROR : Could not write romcalls.h; its complete new version is in ";
+constexpr std::string_view kInPlaceFailedEnd = ".\n\n";
 constexpr std::string_view kKeptStart = "Kept the notes of ";
-constexpr auto kKeptEnd = crlf(
-    " of notes of entries no longer in exec.inc at the end of romcalls.h.\n\n");
-constexpr auto kUnknownOptionStart = crlf("\nERROR : Unknown option ");
-constexpr auto kUsageEnd = crlf(". Run mkromcalls --help for the options.\n\n");
-constexpr auto kMissingValueStart = crlf("\nERROR : ");
-constexpr auto kMissingValueEnd =
-    crlf(" needs a value after it. Run mkromcalls --help for the options.\n\n");
-constexpr auto kUnexpectedWordStart = crlf("\nERROR : Unexpected argument ");
-constexpr auto kUnexpectedWordEnd = crlf(
+constexpr std::string_view kKeptEnd =
+    " of notes of entries no longer in exec.inc at the end of romcalls.h.\n\n";
+constexpr std::string_view kUnknownOptionStart = "\nERROR : Unknown option ";
+constexpr std::string_view kUsageEnd =
+    ". Run mkromcalls --help for the options.\n\n";
+constexpr std::string_view kMissingValueStart = "\nERROR : ";
+constexpr std::string_view kMissingValueEnd =
+    " needs a value after it. Run mkromcalls --help for the options.\n\n";
+constexpr std::string_view kUnexpectedWordStart =
+    "\nERROR : Unexpected argument ";
+constexpr std::string_view kUnexpectedWordEnd =
     ": mkromcalls takes no file names. It reads exec.inc and writes "
     "romcalls.h in the current folder; mkromcalls -C FOLDER works in "
-    "FOLDER.\n\n");
-constexpr auto kBadContextStart =
-    crlf("\nERROR : -U needs a number of lines of context, not ");
-constexpr auto kBadRenameStart =
-    crlf("\nERROR : --renamed needs two names, OLD=NEW, not ");
-constexpr auto kRenamedTwiceStart = crlf("\nERROR : ");
-constexpr auto kRenamedTwiceEnd = crlf(
+    "FOLDER.\n\n";
+constexpr std::string_view kBadContextStart =
+    "\nERROR : -U needs a number of lines of context, not ";
+constexpr std::string_view kBadRenameStart =
+    "\nERROR : --renamed needs two names, OLD=NEW, not ";
+constexpr std::string_view kRenamedTwiceStart = "\nERROR : ";
+constexpr std::string_view kRenamedTwiceEnd =
     " is named by more than one --renamed. Run mkromcalls --help for the "
-    "options.\n\n");
-constexpr auto kGivenTwiceStart = crlf("\nERROR : ");
-constexpr auto kGivenTwiceEnd =
-    crlf(" may be given only once. Run mkromcalls --help for the options.\n\n");
-constexpr auto kNotWithRunStart = crlf("\nERROR : ");
-constexpr auto kNotWithRunEnd = crlf(
+    "options.\n\n";
+constexpr std::string_view kGivenTwiceStart = "\nERROR : ";
+constexpr std::string_view kGivenTwiceEnd =
+    " may be given only once. Run mkromcalls --help for the options.\n\n";
+constexpr std::string_view kNotWithRunStart = "\nERROR : ";
+constexpr std::string_view kNotWithRunEnd =
     " does not go with this run: --renamed and --notes-from go with "
     "--keep-notes, --check or --diff, and --stats and --show with none of "
-    "the others. Run mkromcalls --help for the options.\n\n");
-constexpr auto kCannotEnterStart =
-    crlf("\nERROR : Could not enter the folder ");
-constexpr auto kCannotEnterEnd = crlf(" given with -C.\n\n");
-constexpr std::string_view kLineEnd = "\r\n";
+    "the others. Run mkromcalls --help for the options.\n\n";
+constexpr std::string_view kCannotEnterStart =
+    "\nERROR : Could not enter the folder ";
+constexpr std::string_view kCannotEnterEnd = " given with -C.\n\n";
+constexpr std::string_view kNoNameToShowStart = "\nERROR : --show ";
+constexpr std::string_view kNoNameToShowEnd =
+    " names no entry: give it the name of one, as in --show tios::NAME. Run "
+    "mkromcalls --help for the options.\n\n";
+constexpr std::string_view kLineEnd = "\n";
 
 // An argument as given, but for its line ends: a LF, a CR or both together
 // end a line as everywhere else in the tool's output.
@@ -101,7 +108,7 @@ std::string echoed(std::string_view argument) {
 }
 
 // clang-format off
-constexpr auto kHelpText = platform_lines(
+constexpr std::string_view kHelpText = (
     "Usage: mkromcalls [OPTION]...\n"
     "\n"
     "Reads exec.inc, the list of a TI-92+ ROM's entry points, in the current\n"
@@ -171,8 +178,7 @@ constexpr auto kHelpText = platform_lines(
     "Full documentation: man mkromcalls\n");
 // clang-format on
 
-constexpr auto kVersionLine =
-    platform_lines("mkromcalls " MKROMCALLS_VERSION "\n");
+constexpr std::string_view kVersionLine = "mkromcalls " MKROMCALLS_VERSION "\n";
 
 }  // namespace
 
@@ -188,29 +194,28 @@ std::string NamingMessage::text() const {
 }
 
 NamingMessage cannot_create_in(std::string_view folder) {
-  return {kCannotCreateStart.view(), folder, kCannotCreateEnd.view()};
+  return {kCannotCreateStart, folder, kCannotCreateEnd};
 }
 
 NamingMessage notes_copied(std::string_view copy) {
-  return {kNotesCopiedStart.view(), copy, kNotesCopiedMiddle, copy,
-          kNotesCopiedEnd.view()};
+  return {kNotesCopiedStart, copy, kNotesCopiedMiddle, copy, kNotesCopiedEnd};
 }
 
 NamingMessage waiting_for_run(std::string_view folder) {
-  return {kWaitingStart.view(), folder, kWaitingEnd.view()};
+  return {kWaitingStart, folder, kWaitingEnd};
 }
 
 NamingMessage copy_left(std::string_view copy) {
-  return {kCopyLeftStart.view(), copy, kCopyLeftEnd.view()};
+  return {kCopyLeftStart, copy, kCopyLeftEnd};
 }
 
 NamingMessage in_place_failed(std::string_view copy) {
-  return {kInPlaceFailedStart.view(), copy, kInPlaceFailedEnd.view()};
+  return {kInPlaceFailedStart, copy, kInPlaceFailedEnd};
 }
 
 std::string kept_summary(std::size_t in_entries, std::size_t at_end) {
   return std::string(kKeptStart) + plural(in_entries, "entry", "entries") +
-         "; " + plural(at_end, "set", "sets") + std::string(kKeptEnd.view());
+         "; " + plural(at_end, "set", "sets") + std::string(kKeptEnd);
 }
 
 std::string unknown_option(std::string_view option) {
@@ -230,25 +235,24 @@ std::string bad_context(std::string_view value) {
 }
 
 std::string cannot_read_other(std::string_view file) {
-  std::string message(crlf("\nERROR : Could not read ").view());
+  std::string message("\nERROR : Could not read ");
   message += echoed(file);
-  message += crlf(", given with --notes-from.\n\n").view();
+  message += ", given with --notes-from.\n\n";
   return message;
 }
 
 std::string foreign_other(std::string_view file) {
-  std::string message(crlf("\nERROR : ").view());
+  std::string message("\nERROR : ");
   message += echoed(file);
-  message += crlf(
-                 " was not written by mkromcalls: --notes-from takes notes "
-                 "only from a romcalls.h that mkromcalls wrote.\n\n")
-                 .view();
+  message +=
+      " was not written by mkromcalls: --notes-from takes notes "
+      "only from a romcalls.h that mkromcalls wrote.\n\n";
   return message;
 }
 
 std::string rename_refused(std::string_view old_name, std::string_view new_name,
                            RenameTrouble trouble) {
-  std::string message(crlf("\nERROR : --renamed ").view());
+  std::string message("\nERROR : --renamed ");
   message += echoed(old_name);
   message += "=";
   message += echoed(new_name);
@@ -273,7 +277,7 @@ std::string rename_refused(std::string_view old_name, std::string_view new_name,
       message += " is still in exec.inc, and keeps its notes.";
       break;
   }
-  message += crlf("\n\n").view();
+  message += "\n\n";
   return message;
 }
 
@@ -321,7 +325,7 @@ std::string no_call_number(std::string_view name) {
 
 std::string no_block_of(std::string_view name,
                         const std::vector<std::string_view>& closest) {
-  std::string message(crlf("\nERROR : romcalls.h has no entry ").view());
+  std::string message("\nERROR : romcalls.h has no entry ");
   message += echoed(name);
   message += ".";
   for (std::size_t at = 0; at < closest.size(); ++at) {
@@ -331,7 +335,7 @@ std::string no_block_of(std::string_view name,
     message += echoed(closest[at]);
   }
   if (!closest.empty()) message += "?";
-  message += crlf("\n\n").view();
+  message += "\n\n";
   return message;
 }
 
@@ -351,16 +355,20 @@ std::string not_with_run(std::string_view option) {
   return naming(kNotWithRunStart, echoed(option), kNotWithRunEnd);
 }
 
+std::string no_name_to_show(std::string_view value) {
+  return naming(kNoNameToShowStart, echoed(value), kNoNameToShowEnd);
+}
+
 std::string cannot_enter(std::string_view folder) {
   return naming(kCannotEnterStart, echoed(folder), kCannotEnterEnd);
 }
 
-std::string_view help_text() { return kHelpText.view(); }
+std::string_view help_text() { return kHelpText; }
 
 std::string version_text() {
-  std::string text(kVersionLine.view());
+  std::string text(kVersionLine);
   text += include_format::kCreditLine;
-  text += kPlatformLineEnd;
+  text += kLineEnd;
   return text;
 }
 
@@ -476,6 +484,24 @@ std::string rename_hint_line(std::string_view old_name,
   return line;
 }
 
+std::string kept_rename_hint_line(std::string_view old_name,
+                                  std::string_view new_name,
+                                  std::uint32_t call_number) {
+  std::string line(old_name);
+  line += "'s notes are kept at the end of romcalls.h, and ";
+  line += new_name;
+  line += ", at its call number " + rom_call_text(call_number) +
+          ", has none: if it was renamed, mkromcalls --keep-notes --renamed ";
+  line += old_name;
+  line += "=";
+  line += new_name;
+  line += " gives ";
+  line += new_name;
+  line += " its notes.";
+  line += kLineEnd;
+  return line;
+}
+
 std::string more_rename_hints_line(std::size_t count) {
   std::string line = "And " + std::to_string(count) + " more gone " +
                      (count == 1 ? "entry has" : "entries have") +
@@ -554,6 +580,102 @@ std::string more_uses_gone_line(std::size_t count, bool would) {
                      (count == 1 ? "line" : "lines") + " of yours " +
                      (would ? "would use" : (count == 1 ? "uses" : "use")) +
                      " gone entries.";
+  line += kLineEnd;
+  return line;
+}
+
+std::string odd_record_line(const OddRecordLine& record) {
+  std::string line = "exec.inc, line " + std::to_string(record.line) + ": ";
+  const auto reads_as = [&record, &line](std::string_view why) {
+    line += record.text;
+    line += " reads as ";
+    line += record.name;
+    line += " = " + std::to_string(record.value) + ", at " +
+            rom_call_text(record.call_number) + ": ";
+    line += why;
+  };
+  const auto no_entry = [&record, &line](std::string_view why) {
+    line += record.text;
+    line += " gives no entry: ";
+    line += why;
+  };
+  switch (record.kind) {
+    case OddRecord::kNameWithEquals:
+      no_entry("its name holds an =, which needs blanks around it");
+      break;
+    case OddRecord::kNoValue:
+      no_entry("a name without a value");
+      break;
+    case OddRecord::kNoNumber:
+      no_entry("its value is no decimal number");
+      break;
+    case OddRecord::kNulName:
+      line += "a record whose name begins with a NUL byte gives no entry";
+      break;
+    case OddRecord::kNegative:
+      no_entry("its offset is negative");
+      break;
+    case OddRecord::kPastTable:
+      no_entry("its offset is past the jump table, whose last offset is " +
+               std::to_string(record.last_offset));
+      break;
+    case OddRecord::kOtherBase:
+      reads_as("the list's numbers are decimal");
+      break;
+    case OddRecord::kTextAfterNumber:
+      reads_as("a number ends at the first byte that is no digit");
+      break;
+    case OddRecord::kPast32Bits:
+      reads_as("the number is past 32 bits");
+      break;
+    case OddRecord::kLongName:
+      line += "a name of more than 255 bytes reads as its first 255, at " +
+              rom_call_text(record.call_number);
+      break;
+    case OddRecord::kCommentEntry:
+      line += record.text;
+      line += " gives the entry ";
+      line += record.name;
+      line += ", at " + rom_call_text(record.call_number) +
+              ": the last word of a comment line takes the number after it";
+      break;
+  }
+  line += ".";
+  line += kLineEnd;
+  return line;
+}
+
+std::string more_odd_records_line(std::size_t count) {
+  std::string line = "And " + std::to_string(count) + " more " +
+                     (count == 1 ? "record" : "records") + " of exec.inc " +
+                     (count == 1 ? "gives" : "give") +
+                     " no entry, or not the one " +
+                     (count == 1 ? "it looks" : "they look") + " like.";
+  line += kLineEnd;
+  return line;
+}
+
+std::string given_twice_line(std::string_view name,
+                             const std::vector<std::uint32_t>& calls) {
+  const std::string times =
+      calls.size() == 2 ? "twice" : std::to_string(calls.size()) + " times";
+  std::string line(echoed(name));
+  line += " is given " + times + " in exec.inc, at ";
+  for (std::size_t at = 0; at < calls.size(); ++at) {
+    if (at > 0) line += at + 1 == calls.size() ? " and " : ", ";
+    line += rom_call_text(calls[at]);
+  }
+  line += ": romcalls.h then defines doorsos::";
+  line += echoed(name);
+  line += " " + times + ", which an assembler refuses.";
+  line += kLineEnd;
+  return line;
+}
+
+std::string more_given_twice_line(std::size_t count) {
+  std::string line = "And " + std::to_string(count) + " more " +
+                     (count == 1 ? "name is" : "names are") +
+                     " given more than once in exec.inc.";
   line += kLineEnd;
   return line;
 }

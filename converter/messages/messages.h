@@ -1,6 +1,7 @@
 // Every message the tool's runs print, in one place: the texts that stand
 // alone, and the builders of those that name something. Each ends its
-// lines in CR LF, like everything the tool writes.
+// lines in LF; standard output (console.h) gives them the line ends of the
+// run that prints them.
 #ifndef MKROMCALLS_MESSAGES_MESSAGES_H_
 #define MKROMCALLS_MESSAGES_MESSAGES_H_
 
@@ -12,8 +13,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "format/crlf.h"
 
 namespace mkromcalls::messages {
 
@@ -34,52 +33,54 @@ class NamingMessage {
 };
 
 // The plain run's own.
-inline constexpr auto kCannotOpenInput =
-    crlf("\nERROR : Could not open exec.inc.\n\n");
-inline constexpr auto kCannotOpenOutput =
-    crlf("ERROR : Could not open output file romcalls.h for writing.\n\n");
-inline constexpr auto kProcessing = crlf("\nProcessing...\n\n");
+inline constexpr std::string_view kCannotOpenInput =
+    "\nERROR : Could not open exec.inc.\n\n";
+inline constexpr std::string_view kCannotOpenOutput =
+    "ERROR : Could not open output file romcalls.h for writing.\n\n";
+inline constexpr std::string_view kProcessing = "\nProcessing...\n\n";
 
 // The plain run over a romcalls.h that holds a person's notes.
 
 /// "romcalls.h held notes, and is written anew ...": where the copy COPY
 /// was made, and how to get the notes back.
 NamingMessage notes_copied(std::string_view copy);
-inline constexpr auto kNotesNotCopied = crlf(
+inline constexpr std::string_view kNotesNotCopied =
     "\nERROR : romcalls.h holds notes, and no copy of it could be made beside "
     "it, so it was left as it was. mkromcalls --keep-notes keeps "
-    "notes.\n\n");
+    "notes.\n\n";
 
 // What can go wrong in any conversion.
-inline constexpr auto kNoKey =
-    crlf("\nERROR : No JUMP_TABLE_SIZE record in exec.inc.\n\n");
-inline constexpr auto kNoSizeValue =
-    crlf("\nERROR : JUMP_TABLE_SIZE has no value in exec.inc.\n\n");
-inline constexpr auto kCannotWrite =
-    crlf("\nERROR : Could not write romcalls.h.\n\n");
-inline constexpr auto kCannotRead =
-    crlf("\nERROR : Could not read exec.inc.\n\n");
-inline constexpr auto kOutOfMemory =
-    crlf("\nERROR : Not enough memory to convert exec.inc.\n\n");
-inline constexpr auto kSameFile =
-    crlf("\nERROR : romcalls.h and exec.inc are the same file.\n\n");
+inline constexpr std::string_view kNoKey =
+    "\nERROR : No JUMP_TABLE_SIZE record in exec.inc.\n\n";
+inline constexpr std::string_view kNoSizeValue =
+    "\nERROR : JUMP_TABLE_SIZE has no value in exec.inc.\n\n";
+inline constexpr std::string_view kCannotWrite =
+    "\nERROR : Could not write romcalls.h.\n\n";
+inline constexpr std::string_view kCannotRead =
+    "\nERROR : Could not read exec.inc.\n\n";
+inline constexpr std::string_view kOutOfMemory =
+    "\nERROR : Not enough memory to convert exec.inc.\n\n";
+inline constexpr std::string_view kSameFile =
+    "\nERROR : romcalls.h and exec.inc are the same file.\n\n";
 
 // A run that keeps notes.
-inline constexpr auto kForeignInclude = crlf(
+inline constexpr std::string_view kForeignInclude =
     "\nERROR : romcalls.h was not written by mkromcalls; --keep-notes leaves "
-    "it alone.\n\n");
-inline constexpr auto kCannotReadInclude =
-    crlf("\nERROR : Could not read romcalls.h.\n\n");
+    "it alone.\n\n";
+inline constexpr std::string_view kCannotReadInclude =
+    "\nERROR : Could not read romcalls.h.\n\n";
 /// After what failed, where romcalls.h was there.
-inline constexpr auto kLeftAsItWas = crlf("romcalls.h was left as it was.\n\n");
+inline constexpr std::string_view kLeftAsItWas =
+    "romcalls.h was left as it was.\n\n";
 /// After what failed, where there was no romcalls.h.
-inline constexpr auto kNotCreated = crlf("romcalls.h was not created.\n\n");
-inline constexpr auto kChanged = crlf(
+inline constexpr std::string_view kNotCreated =
+    "romcalls.h was not created.\n\n";
+inline constexpr std::string_view kChanged =
     "\nERROR : romcalls.h changed during the run, so it was not replaced. "
-    "Run mkromcalls --keep-notes again.\n\n");
-inline constexpr auto kNotDurable = crlf(
+    "Run mkromcalls --keep-notes again.\n\n";
+inline constexpr std::string_view kNotDurable =
     "\nERROR : romcalls.h was replaced, but its folder could not be synced: "
-    "the change may not survive a power cut.\n\n");
+    "the change may not survive a power cut.\n\n";
 
 /// "ERROR : Could not read FILE, given with --notes-from."
 std::string cannot_read_other(std::string_view file);
@@ -98,17 +99,20 @@ std::string rename_refused(std::string_view old_name, std::string_view new_name,
                            RenameTrouble trouble);
 
 /// After the summary, where the new version was the file as it stood.
-inline constexpr auto kUpToDate =
-    crlf("romcalls.h was up to date already: nothing was written.\n\n");
+inline constexpr std::string_view kUpToDate =
+    "romcalls.h was up to date already: nothing was written.\n\n";
 
 // What --check answers.
-inline constexpr auto kCheckUpToDate =
-    crlf("romcalls.h is up to date with exec.inc.\n\n");
-inline constexpr auto kCheckWouldChange = crlf(
+inline constexpr std::string_view kCheckUpToDate =
+    "romcalls.h is up to date with exec.inc.\n\n";
+inline constexpr std::string_view kCheckWouldChange =
     "romcalls.h is not up to date with exec.inc: mkromcalls --keep-notes "
-    "would change it.\n\n");
-inline constexpr auto kCheckMissing =
-    crlf("There is no romcalls.h: mkromcalls --keep-notes would make it.\n\n");
+    "would change it.\n\n";
+inline constexpr std::string_view kCheckUpToDateButBroken =
+    "romcalls.h is up to date with exec.inc, but does not assemble, as the "
+    "lines below say.\n\n";
+inline constexpr std::string_view kCheckMissing =
+    "There is no romcalls.h: mkromcalls --keep-notes would make it.\n\n";
 // The diff's own words: what it calls the two versions, and the line that
 // follows a line without its line end, whose lines end as the platform's.
 inline constexpr std::string_view kOldVersionName = "romcalls.h";
@@ -119,19 +123,19 @@ inline constexpr std::string_view kNoLineEndMark =
 
 /// With --diff, where memory ran short for the diff (the check's answer
 /// stands).
-inline constexpr auto kNoMemoryToShow =
-    crlf("Memory ran short: --diff does not show the change.\n\n");
+inline constexpr std::string_view kNoMemoryToShow =
+    "Memory ran short: --diff does not show the change.\n\n";
 /// With --diff, where romcalls.h could not be read again for the diff.
-inline constexpr auto kCannotReadToShow = crlf(
+inline constexpr std::string_view kCannotReadToShow =
     "romcalls.h could not be read again: --diff does not show the "
-    "change.\n\n");
+    "change.\n\n";
 /// With --diff, where a version is too large to hold.
-inline constexpr auto kTooLargeToShow = crlf(
+inline constexpr std::string_view kTooLargeToShow =
     "romcalls.h, or its new version, is larger than 64 MiB: --diff does not "
-    "show the change.\n\n");
-inline constexpr auto kChangedDuringCheck = crlf(
+    "show the change.\n\n";
+inline constexpr std::string_view kChangedDuringCheck =
     "\nERROR : romcalls.h changed during the run. Run mkromcalls --check "
-    "again.\n\n");
+    "again.\n\n";
 
 /// "Waiting for another mkromcalls run in FOLDER to finish.": a run that
 /// has waited a while for another's lock, and waits on.
@@ -155,9 +159,9 @@ std::string kept_summary(std::size_t in_entries, std::size_t at_end);
 // What --stats and --show say.
 
 /// "ERROR : romcalls.h was not written by mkromcalls; ..."
-inline constexpr auto kForeignToRead = crlf(
+inline constexpr std::string_view kForeignToRead =
     "\nERROR : romcalls.h was not written by mkromcalls, so it holds no "
-    "notes that mkromcalls can read.\n\n");
+    "notes that mkromcalls can read.\n\n";
 
 /// How far the documenting has come.
 struct NotesCount {
@@ -182,7 +186,7 @@ std::string no_block_of(std::string_view name,
 
 // The command line's own: each refuses the whole line, and no file is read
 // or written. What they echo is shown as given, but for its line ends,
-// which become CR LF.
+// which become the message's own.
 
 /// "ERROR : Unknown option X. ..."
 std::string unknown_option(std::string_view option);
@@ -202,13 +206,14 @@ std::string given_twice(std::string_view option);
 /// "ERROR : X does not go with this run: ...": an option of the runs that
 /// keep notes given to another, or one beside --stats or --show.
 std::string not_with_run(std::string_view option);
+/// "ERROR : --show X names no entry: ...": a prefix alone, or nothing.
+std::string no_name_to_show(std::string_view value);
 /// "ERROR : Could not enter the folder X given with -C."
 std::string cannot_enter(std::string_view folder);
 
-/// The usage text, with the platform's line ends.
+/// The usage text.
 std::string_view help_text();
-/// The version line and the credit line this build writes into romcalls.h,
-/// with the platform's line ends.
+/// The version line and the credit line this build writes into romcalls.h.
 std::string version_text();
 
 // The report of what a new list changed: a line for each change, then the
@@ -253,6 +258,12 @@ std::string new_entries_line(std::size_t count, std::string_view names,
 std::string rename_hint_line(std::string_view old_name,
                              std::string_view new_name,
                              std::uint32_t call_number);
+/// "OLD's notes are kept at the end of romcalls.h, and NEW, at its call
+/// number _ROM_CALL_N, has none: if it was renamed, mkromcalls
+/// --keep-notes --renamed OLD=NEW gives NEW its notes."
+std::string kept_rename_hint_line(std::string_view old_name,
+                                  std::string_view new_name,
+                                  std::uint32_t call_number);
 /// "And N more gone entries have a new entry at their call number."
 std::string more_rename_hints_line(std::size_t count);
 /// "Renamed: NEW takes the notes of OLD." ("would take")
@@ -279,6 +290,49 @@ std::string uses_gone_line(std::string_view line,
 /// "And N more lines of yours use gone entries."
 std::string more_uses_gone_line(std::size_t count, bool would = false);
 
+// What the list holds that a person may not have meant: its records that
+// give no entry or not the one they look like, and names given twice.
+
+/// What is odd about a record of the list.
+enum class OddRecord {
+  kNameWithEquals,   ///< a name with = in it: no blanks around the =
+  kNoValue,          ///< a name without a value
+  kNoNumber,         ///< a value that is no decimal number
+  kNulName,          ///< a name that begins with a NUL byte
+  kNegative,         ///< a negative offset
+  kPastTable,        ///< an offset past the jump table
+  kOtherBase,        ///< 0x18, which reads as 0
+  kTextAfterNumber,  ///< 12ab, which reads as 12
+  kPast32Bits,       ///< a number past 32 bits, which reads as another
+  kLongName,         ///< a name past 255 bytes, which reads as its start
+  kCommentEntry,     ///< a comment line's last word, with a number after it
+};
+/// What the list's record on `line` is, how it reads: `text` as it stands,
+/// its `name` and `value` as the scanner read them, the call number it
+/// gives (an entry's), and `last_offset`, four times the jump-table size.
+struct OddRecordLine {
+  OddRecord kind = OddRecord::kNoValue;
+  std::uint64_t line = 0;
+  std::string_view text;
+  std::string_view name;
+  std::int32_t value = 0;
+  std::uint32_t call_number = 0;
+  std::uint32_t last_offset = 0;
+};
+/// "exec.inc, line N: TEXT gives no entry: WHY." or "... reads as NAME =
+/// VALUE, at _ROM_CALL_N: WHY.", a line.
+std::string odd_record_line(const OddRecordLine& record);
+/// "And N more records of exec.inc give no entry, or not the one they look
+/// like."
+std::string more_odd_records_line(std::size_t count);
+/// "NAME is given twice in exec.inc, at _ROM_CALL_A and _ROM_CALL_B:
+/// romcalls.h then defines doorsos::NAME twice, which an assembler
+/// refuses."
+std::string given_twice_line(std::string_view name,
+                             const std::vector<std::uint32_t>& calls);
+/// "And N more names are given more than once in exec.inc."
+std::string more_given_twice_line(std::size_t count);
+
 /// What differs in a file where no entry is gone, moved or new.
 struct WhatDiffers {
   std::size_t entries = 0;  ///< whose lines of the tool's differ
@@ -296,9 +350,9 @@ struct WhatDiffers {
 /// in one line.
 std::string what_differs_line(const WhatDiffers& what, bool would = false);
 
-inline constexpr auto kNothingChangedLine =
-    crlf("No entry is gone, moved or new.\n");
-inline constexpr auto kReportEnd = crlf("\n");
+inline constexpr std::string_view kNothingChangedLine =
+    "No entry is gone, moved or new.\n";
+inline constexpr std::string_view kReportEnd = "\n";
 
 }  // namespace mkromcalls::messages
 

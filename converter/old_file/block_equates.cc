@@ -57,7 +57,7 @@ BlockEquates::Ending BlockEquates::end(const std::string_view* line,
                                        bool separators_as_written) {
   Ending ending;
   bool as_written = owner_call_.has_value() && separators_as_written &&
-                    after_closing_.empty() && line != nullptr && line->empty();
+                    after_closing_.empty() && line != nullptr;
   std::size_t next_form = 0;
   for_each_held([&](const lines::Equate& equate, std::string_view equate_line) {
     if (equate.name != owner_) {

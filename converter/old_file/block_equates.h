@@ -62,7 +62,8 @@ class BlockEquates {
   /// Ends the equates at `line` (null at the end of the file): takes what
   /// was added to the owner's equates as the block's, and tells whether
   /// they stood as written, the separators doing so where
-  /// `separators_as_written`.
+  /// `separators_as_written`; what `line` is, the block's empty line or a
+  /// line of a person's in its place, is the caller's to tell.
   Ending end(const std::string_view* line, bool separators_as_written);
 
   /// Calls `each(line)` for every equate line held that names another

@@ -70,8 +70,7 @@ TEST(BlockEquates, WhatBreaksTheToolsShapeIsNotAsWritten) {
   const std::vector<std::string_view> own = {
       "doorsos::ALPHA \tequ\t_ROM_CALL_5", "tios::ALPHA    \tequ\t_ROM_CALL_5",
       "romfunc::ALPHA \tequ\t_ROM_CALL_5"};
-  const std::string_view not_empty = "; mine";
-  EXPECT_FALSE(held(own).end(&not_empty, true).as_written);
+  // At the end of the file the block lacks its empty line.
   EXPECT_FALSE(held(own).end(nullptr, true).as_written);
   EXPECT_FALSE(held(own).end(&kEmpty, false).as_written);
   EXPECT_FALSE(held({own[1], own[0], own[2]}).end(&kEmpty, true).as_written);

@@ -38,15 +38,18 @@ bool can_take_back(std::string_view lines) {
 std::vector<KeptNotes> KeptSection::notes_left_over() {
   std::vector<KeptNotes> left;
   for (const OldFileParts::KeptSet& kept : parts_.kept) {
-    if (!kept.taken) left.push_back({kept.name, kept.lines, true});
+    if (!kept.taken) {
+      left.push_back({kept.name, kept.lines, true, kept.call_number});
+    }
   }
   for (const OldFileParts::Block& block : parts_.blocks) {
     if (block.taken || !parts_.leaves_notes(block)) continue;
-    if (parts_.has_comments(block)) {
-      left.push_back({block.name, notes_with_comments(block), false});
-    } else {
-      left.push_back({block.name, block.notes, false});
-    }
+    const std::optional<std::uint32_t> call_number =
+        block.call_known ? std::optional(block.call_number) : std::nullopt;
+    left.push_back(
+        {block.name,
+         parts_.has_comments(block) ? notes_with_comments(block) : block.notes,
+         false, call_number});
   }
   return left;
 }

@@ -62,6 +62,8 @@ struct OldFileParts {
   /// One set of notes in the kept section.
   struct KeptSet {
     std::string_view name;
+    /// The call number its entry stood at, where its name line tells it.
+    std::optional<std::uint32_t> call_number;
     /// Its CR LF lines as they stood, each a kept note line behind its mark
     /// or a line a person added there.
     std::string_view lines;

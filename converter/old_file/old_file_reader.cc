@@ -430,8 +430,17 @@ class OldFileReader::LineSorter {
   void end_equates(const std::string_view* line) {
     const BlockEquates::Ending ending =
         block_equates_.end(line, opening_as_written_ && closing_as_written_);
+    // The block's own empty line, or a line of a person's in its place,
+    // where the new file keeps it, right after the equates: the tool's
+    // lines stood as it writes them. A separator line there, or the kept
+    // section's heading, is no text: the new file has the empty line.
+    const bool ends_as_written =
+        line != nullptr &&
+        (line->empty() ||
+         (!lines::is_empty(*line) && !lines::separator_addition(*line) &&
+          !lines::addition_after(*line, format::kKeptNotesHeading[0])));
     make_block(ending.strays || (line != nullptr && !lines::is_empty(*line)),
-               ending.as_written);
+               ending.as_written && ends_as_written);
     state_ = State::kOutside;
     block_equates_.for_each_stray([this](std::string_view equate_line) {
       persons_lines_.keep(equate_line, arena_);

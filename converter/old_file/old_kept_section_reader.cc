@@ -73,7 +73,24 @@ void OldKeptSectionReader::line(std::string_view line) {
       !lines::trimmed(text.substr(2)).empty()) {
     finish();
     OldFileParts::KeptSet set;
-    set.name = arena_.keep(lines::trimmed(text.substr(2)));
+    const std::string_view named = lines::trimmed(text.substr(2));
+    // NAME (was _ROM_CALL_N), as the tool writes it; any other line is
+    // taken whole, as sets were named before the call number came.
+    const std::size_t name_end = named.find_first_of(" \t");
+    const std::string_view rest = name_end == std::string_view::npos
+                                      ? std::string_view()
+                                      : lines::trimmed(named.substr(name_end));
+    std::optional<std::uint32_t> call_number;
+    const std::string_view start = lines::trimmed(format::kKeptNotesCallStart);
+    const std::string_view end = format::kKeptNotesCallEnd;
+    if (rest.size() > start.size() + end.size() &&
+        rest.substr(0, start.size()) == start &&
+        rest.substr(rest.size() - end.size()) == end) {
+      call_number = lines::call_number_in(lines::trimmed(
+          rest.substr(start.size(), rest.size() - start.size() - end.size())));
+    }
+    set.name = arena_.keep(call_number ? named.substr(0, name_end) : named);
+    set.call_number = call_number;
     parts_.kept.push_back(set);
     in_set_ = true;
     arena_.open();

@@ -89,7 +89,7 @@ bool ChangeReport::any() const {
 std::string ChangeReport::text() const {
   const bool entries_changed = gone_ > 0 || moved_ > 0 || added_.count > 0;
   std::string text;
-  if (!entries_changed) text = messages::kNothingChangedLine.view();
+  if (!entries_changed) text = messages::kNothingChangedLine;
   text += gone_lines_ + moved_lines_ + unknown_lines_;
   if (unknown_ > kNewNamesShown) {
     text += messages::more_unknown_moves_line(unknown_ - kNewNamesShown);
@@ -139,8 +139,15 @@ std::string ChangeReport::text() const {
   if (size_changed()) {
     text += messages::new_size_line(*old_size_, *new_size_, would());
   }
-  text += messages::kReportEnd.view();
+  text += messages::kReportEnd;
   return text;
+}
+
+void ChangeReport::kept_where_another_stands(std::string_view old_name,
+                                             std::string_view new_name,
+                                             std::uint32_t call_number) {
+  kept_at_.push_back(
+      {std::string(old_name), std::string(new_name), call_number});
 }
 
 std::string ChangeReport::rename_hints() const {
@@ -163,6 +170,13 @@ std::string ChangeReport::rename_hints() const {
     if (hints < kNewNamesShown) {
       lines +=
           messages::rename_hint_line(gone.name, found->name, gone.call_number);
+    }
+    ++hints;
+  }
+  for (const KeptAt& kept : kept_at_) {
+    if (hints < kNewNamesShown) {
+      lines += messages::kept_rename_hint_line(kept.old_name, kept.new_name,
+                                               kept.call_number);
     }
     ++hints;
   }

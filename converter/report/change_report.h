@@ -41,6 +41,12 @@ class ChangeReport {
   /// A new entry at `call_number`, where an old block with notes stood:
   /// a rename, if that block's entry has gone.
   void added_at_noted_call(std::string_view name, std::uint32_t call_number);
+  /// Notes kept at the end by an earlier run for `old_name`, which stood at
+  /// `call_number`, where `new_name` now stands with none of its own: a
+  /// rename, perhaps, not yet carried.
+  void kept_where_another_stands(std::string_view old_name,
+                                 std::string_view new_name,
+                                 std::uint32_t call_number);
   /// An entry that takes back notes kept at the end of the old file.
   void came_back(std::string_view name);
   /// An old block that no entry took: `old_call_number` when its equates
@@ -82,6 +88,15 @@ class ChangeReport {
 
   /// True when an entry is gone, moved or new, or the size changed.
   bool any() const;
+  /// True when a line of a person's uses a gone entry: romcalls.h does not
+  /// assemble.
+  bool uses_gone_entries() const { return uses_ > 0; }
+
+  /// The lines on gone entries, or entries whose notes are kept at the
+  /// end, that a new entry at their call number may have renamed (the
+  /// first kNewNamesShown, then a count of the rest), each ending in LF;
+  /// empty when there are none.
+  std::string rename_hints() const;
 
   /// The report: a line for each entry gone, then for each moved, in the
   /// order they came, then for the first of those whose old blocks gave no
@@ -108,8 +123,6 @@ class ChangeReport {
   };
 
   bool size_changed() const;
-  // The lines on gone entries that may have been renamed.
-  std::string rename_hints() const;
   bool would() const { return mood_ == Mood::kWould; }
 
   Mood mood_;
@@ -134,6 +147,13 @@ class ChangeReport {
   };
   std::vector<AtCall> added_at_;
   std::vector<AtCall> gone_with_notes_;
+  // Sets kept by earlier runs, and the entry at their call number now.
+  struct KeptAt {
+    std::string old_name;
+    std::string new_name;
+    std::uint32_t call_number;
+  };
+  std::vector<KeptAt> kept_at_;
   std::string renamed_lines_;
   std::string other_file_;
   NameList from_other_;

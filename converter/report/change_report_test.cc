@@ -11,7 +11,7 @@ TEST(ChangeReport, SaysInOneLineThatNothingChanged) {
   ChangeReport report;
   report.sizes(1500, 1500);
   EXPECT_FALSE(report.any());
-  EXPECT_EQ(report.text(), "No entry is gone, moved or new.\r\n\r\n");
+  EXPECT_EQ(report.text(), "No entry is gone, moved or new.\n\n");
 }
 
 // One of each change, in the order a run meets them.
@@ -35,19 +35,19 @@ TEST(ChangeReport, GivesALineToEachEntryGoneOrMovedAndSaysWhatItMeans) {
   // means; call numbers as the include file names them.
   EXPECT_EQ(report.text(),
             "Gone: OldCall (was _ROM_CALL_2AF); its notes are kept at the "
-            "end of romcalls.h.\r\n"
-            "Gone: Plain (was _ROM_CALL_0).\r\n"
-            "Gone: Edited.\r\n"
-            "Moved: Timer_Batt from _ROM_CALL_1 to _ROM_CALL_FA.\r\n"
-            "Moved: Other from _ROM_CALL_3FFFFFFF to _ROM_CALL_0.\r\n"
-            "Bare is at _ROM_CALL_10; its old block gave no call number.\r\n"
+            "end of romcalls.h.\n"
+            "Gone: Plain (was _ROM_CALL_0).\n"
+            "Gone: Edited.\n"
+            "Moved: Timer_Batt from _ROM_CALL_1 to _ROM_CALL_FA.\n"
+            "Moved: Other from _ROM_CALL_3FFFFFFF to _ROM_CALL_0.\n"
+            "Bare is at _ROM_CALL_10; its old block gave no call number.\n"
             "Programs that use a gone entry no longer assemble; programs "
             "built before call the wrong routine for a moved entry until "
-            "they are built again.\r\n"
-            "New: 1 entry: NewCall.\r\n"
+            "they are built again.\n"
+            "New: 1 entry: NewCall.\n"
             "Back: 1 entry takes back its notes from the end of "
-            "romcalls.h: NewCall.\r\n"
-            "JUMP_TABLE_SIZE is now 1600 (was 1500).\r\n\r\n");
+            "romcalls.h: NewCall.\n"
+            "JUMP_TABLE_SIZE is now 1600 (was 1500).\n\n");
 }
 
 TEST(ChangeReport, ACheckTellsWhatWouldBeDoneNeverWhatWasDone) {
@@ -55,19 +55,19 @@ TEST(ChangeReport, ACheckTellsWhatWouldBeDoneNeverWhatWasDone) {
   fill(report);
   EXPECT_EQ(report.text(),
             "Gone: OldCall (was _ROM_CALL_2AF); its notes would be kept at "
-            "the end of romcalls.h.\r\n"
-            "Gone: Plain (was _ROM_CALL_0).\r\n"
-            "Gone: Edited.\r\n"
-            "Moved: Timer_Batt from _ROM_CALL_1 to _ROM_CALL_FA.\r\n"
-            "Moved: Other from _ROM_CALL_3FFFFFFF to _ROM_CALL_0.\r\n"
-            "Bare is at _ROM_CALL_10; its old block gave no call number.\r\n"
+            "the end of romcalls.h.\n"
+            "Gone: Plain (was _ROM_CALL_0).\n"
+            "Gone: Edited.\n"
+            "Moved: Timer_Batt from _ROM_CALL_1 to _ROM_CALL_FA.\n"
+            "Moved: Other from _ROM_CALL_3FFFFFFF to _ROM_CALL_0.\n"
+            "Bare is at _ROM_CALL_10; its old block gave no call number.\n"
             "Programs that use a gone entry would no longer assemble; "
             "programs built before call the wrong routine for a moved entry "
-            "until they are built again.\r\n"
-            "New: 1 entry: NewCall.\r\n"
+            "until they are built again.\n"
+            "New: 1 entry: NewCall.\n"
             "Back: 1 entry would take back its notes from the end of "
-            "romcalls.h: NewCall.\r\n"
-            "JUMP_TABLE_SIZE would be 1600 (is 1500).\r\n\r\n");
+            "romcalls.h: NewCall.\n"
+            "JUMP_TABLE_SIZE would be 1600 (is 1500).\n\n");
 }
 
 TEST(ChangeReport, WhatItMeansFollowsOnlyGoneOrMovedEntries) {
@@ -79,10 +79,10 @@ TEST(ChangeReport, WhatItMeansFollowsOnlyGoneOrMovedEntries) {
     std::string meaning;  // "" for none
   } cases[] = {
       {"gone only", true, false, false,
-       "Programs that use a gone entry no longer assemble.\r\n"},
+       "Programs that use a gone entry no longer assemble.\n"},
       {"moved only", false, true, false,
        "Programs built before call the wrong routine for a moved entry "
-       "until they are built again.\r\n"},
+       "until they are built again.\n"},
       {"no call number to compare", false, false, true, ""},
       {"new entries only", false, false, false, ""},
   };
@@ -112,8 +112,8 @@ TEST(ChangeReport, EntriesWithoutAnOldCallNumberAreBoundedLikeTheNew) {
     std::string more;
   } rows[] = {
       {10, ""},
-      {11, "And 1 more entry whose old block gave no call number.\r\n"},
-      {301, "And 291 more entries whose old blocks gave no call number.\r\n"},
+      {11, "And 1 more entry whose old block gave no call number.\n"},
+      {301, "And 291 more entries whose old blocks gave no call number.\n"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.entries);
@@ -122,13 +122,13 @@ TEST(ChangeReport, EntriesWithoutAnOldCallNumberAreBoundedLikeTheNew) {
       report.unknown_move("E" + std::to_string(entry),
                           static_cast<std::uint32_t>(entry));
     }
-    std::string expected = "No entry is gone, moved or new.\r\n";
+    std::string expected = "No entry is gone, moved or new.\n";
     for (int entry = 0; entry < 10; ++entry) {
       expected += "E" + std::to_string(entry) + " is at _ROM_CALL_" +
                   std::to_string(entry) +
-                  "; its old block gave no call number.\r\n";
+                  "; its old block gave no call number.\n";
     }
-    EXPECT_EQ(report.text(), expected + row.more + "\r\n");
+    EXPECT_EQ(report.text(), expected + row.more + "\n");
   }
 }
 
@@ -145,27 +145,27 @@ TEST(ChangeReport, SaysWhatDiffersWhereNoEntryIsGoneMovedOrNew) {
        {},
        true,
        "romcalls.h would change all the same: the tool's lines of 1 entry, "
-       "E0.\r\n"},
+       "E0.\n"},
       {"many, and another build's credit",
        12,
        {false, true, false, false, false},
        true,
        "romcalls.h would change all the same: the tool's lines of 12 "
        "entries, E0, E1, E2, E3, E4, E5, E6, E7, E8, E9 and 2 more; the credit "
-       "line, which another build wrote.\r\n"},
+       "line, which another build wrote.\n"},
       {"the header, the size line, retired lines, line ends",
        0,
        {true, false, true, true, true},
        true,
        "romcalls.h would change all the same: the header's own lines; the "
        "size line; lines of yours that define the tool's symbols, made "
-       "comments; the line ends, made CR LF.\r\n"},
+       "comments; the line ends, made CR LF.\n"},
       {"nothing known",
        0,
        {},
        true,
        "romcalls.h would change all the same: lines of the tool's that "
-       "mkromcalls --diff shows.\r\n"},
+       "mkromcalls --diff shows.\n"},
       {"the file does not differ",
        3,
        {true, true, true, true, true},
@@ -181,7 +181,7 @@ TEST(ChangeReport, SaysWhatDiffersWhereNoEntryIsGoneMovedOrNew) {
     }
     report.differences(row.differences, row.file_differs);
     EXPECT_EQ(report.text(),
-              "No entry is gone, moved or new.\r\n" + row.line + "\r\n");
+              "No entry is gone, moved or new.\n" + row.line + "\n");
   }
   // Where an entry is gone, moved or new, that is what changed.
   ChangeReport moved;
@@ -200,27 +200,27 @@ TEST(ChangeReport, NamesTheLinesThatUseGoneEntries) {
     report.uses_gone("Y equ romfunc::C", {"C"});
   }
   const std::string text = report.text();
-  EXPECT_NE(text.find("Gone: Entry_5 (was _ROM_CALL_5).\r\n"
-                      "Programs that use a gone entry no longer assemble.\r\n"
+  EXPECT_NE(text.find("Gone: Entry_5 (was _ROM_CALL_5).\n"
+                      "Programs that use a gone entry no longer assemble.\n"
                       "Gone entry Entry_5 is used on a line of yours, so "
                       "romcalls.h does not assemble until it is changed: "
-                      "MY_ALIAS equ doorsos::Entry_5\r\n"
+                      "MY_ALIAS equ doorsos::Entry_5\n"
                       "Gone entries A and B are used on a line of yours, so "
                       "romcalls.h does not assemble until it is changed: X "
-                      "equ tios::A+tios::B\r\n"),
+                      "equ tios::A+tios::B\n"),
             std::string::npos)
       << text;
-  EXPECT_NE(text.find("C\r\nAnd 2 more lines of yours use gone "
-                      "entries.\r\n\r\n"),
+  EXPECT_NE(text.find("C\nAnd 2 more lines of yours use gone "
+                      "entries.\n\n"),
             std::string::npos)
       << text;
   ChangeReport check(ChangeReport::Mood::kWould);
   check.uses_gone("MY_ALIAS equ doorsos::Entry_5", {"Entry_5"});
   EXPECT_EQ(check.text(),
-            "No entry is gone, moved or new.\r\n"
+            "No entry is gone, moved or new.\n"
             "Gone entry Entry_5 is used on a line of yours, so romcalls.h "
             "would not assemble until it is changed: MY_ALIAS equ "
-            "doorsos::Entry_5\r\n\r\n");
+            "doorsos::Entry_5\n\n");
 }
 
 TEST(ChangeReport, EntriesWhoseNotesComeBackAreNamedLikeTheNew) {
@@ -231,10 +231,10 @@ TEST(ChangeReport, EntriesWhoseNotesComeBackAreNamedLikeTheNew) {
   }
   EXPECT_EQ(report.text(),
             "New: 12 entries: N0, N1, N2, N3, N4, N5, N6, N7, N8, N9 and 2 "
-            "more.\r\n"
+            "more.\n"
             "Back: 12 entries take back their notes from the end of "
             "romcalls.h: N0, N1, N2, N3, N4, N5, N6, N7, N8, N9 and 2 "
-            "more.\r\n\r\n");
+            "more.\n\n");
 }
 
 TEST(ChangeReport, NamesTheFirstNewEntriesAndCountsTheRest) {
@@ -242,11 +242,11 @@ TEST(ChangeReport, NamesTheFirstNewEntriesAndCountsTheRest) {
     int added;
     std::string line;
   } rows[] = {
-      {2, "New: 2 entries: N0, N1.\r\n"},
-      {10, "New: 10 entries: N0, N1, N2, N3, N4, N5, N6, N7, N8, N9.\r\n"},
+      {2, "New: 2 entries: N0, N1.\n"},
+      {10, "New: 10 entries: N0, N1, N2, N3, N4, N5, N6, N7, N8, N9.\n"},
       {1500,
        "New: 1500 entries: N0, N1, N2, N3, N4, N5, N6, N7, N8, N9 and 1490 "
-       "more.\r\n"},
+       "more.\n"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.added);
@@ -254,7 +254,7 @@ TEST(ChangeReport, NamesTheFirstNewEntriesAndCountsTheRest) {
     for (int entry = 0; entry < row.added; ++entry) {
       report.added("N" + std::to_string(entry));
     }
-    EXPECT_EQ(report.text(), row.line + "\r\n");
+    EXPECT_EQ(report.text(), row.line + "\n");
   }
 }
 
@@ -262,16 +262,16 @@ TEST(ChangeReport, AnOldFileWithoutASizeHasNoSizeToCompare) {
   ChangeReport report;
   report.sizes(std::nullopt, 1600);
   EXPECT_FALSE(report.any());
-  EXPECT_EQ(report.text(), "No entry is gone, moved or new.\r\n\r\n");
+  EXPECT_EQ(report.text(), "No entry is gone, moved or new.\n\n");
   report.sizes(-1, 0);
   EXPECT_EQ(report.text(),
-            "No entry is gone, moved or new.\r\n"
-            "JUMP_TABLE_SIZE is now 0 (was -1).\r\n\r\n");
+            "No entry is gone, moved or new.\n"
+            "JUMP_TABLE_SIZE is now 0 (was -1).\n\n");
   ChangeReport check(ChangeReport::Mood::kWould);
   check.sizes(-1, 0);
   EXPECT_EQ(check.text(),
-            "No entry is gone, moved or new.\r\n"
-            "JUMP_TABLE_SIZE would be 0 (is -1).\r\n\r\n");
+            "No entry is gone, moved or new.\n"
+            "JUMP_TABLE_SIZE would be 0 (is -1).\n\n");
 }
 
 TEST(ChangeReport, NamesAGoneEntryWithNotesWhoseCallNumberANewOneTook) {
@@ -286,10 +286,10 @@ TEST(ChangeReport, NamesAGoneEntryWithNotesWhoseCallNumberANewOneTook) {
   report.gone("Entry_9", 9, true);            // no new entry there
   report.gone("Entry_6", 6, true);  // new entries at 5 and 7, not at 6
   const std::string text = report.text();
-  EXPECT_NE(text.find("New: 2 entries: Renamed_5, Other.\r\n"
+  EXPECT_NE(text.find("New: 2 entries: Renamed_5, Other.\n"
                       "Entry_5 is gone and Renamed_5 is new at _ROM_CALL_5: "
                       "if it was renamed, mkromcalls --keep-notes --renamed "
-                      "Entry_5=Renamed_5 gives Renamed_5 its notes.\r\n"),
+                      "Entry_5=Renamed_5 gives Renamed_5 its notes.\n"),
             std::string::npos)
       << text;
   EXPECT_EQ(text.find("Plain_7="), std::string::npos) << text;
@@ -322,7 +322,7 @@ TEST(ChangeReport, NamesTheFirstTenPossibleRenamesAndCountsTheRest) {
         << text;
     if (pairs > 10) {
       EXPECT_NE(text.find("And 2 more gone entries have a new entry at their "
-                          "call number.\r\n"),
+                          "call number.\n"),
                 std::string::npos);
     }
   }

@@ -1,13 +1,16 @@
 #include "runs/conversion.h"
 
+#include <algorithm>
 #include <memory>
 #include <new>
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include "old_file/kept_section.h"
 #include "old_file/old_notes.h"
 #include "report/change_report.h"
+#include "report/record_survey.h"
 
 namespace mkromcalls {
 
@@ -20,8 +23,12 @@ namespace {
 class KeepingWriter {
  public:
   KeepingWriter(BlockWriter& out, OldNotes& old_notes, ChangeReport* report,
-                ConversionResult* result)
-      : out_(out), old_notes_(old_notes), report_(report), result_(result) {}
+                ConversionResult* result, RecordSurvey* survey)
+      : out_(out),
+        old_notes_(old_notes),
+        report_(report),
+        result_(result),
+        survey_(survey) {}
 
   void header(std::int32_t jump_table_size) {
     write_text(out_, old_notes_.text_before_header());
@@ -44,6 +51,7 @@ class KeepingWriter {
       text(*carried.text_after, carried.text_right_after);
     }
     if (carried.has_notes && result_ != nullptr) ++result_->entries_given_notes;
+    if (carried.holds_anything()) noted_calls_.push_back(call_number);
     if (report_ != nullptr) tell(name.view(), call_number, carried);
   }
 
@@ -62,6 +70,7 @@ class KeepingWriter {
       }
     }
     if (report_ == nullptr) return;
+    tell_kept_where_others_stand(sets);
     for (const OldNotes::BlockLeft& gone : old_notes_.blocks_left_over()) {
       report_->gone(gone.name, gone.call_number, gone.notes_kept);
     }
@@ -83,6 +92,28 @@ class KeepingWriter {
   void settle() {
     if (empty_line_owed_) write_empty_line(out_);
     empty_line_owed_ = false;
+  }
+
+  // Tells the report of each set an earlier run kept whose call number an
+  // entry with nothing of a person's now stands at: a rename, perhaps.
+  void tell_kept_where_others_stand(const std::vector<KeptNotes>& sets) {
+    if (survey_ == nullptr) return;
+    std::sort(noted_calls_.begin(), noted_calls_.end());
+    for (const KeptNotes& set : sets) {
+      // A set whose entry is in the list stays kept, as no rename gives
+      // its notes.
+      if (!set.marked || !set.call_number || survey_->has_entry(set.name)) {
+        continue;
+      }
+      const std::optional<std::string_view> standing =
+          survey_->entry_at(*set.call_number);
+      if (!standing ||
+          std::binary_search(noted_calls_.begin(), noted_calls_.end(),
+                             *set.call_number)) {
+        continue;
+      }
+      report_->kept_where_another_stands(set.name, *standing, *set.call_number);
+    }
   }
 
   // Tells the report what became of the entry `name`.
@@ -122,6 +153,9 @@ class KeepingWriter {
   OldNotes& old_notes_;
   ChangeReport* report_;
   ConversionResult* result_;
+  RecordSurvey* survey_;
+  // The call numbers of the entries given anything a person wrote.
+  std::vector<std::uint32_t> noted_calls_;
   bool empty_line_owed_ = false;
 };
 
@@ -129,27 +163,36 @@ class KeepingWriter {
 
 void convert_entries(TextReader& input, BlockWriter& out,
                      std::int32_t jump_table_size, OldNotes* old_notes,
-                     ChangeReport* report, ConversionResult* result) {
+                     ChangeReport* report, ConversionResult* result,
+                     RecordSurvey* survey) {
   if (old_notes == nullptr) {
     write_header(out, jump_table_size);
-    for_each_entry(input, jump_table_size,
-                   [&out](const EntryName& name, std::uint32_t call_number) {
-                     write_entry(out, name, call_number);
-                   });
+    const auto write = [&out](const EntryName& name,
+                              std::uint32_t call_number) {
+      write_entry(out, name, call_number);
+    };
+    // The plain run's loop sees no survey at all.
+    if (survey == nullptr) {
+      for_each_entry(input, jump_table_size, write);
+    } else {
+      for_each_entry(input, jump_table_size, write, survey);
+    }
     return;
   }
-  KeepingWriter writer(out, *old_notes, report, result);
+  KeepingWriter writer(out, *old_notes, report, result, survey);
   writer.header(jump_table_size);
-  for_each_entry(input, jump_table_size,
-                 [&writer](const EntryName& name, std::uint32_t call_number) {
-                   writer.entry(name, call_number);
-                 });
+  for_each_entry(
+      input, jump_table_size,
+      [&writer](const EntryName& name, std::uint32_t call_number) {
+        writer.entry(name, call_number);
+      },
+      survey);
   writer.end();
 }
 
 ConversionResult convert(ByteSource& source, ByteSink& sink,
                          void (*on_key_found)(), OldNotes* old_notes,
-                         ChangeReport* report) {
+                         ChangeReport* report, RecordSurvey* survey) {
   // Both hold whole blocks; they live for the conversion, not on the stack.
   // Short of memory the run says so rather than ending on an exception.
   const std::unique_ptr<TextReader> input(new (std::nothrow)
@@ -166,7 +209,7 @@ ConversionResult convert(ByteSource& source, ByteSink& sink,
   if (key.outcome == KeySearch::Outcome::kFound) {
     if (on_key_found != nullptr) on_key_found();
     convert_entries(*input, *output, key.jump_table_size, old_notes, report,
-                    &result);
+                    &result, survey);
   }
   result.write_failed = !output->flush();
   result.read_failed = input->read_failed();
@@ -175,11 +218,12 @@ ConversionResult convert(ByteSource& source, ByteSink& sink,
 
 ConversionResult convert_in_memory(std::string_view list,
                                    std::string& include_file,
-                                   OldNotes* old_notes, ChangeReport* report) {
+                                   OldNotes* old_notes, ChangeReport* report,
+                                   RecordSurvey* survey) {
   MemorySource source(list);
   StringSink sink;
   const ConversionResult result =
-      convert(source, sink, nullptr, old_notes, report);
+      convert(source, sink, nullptr, old_notes, report, survey);
   include_file = std::move(sink.bytes);
   return result;
 }

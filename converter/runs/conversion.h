@@ -18,6 +18,7 @@ namespace mkromcalls {
 
 class ChangeReport;
 class OldNotes;
+class RecordSurvey;
 
 /// How a whole conversion went.
 struct ConversionResult {
@@ -41,28 +42,33 @@ struct ConversionResult {
 /// to the end of the input. With `old_notes`, each block carries over what
 /// a person wrote in the older file, the text and notes that found no
 /// entry close the file, and `report`, when given, learns what changed.
-/// `result`, when given, learns what was carried over.
+/// `result`, when given, learns what was carried over, and `survey` sees
+/// every record after the key.
 void convert_entries(TextReader& input, BlockWriter& out,
                      std::int32_t jump_table_size,
                      OldNotes* old_notes = nullptr,
                      ChangeReport* report = nullptr,
-                     ConversionResult* result = nullptr);
+                     ConversionResult* result = nullptr,
+                     RecordSurvey* survey = nullptr);
 
 /// Converts the whole list from `source` into `sink`: nothing at all unless
 /// the key and a size are found, or when the buffers cannot be had. Calls
 /// `on_key_found`, when given, before the header is written; keeps the
-/// notes of `old_notes` and tells `report` what changed, when given. The
-/// sink is neither flushed further nor closed.
+/// notes of `old_notes` and tells `report` what changed, when given; shows
+/// `survey` every record after the key. The sink is neither flushed
+/// further nor closed.
 ConversionResult convert(ByteSource& source, ByteSink& sink,
                          void (*on_key_found)() = nullptr,
                          OldNotes* old_notes = nullptr,
-                         ChangeReport* report = nullptr);
+                         ChangeReport* report = nullptr,
+                         RecordSurvey* survey = nullptr);
 
 /// The same conversion from bytes in memory into `include_file`.
 ConversionResult convert_in_memory(std::string_view list,
                                    std::string& include_file,
                                    OldNotes* old_notes = nullptr,
-                                   ChangeReport* report = nullptr);
+                                   ChangeReport* report = nullptr,
+                                   RecordSurvey* survey = nullptr);
 
 }  // namespace mkromcalls
 

@@ -79,7 +79,7 @@ TEST(KeepNotes, CommentsOnTheEquatesOfAGoneEntryAreKeptWithItsNotes) {
     old.replace(old.find(line), line.size(),
                 "tios::BETA    \tequ\t_ROM_CALL_2 ; only in the demo\r\n");
     const std::string kept = keep(old, without);
-    std::string section = kKeptHeading + ";@ BETA\r\n";
+    std::string section = kKeptHeading + ";@ BETA (was _ROM_CALL_2)\r\n";
     const std::string kept_lines = notes + "; only in the demo\r\n";
     for (std::string_view lines = kept_lines; !lines.empty();) {
       const std::size_t end = lines.find('\n') + 1;
@@ -216,7 +216,8 @@ TEST(KeepNotes, TheKeptSectionHoldsOlderSetsFirstThenNewOnesInFileOrder) {
   EXPECT_EQ(keep(old, "JUMP_TABLE_SIZE = 100\nBETA = 4\n"),
             plain("JUMP_TABLE_SIZE = 100\nBETA = 4\n") + kKeptHeading +
                 ";@ OMEGA\r\n;|; omega\r\n;@ ALPHA\r\n;|; alpha\r\n"
-                ";@ ZETA\r\n;|; zeta\r\n;@ DELTA\r\n;|; delta\r\n");
+                ";@ ZETA (was _ROM_CALL_1)\r\n;|; zeta\r\n"
+                ";@ DELTA (was _ROM_CALL_2)\r\n;|; delta\r\n");
 }
 
 TEST(KeepNotes, APersonsLineRightAfterTheToolsLinesStaysRightAfterThem) {
@@ -298,20 +299,20 @@ TEST(KeepNotes, TheReportSaysWhatTheNewListChanged) {
   } rows[] = {
       {"JUMP_TABLE_SIZE = 100\nALPHA = 4\nBETA = 8\nX = 12\nX = 16\n"
        "GAMMA = 20\n",
-       "No entry is gone, moved or new.\r\n\r\n"},
+       "No entry is gone, moved or new.\n\n"},
       // BETA gone with its notes, the second X gone without, ALPHA and the
       // first X moved, DELTA new, a larger table.
       {"JUMP_TABLE_SIZE = 200\nDELTA = 0\nX = 40\nALPHA = 44\nGAMMA = 20\n",
        "Gone: BETA (was _ROM_CALL_2); its notes are kept at the end of "
-       "romcalls.h.\r\n"
-       "Gone: X (was _ROM_CALL_4).\r\n"
-       "Moved: X from _ROM_CALL_3 to _ROM_CALL_A.\r\n"
-       "Moved: ALPHA from _ROM_CALL_1 to _ROM_CALL_B.\r\n"
+       "romcalls.h.\n"
+       "Gone: X (was _ROM_CALL_4).\n"
+       "Moved: X from _ROM_CALL_3 to _ROM_CALL_A.\n"
+       "Moved: ALPHA from _ROM_CALL_1 to _ROM_CALL_B.\n"
        "Programs that use a gone entry no longer assemble; programs built "
        "before call the wrong routine for a moved entry until they are "
-       "built again.\r\n"
-       "New: 1 entry: DELTA.\r\n"
-       "JUMP_TABLE_SIZE is now 200 (was 100).\r\n\r\n"},
+       "built again.\n"
+       "New: 1 entry: DELTA.\n"
+       "JUMP_TABLE_SIZE is now 200 (was 100).\n\n"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.list);
@@ -339,8 +340,8 @@ TEST(KeepNotes, AGoneBlockWithCommentsOnItsEquatesAloneHasItsNotesKept) {
                     &report);
   EXPECT_EQ(report.text(),
             "Gone: BETA (was _ROM_CALL_2); its notes are kept at the end of "
-            "romcalls.h.\r\n"
-            "Programs that use a gone entry no longer assemble.\r\n\r\n");
+            "romcalls.h.\n"
+            "Programs that use a gone entry no longer assemble.\n\n");
   EXPECT_NE(include.find(";|; used by the clock\r\n"), std::string::npos)
       << include;
 }

@@ -249,7 +249,7 @@ TEST(KeepNotes, RepeatedNamesPairInOrder) {
   // With one X left, the notes of the second go to the end.
   const std::string one = "JUMP_TABLE_SIZE = 100\nX = 0\nY = 4\n";
   EXPECT_EQ(keep(old, one), with_notes(plain(one), "X", first) + kKeptHeading +
-                                ";@ X\r\n;|; second X\r\n");
+                                ";@ X (was _ROM_CALL_3)\r\n;|; second X\r\n");
 }
 
 TEST(KeepNotes, EachEntryTakesTheNextOldBlockOfItsNameInAnyOrder) {
@@ -406,7 +406,7 @@ TEST(KeepNotes, NotesOfARemovedEntryAreKeptAtTheEndAndComeBack) {
   const std::string old = with_notes(plain(kList), "BETA", kBetaNotes);
   const std::string without = "JUMP_TABLE_SIZE = 100\nALPHA = 4\nGAMMA = 12\n";
   const std::string kept = keep(old, without);
-  std::string expected_section = kKeptHeading + ";@ BETA\r\n";
+  std::string expected_section = kKeptHeading + ";@ BETA (was _ROM_CALL_2)\r\n";
   for (std::size_t at = 0; at < kBetaNotes.size();) {
     const std::size_t end = kBetaNotes.find("\r\n", at) + 2;
     expected_section += ";|" + kBetaNotes.substr(at, end - at);

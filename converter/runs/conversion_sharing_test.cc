@@ -62,7 +62,8 @@ TEST(KeepNotes, ARenamedEntryTakesTheNotesOfItsOldName) {
   // The same notes kept at the end by a run without the rename, where
   // BETA2 got a block of its own.
   const std::string kept_earlier = keep(commented, kRenamedList);
-  ASSERT_NE(kept_earlier.find(";@ BETA\r\n"), std::string::npos);
+  ASSERT_NE(kept_earlier.find(";@ BETA (was _ROM_CALL_2)\r\n"),
+            std::string::npos);
   const std::string expected_from_block =
       at_line_end(with_notes(plain(kRenamedList), "BETA2", kBeta2Notes),
                   "romfunc::BETA2 ", " ; mine");
@@ -85,7 +86,7 @@ TEST(KeepNotes, ARenamedEntryTakesTheNotesOfItsOldName) {
                            &report),
               row.expected);
     EXPECT_EQ(refused, std::nullopt);
-    EXPECT_NE(report.text().find("Renamed: BETA2 takes the notes of BETA.\r\n"),
+    EXPECT_NE(report.text().find("Renamed: BETA2 takes the notes of BETA.\n"),
               std::string::npos)
         << report.text();
     // Nothing is left to suggest a rename for.
@@ -225,12 +226,12 @@ TEST(KeepNotes, EntriesWithNothingHereTakeWhatTheOtherFileHas) {
                       "romfunc::BETA ", " ; their comment"),
           "tios::GAMMA ", " ; my comment"));
   EXPECT_NE(report.text().find("From there.h: 1 entry takes its notes from "
-                               "there: BETA.\r\n"),
+                               "there: BETA.\n"),
             std::string::npos)
       << report.text();
   EXPECT_NE(report.text().find("Different in there.h: the notes of 2 "
                                "entries, which keep their own: ALPHA, "
-                               "GAMMA.\r\n"),
+                               "GAMMA.\n"),
             std::string::npos)
       << report.text();
   // Filled once, the file has nothing more to take, and nothing differs

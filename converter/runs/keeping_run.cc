@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "files/file_at_offsets.h"
 #include "files/file_streams.h"
 #include "files/replacement_file.h"
 #include "files/run_lock.h"
@@ -20,6 +21,7 @@
 #include "old_file/old_notes.h"
 #include "old_file/renames.h"
 #include "report/change_report.h"
+#include "report/record_survey.h"
 #include "report/unified_diff.h"
 #include "runs/run_steps.h"
 
@@ -156,7 +158,7 @@ class KeepingRun {
       // What throws comes before romcalls.h is replaced, and the report
       // catches its own: the file is as it was.
       include_file_.discard();
-      print_message(messages::kOutOfMemory.view());
+      print_message(messages::kOutOfMemory);
       print_left_alone();
       fail();
     }
@@ -178,14 +180,14 @@ class KeepingRun {
         include_existed_ = true;
         return true;
       case ReplacementFile::Found::kNotAFile:
-        print_message(messages::kCannotOpenOutput.view());
+        print_message(messages::kCannotOpenOutput);
         return fail();
       case ReplacementFile::Found::kUnreadable:
-        print_message(messages::kCannotReadInclude.view());
+        print_message(messages::kCannotReadInclude);
         return fail();
       case ReplacementFile::Found::kCopyLeft:
         print_message(messages::copy_left(include_file_.copy_path()));
-        if (!check_) print_message(messages::kLeftAsItWas.view());
+        if (!check_) print_message(messages::kLeftAsItWas);
         return fail();
       case ReplacementFile::Found::kBusy:
         print_changed();
@@ -213,11 +215,11 @@ class KeepingRun {
         }
       }
     } catch (const std::bad_alloc&) {
-      print_message(messages::kOutOfMemory.view());
+      print_message(messages::kOutOfMemory);
       return fail();
     }
     if (!old_notes_) {
-      print_message(messages::kForeignInclude.view());
+      print_message(messages::kForeignInclude);
       return fail();
     }
     if (!options_.renames.empty()) {
@@ -226,7 +228,7 @@ class KeepingRun {
     }
     if (options_.notes_from_given && !read_other_notes()) return fail();
     if (old_notes_->read_failed()) {
-      print_message(messages::kCannotReadInclude.view());
+      print_message(messages::kCannotReadInclude);
       return fail();
     }
     // A file written while it was read may have been read half old, half
@@ -245,7 +247,7 @@ class KeepingRun {
     const std::string path(options_.notes_from);
     if (!other_file_.open(path.c_str())) {
       print_message(other_file_.out_of_memory()
-                        ? messages::kOutOfMemory.view()
+                        ? messages::kOutOfMemory
                         : messages::cannot_read_other(options_.notes_from));
       return false;
     }
@@ -297,7 +299,7 @@ class KeepingRun {
   bool convert() {
     if (!include_file_.start()) {
       if (include_file_.out_of_memory()) {
-        print_message(messages::kOutOfMemory.view());
+        print_message(messages::kOutOfMemory);
         print_left_alone();
       } else {
         print_refusal();
@@ -306,6 +308,14 @@ class KeepingRun {
     }
     ConversionResult& result = conversion_;
     try {
+      // The list read again at the places its records stand, to tell
+      // those that give no entry; a list that is no plain file (a pipe)
+      // is read once, and its records are not told.
+      if (list_bytes_.open(kEntryListPath)) {
+        survey_ = std::make_unique<RecordSurvey>(list_bytes_);
+      } else if (list_bytes_.out_of_memory()) {
+        throw std::bad_alloc();
+      }
       if (diff_) {
         new_version_ = std::make_unique<CopyingSink>(
             include_file_, include_file_.current_size());
@@ -317,7 +327,7 @@ class KeepingRun {
           line_ends_ == LineEnds::kLf ? static_cast<ByteSink&>(lf_only) : file);
       result = mkromcalls::convert(
           entry_list_, writer, check_ || quiet_ ? nullptr : print_processing,
-          old_notes_.get(), &changes_);
+          old_notes_.get(), &changes_, survey_.get());
     } catch (const std::bad_alloc&) {
       result.out_of_memory = true;
     }
@@ -326,7 +336,7 @@ class KeepingRun {
     // A new version made from part of the old file does not replace it.
     if (old_notes_->read_failed() && !result.out_of_memory) {
       include_file_.discard();
-      print_message(messages::kCannotReadInclude.view());
+      print_message(messages::kCannotReadInclude);
       print_left_alone();
       return fail();
     }
@@ -373,7 +383,7 @@ class KeepingRun {
         if (include_file_.not_writable() || include_file_.creation_failed()) {
           print_refusal();
         } else {
-          print_message(messages::kCannotWrite.view());
+          print_message(messages::kCannotWrite);
           print_left_alone();
         }
         return fail();
@@ -391,7 +401,8 @@ class KeepingRun {
   // and what the new list changed.
   void report() {
     if (check_) {
-      status_ = include_file_.up_to_date() ? 0 : 1;
+      // A file that does not assemble fails the gate, up to date or not.
+      status_ = include_file_.up_to_date() && assembles() ? 0 : 1;
     } else if (outcome_ == ReplacementFile::Outcome::kNotDurable) {
       status_ = 1;
     }
@@ -400,10 +411,10 @@ class KeepingRun {
     try {
       say_what_changed();
     } catch (const std::bad_alloc&) {
-      print_message(messages::kOutOfMemory.view());
+      print_message(messages::kOutOfMemory);
     }
     if (outcome_ == ReplacementFile::Outcome::kNotDurable) {
-      print_message(messages::kNotDurable.view());
+      print_message(messages::kNotDurable);
     }
     if (diff_) show_diff();
   }
@@ -423,18 +434,27 @@ class KeepingRun {
             (check_ ? !include_file_.up_to_date()
                     : outcome_ != ReplacementFile::Outcome::kUnchanged));
     if (check_) {
-      say(status_ == 0       ? messages::kCheckUpToDate.view()
-          : include_existed_ ? messages::kCheckWouldChange.view()
-                             : messages::kCheckMissing.view());
+      say(status_ == 0                 ? messages::kCheckUpToDate
+          : !include_existed_          ? messages::kCheckMissing
+          : include_file_.up_to_date() ? messages::kCheckUpToDateButBroken
+                                       : messages::kCheckWouldChange);
     } else {
       say(messages::kept_summary(
           conversion_.entries_given_notes,
           conversion_.sets_kept_before + conversion_.sets_of_gone_entries));
       if (outcome_ == ReplacementFile::Outcome::kUnchanged) {
-        say(messages::kUpToDate.view());
+        say(messages::kUpToDate);
       }
     }
     say(changes_.text());
+    if (survey_) say(survey_->text());
+  }
+
+  // False when the new version would not assemble: a line of a person's
+  // uses a gone entry, or a name given twice is defined twice.
+  bool assembles() const {
+    return !changes_.uses_gone_entries() &&
+           !(survey_ && survey_->names_given_twice());
   }
 
   // The change as a unified diff, after the report; nothing where there is
@@ -448,22 +468,22 @@ class KeepingRun {
                                       include_file_.current_size(), old_version)
                          : WholeRead::kRead;
     if (read == WholeRead::kTooLarge || new_version_->too_large()) {
-      print_message(messages::kTooLargeToShow.view());
+      print_message(messages::kTooLargeToShow);
       return;
     }
     if (read == WholeRead::kOutOfMemory || new_version_->out_of_memory()) {
-      print_message(messages::kNoMemoryToShow.view());
+      print_message(messages::kNoMemoryToShow);
       return;
     }
     if (read == WholeRead::kUnreadable) {
-      print_message(messages::kCannotReadToShow.view());
+      print_message(messages::kCannotReadToShow);
       return;
     }
     std::vector<DiffHunk> hunks;
     try {
       hunks = diff_texts(old_version, new_version_->copy(), context_);
     } catch (const std::bad_alloc&) {
-      print_message(messages::kNoMemoryToShow.view());
+      print_message(messages::kNoMemoryToShow);
       return;
     }
     PrintedInBlocks printed;
@@ -485,15 +505,14 @@ class KeepingRun {
   }
 
   void print_changed() const {
-    print_message(check_ ? messages::kChangedDuringCheck.view()
-                         : messages::kChanged.view());
+    print_message(check_ ? messages::kChangedDuringCheck : messages::kChanged);
   }
 
   // Says why the new version, which differs, could not be begun: the file
   // or its folder may not be written.
   void print_refusal() const {
     if (include_file_.not_writable()) {
-      print_message(messages::kCannotOpenOutput.view());
+      print_message(messages::kCannotOpenOutput);
     } else {
       print_message(messages::cannot_create_in(include_file_.folder()));
     }
@@ -503,8 +522,7 @@ class KeepingRun {
   // After what failed: romcalls.h, or its absence, is as it was.
   void print_left_alone() const {
     if (check_) return;
-    say(include_existed_ ? messages::kLeftAsItWas.view()
-                         : messages::kNotCreated.view());
+    say(include_existed_ ? messages::kLeftAsItWas : messages::kNotCreated);
   }
 
   const bool check_;
@@ -529,6 +547,9 @@ class KeepingRun {
   ConversionResult conversion_;
   LineEnds line_ends_ = LineEnds::kCrLf;
   ChangeReport changes_;
+  // The list read at offsets, for the survey of its records.
+  FileAtOffsets list_bytes_;
+  std::unique_ptr<RecordSurvey> survey_;
   std::unique_ptr<CopyingSink> new_version_;  // with --diff
   ReplacementFile::Outcome outcome_ = ReplacementFile::Outcome::kUnchanged;
 };

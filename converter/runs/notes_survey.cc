@@ -6,17 +6,20 @@
 #include <string>
 #include <vector>
 
+#include "files/file_at_offsets.h"
 #include "files/file_streams.h"
-#include "format/crlf.h"
 #include "format/entry_name.h"
 #include "format/include_format.h"
+#include "format/include_lines.h"
 #include "format/include_writer.h"
 #include "messages/console.h"
 #include "messages/messages.h"
 #include "old_file/notes_lookup.h"
 #include "old_file/notes_tally.h"
 #include "old_file/old_notes.h"
+#include "report/change_report.h"
 #include "report/closest_names.h"
+#include "report/record_survey.h"
 #include "runs/run_steps.h"
 
 namespace mkromcalls {
@@ -44,46 +47,33 @@ class DiscardingSink : public ByteSink {
 bool read_include(InputFile& file, std::unique_ptr<OldNotes>& notes,
                   bool whole) {
   if (!file.open(kIncludeFilePath)) {
-    print_message(file.out_of_memory() ? messages::kOutOfMemory.view()
-                                       : messages::kCannotReadInclude.view());
+    print_message(file.out_of_memory() ? messages::kOutOfMemory
+                                       : messages::kCannotReadInclude);
     return false;
   }
   notes = OldNotes::read(file);
   if (!notes) {
-    print_message(messages::kForeignToRead.view());
+    print_message(messages::kForeignToRead);
     return false;
   }
   if (whole) notes->read_to_end();
   if (notes->read_failed()) {
-    print_message(messages::kCannotReadInclude.view());
+    print_message(messages::kCannotReadInclude);
     return false;
   }
   return true;
 }
 
-// `name` without one of the equates' prefixes, as an editor hands over the
-// word under the cursor.
-std::string_view without_prefix(std::string_view name) {
-  for (const include_format::EquateForm& form : include_format::kEquateForms) {
-    if (name.substr(0, form.prefix.size()) == form.prefix) {
-      return name.substr(form.prefix.size());
-    }
-  }
-  return name;
-}
-
-// CR LF lines as the platform's own text, which an editor shows as it is.
-std::string platform_text(std::string_view lines) {
-  if (kPlatformLineEnd == "\r\n") return std::string(lines);
+// CR LF lines as a message's LF lines, which print_message ends as the
+// platform does, so that an editor shows them as they are.
+std::string lf_lines(std::string_view lines) {
   std::string text;
   text.reserve(lines.size());
   for (std::size_t at = 0; at < lines.size(); ++at) {
     if (lines[at] == '\r' && at + 1 < lines.size() && lines[at + 1] == '\n') {
-      text += kPlatformLineEnd;
-      ++at;
-    } else {
-      text += lines[at];
+      continue;
     }
+    text += lines[at];
   }
   return text;
 }
@@ -116,16 +106,26 @@ int run_stats() {
     if (!read_include(include, notes, false)) return kCannotTell;
     NotesTally tally;
     notes->add_step(tally);
+    // What the list holds that gives no entry, and the renames that may
+    // not have been carried, are told as --check tells them.
+    FileAtOffsets list_bytes;
+    std::unique_ptr<RecordSurvey> survey;
+    if (list_bytes.open(kEntryListPath)) {
+      survey = std::make_unique<RecordSurvey>(list_bytes);
+    } else if (list_bytes.out_of_memory()) {
+      throw std::bad_alloc();
+    }
+    ChangeReport changes(ChangeReport::Mood::kWould);
     DiscardingSink nowhere;
-    const ConversionResult result =
-        convert(entry_list, nowhere, nullptr, notes.get(), nullptr);
+    const ConversionResult result = convert(
+        entry_list, nowhere, nullptr, notes.get(), &changes, survey.get());
     if (result.out_of_memory || result.read_failed ||
         result.outcome != KeySearch::Outcome::kFound) {
       report_failures(result, true);
       return kCannotTell;
     }
     if (notes->read_failed()) {
-      print_message(messages::kCannotReadInclude.view());
+      print_message(messages::kCannotReadInclude);
       return kCannotTell;
     }
     messages::NotesCount count;
@@ -135,16 +135,19 @@ int run_stats() {
     count.kept_sets = result.sets_kept_before;
     count.gone_blocks = result.sets_of_gone_entries;
     print_message(messages::notes_count(count));
+    const std::string hints = changes.rename_hints();
+    if (!hints.empty()) print_message(hints + "\n");
+    if (survey) print_message(survey->text());
     return 0;
   } catch (const std::bad_alloc&) {
-    print_message(messages::kOutOfMemory.view());
+    print_message(messages::kOutOfMemory);
     return kCannotTell;
   }
 }
 
 int run_show(std::string_view name) {
   try {
-    const std::string_view wanted = without_prefix(name);
+    const std::string_view wanted = include_lines::without_prefix(name);
     InputFile include;
     std::unique_ptr<OldNotes> notes;
     if (!read_include(include, notes, true)) return kCannotTell;
@@ -152,15 +155,15 @@ int run_show(std::string_view name) {
     const NotesLookup::Found found = lookup.find(wanted);
     if (found.in_block) {
       if (!found.call_number) {
-        print_message(platform_text(messages::no_call_number(wanted)));
+        print_message(lf_lines(messages::no_call_number(wanted)));
       }
-      print_message(platform_text(block_text(wanted, found)));
+      print_message(lf_lines(block_text(wanted, found)));
       return 0;
     }
     if (!found.kept_lines.empty()) {
       std::string text = messages::kept_only(wanted);
       text += found.kept_lines;
-      print_message(platform_text(text));
+      print_message(lf_lines(text));
       return 0;
     }
     const std::vector<std::string_view> names = lookup.names();
@@ -168,7 +171,7 @@ int run_show(std::string_view name) {
         wanted, closest_names(wanted, names, kMostSuggested)));
     return kNoSuchName;
   } catch (const std::bad_alloc&) {
-    print_message(messages::kOutOfMemory.view());
+    print_message(messages::kOutOfMemory);
     return kCannotTell;
   }
 }

@@ -85,14 +85,13 @@ int run_converter(bool quiet) {
   const NotesGuard notes =
       include_found ? guard_notes() : NotesGuard::kNoneThere;
   if (notes == NotesGuard::kNotCopied) {
-    print_message(messages::kNotesNotCopied.view());
+    print_message(messages::kNotesNotCopied);
     return 0;
   }
   RewrittenFile include_file;
   if (!include_file.open(kIncludeFilePath)) {
-    print_message(include_file.out_of_memory()
-                      ? messages::kOutOfMemory.view()
-                      : messages::kCannotOpenOutput.view());
+    print_message(include_file.out_of_memory() ? messages::kOutOfMemory
+                                               : messages::kCannotOpenOutput);
     if (notes == NotesGuard::kCopied) print_copy();
     return 0;
   }

@@ -10,9 +10,8 @@ namespace mkromcalls {
 
 bool open_entry_list(InputFile& entry_list, bool* include_found) {
   if (!entry_list.open(kEntryListPath)) {
-    print_message(entry_list.out_of_memory()
-                      ? messages::kOutOfMemory.view()
-                      : messages::kCannotOpenInput.view());
+    print_message(entry_list.out_of_memory() ? messages::kOutOfMemory
+                                             : messages::kCannotOpenInput);
     return false;
   }
   // Emptying or replacing romcalls.h must never touch the list: through a
@@ -25,7 +24,7 @@ bool open_entry_list(InputFile& entry_list, bool* include_found) {
     *include_found = !list_identity || include_identity.has_value();
   }
   if (list_identity && list_identity == include_identity) {
-    print_message(messages::kSameFile.view());
+    print_message(messages::kSameFile);
     return false;
   }
   return true;
@@ -33,23 +32,23 @@ bool open_entry_list(InputFile& entry_list, bool* include_found) {
 
 void report_failures(const ConversionResult& result, bool written) {
   if (result.out_of_memory) {
-    print_message(messages::kOutOfMemory.view());
+    print_message(messages::kOutOfMemory);
     return;
   }
   switch (result.outcome) {
     case KeySearch::Outcome::kNoKey:
-      print_message(messages::kNoKey.view());
+      print_message(messages::kNoKey);
       break;
     case KeySearch::Outcome::kNoSizeValue:
-      print_message(messages::kNoSizeValue.view());
+      print_message(messages::kNoSizeValue);
       break;
     case KeySearch::Outcome::kFound:
       break;
   }
-  if (!written) print_message(messages::kCannotWrite.view());
-  if (result.read_failed) print_message(messages::kCannotRead.view());
+  if (!written) print_message(messages::kCannotWrite);
+  if (result.read_failed) print_message(messages::kCannotRead);
 }
 
-void print_processing() { print_message(messages::kProcessing.view()); }
+void print_processing() { print_message(messages::kProcessing); }
 
 }  // namespace mkromcalls
