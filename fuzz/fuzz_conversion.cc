@@ -1,8 +1,11 @@
 // Arbitrary bytes through the whole conversion: the result is empty or a
 // well-formed include file whose every entry lies within the jump table, and
-// the same whatever the block size of the input.
+// the same whatever the block size of the input, and with the survey of the
+// list's records watching it, which tells of no more records than there are
+// and of a name given twice only where the file defines one twice.
 #include <cstddef>
 #include <cstdint>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -10,6 +13,8 @@
 #include "format/include_writer.h"
 #include "fuzz_check.h"
 #include "include_parser.h"
+#include "files/file_at_offsets.h"
+#include "report/record_survey.h"
 #include "runs/conversion.h"
 
 namespace {
@@ -37,6 +42,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   mkromcalls::convert(chunked_source, chunked_output);
   FUZZ_CHECK(chunked_output.bytes == output);
 
+  // The survey looks, and changes nothing of what is written, read in any
+  // blocks.
+  const mkromcalls::MemoryAtOffsets list_bytes(bytes);
+  mkromcalls::RecordSurvey survey(list_bytes);
+  mkromcalls::testing_support::ChunkedSource surveyed_source(
+      bytes, mkromcalls::fuzzing::block_size_for(bytes));
+  mkromcalls::StringSink surveyed_output;
+  mkromcalls::convert(surveyed_source, surveyed_output, nullptr, nullptr,
+                      nullptr, &survey);
+  FUZZ_CHECK(surveyed_output.bytes == output);
+  const std::string told = survey.text();
+  FUZZ_CHECK(told.empty() == (survey.odd_records() == 0 &&
+                              !survey.names_given_twice()));
+
   const bool found = result.outcome == mkromcalls::KeySearch::Outcome::kFound;
   FUZZ_CHECK(found == !output.empty());
   if (output.empty()) return 0;
@@ -59,5 +78,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
     expected_size += 269 + 4 * entry.name.size() + 3 * digits;
   }
   FUZZ_CHECK(expected_size == output.size());
+
+  // A name given twice is one the file defines twice.
+  std::set<std::string> names;
+  bool repeated = false;
+  for (const auto& entry : parsed->entries) {
+    repeated = !names.insert(entry.name).second || repeated;
+  }
+  FUZZ_CHECK(repeated == survey.names_given_twice());
   return 0;
 }

@@ -107,6 +107,33 @@ TEST_F(NotesSharing, ARenamedEntryTakesItsNotesWhenAsked) {
   }
 }
 
+TEST_F(NotesSharing, TheRenameHintRepeatsWhileTheNotesStayKept) {
+  // The run that keeps Entry_5's notes at the end says what to do; every
+  // later run says it again, for as long as they stay kept and Renamed_5,
+  // at their call number, has none of its own.
+  write_bytes(at("romcalls.h"),
+              with_note(make_include(kOldList), "Entry_5", "hand note"));
+  write_bytes(at("exec.inc"), kNewList);
+  ASSERT_EQ(run({"--keep-notes"}).status, 0);
+  const std::string hint = said(
+      "Entry_5's notes are kept at the end of romcalls.h, and Renamed_5, at "
+      "its call number _ROM_CALL_1, has none: if it was renamed, mkromcalls "
+      "--keep-notes --renamed Entry_5=Renamed_5 gives Renamed_5 its "
+      "notes.\r\n");
+  for (const std::vector<std::string>& arguments :
+       std::vector<std::vector<std::string>>{
+           {"--check"}, {"--stats"}, {"--keep-notes"}, {"--check"}}) {
+    SCOPED_TRACE(arguments[0]);
+    const ToolRun later = run(arguments);
+    EXPECT_EQ(later.status, 0);
+    EXPECT_NE(later.out.find(hint), std::string::npos) << later.out;
+  }
+  // With notes of its own, Renamed_5 may not have been Entry_5: no hint.
+  write_bytes(at("romcalls.h"),
+              with_note(read_bytes(at("romcalls.h")), "Renamed_5", "mine"));
+  EXPECT_EQ(run({"--check"}).out.find("if it was renamed"), std::string::npos);
+}
+
 TEST_F(NotesSharing, ARenameThatCannotBeMadeWritesNothing) {
   const std::string noted =
       with_note(with_note(make_include(kOldList), "Entry_5", "hand note"),
@@ -187,6 +214,24 @@ TEST_F(NotesSharing, NotesFromAnotherFileFillOnlyWhatIsEmptyHere) {
   EXPECT_EQ(read_bytes(at("colleague") / "romcalls.h"), colleague);
   EXPECT_EQ(run({"--check", "--notes-from", "colleague/romcalls.h"}).status, 0);
   EXPECT_EQ(run({"--check"}).status, 0);
+  // A line of a person's right after an entry's equates is no change of
+  // the tool's lines: what would change is only what comes from there.
+  const std::string alpha_equate = "romfunc::Alpha \tequ\t_ROM_CALL_0\r\n";
+  std::string aliased = mine;
+  aliased.replace(aliased.find(alpha_equate), alpha_equate.size(),
+                  alpha_equate + "MY_ALIAS\tequ\ttios::Alpha\r\n");
+  write_bytes(at("romcalls.h"), aliased);
+  EXPECT_EQ(run({"--check"}).status, 0);
+  const ToolRun aliased_check =
+      run({"--check", "--notes-from", "colleague/romcalls.h"});
+  EXPECT_EQ(aliased_check.status, 1);
+  EXPECT_EQ(aliased_check.out.find("all the same"), std::string::npos)
+      << aliased_check.out;
+  EXPECT_NE(aliased_check.out.find(said("From colleague/romcalls.h: 1 entry "
+                                        "would take its notes from there: "
+                                        "Renamed_5.\r\n")),
+            std::string::npos)
+      << aliased_check.out;
   // -C: the file is named from the folder the tool works in.
   write_bytes(at("romcalls.h"), mine);
   write_bytes(at("colleague") / "exec.inc", kNewList);

@@ -75,6 +75,61 @@ struct OptionCase {
   int status = 0;
 };
 
+// True when every line of `text` ends in `line_end`, and nothing else
+// does: no LF without it, no CR but in it.
+bool lines_end_in(const std::string& text, const std::string& line_end) {
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    if (text[at] == '\r' &&
+        (line_end != "\r\n" || at + 1 == text.size() || text[at + 1] != '\n')) {
+      return false;
+    }
+    if (text[at] == '\n' && line_end == "\r\n" &&
+        (at == 0 || text[at - 1] != '\r')) {
+      return false;
+    }
+  }
+  return true;
+}
+
+TEST_F(EndToEnd, ThePlainRunPrintsCrLfAndEveryOtherRunThePlatformsLineEnds) {
+  fs::copy_file(fs::path(MKROMCALLS_TEST_DATA) / "worked_example.inc",
+                at("exec.inc"));
+  const struct {
+    std::vector<std::string> arguments;
+    bool plain;
+  } rows[] = {
+      {{}, true},
+      {{"--keep-notes", "-C", "."}, false},
+      {{"--keep-notes"}, false},
+      {{"--check"}, false},
+      {{"--diff"}, false},
+      {{"--stats"}, false},
+      {{"--show", "doorsos::ALPHA"}, false},
+      {{"--show", "tios::"}, false},
+      {{"--show", "ALPHX"}, false},
+      {{"--help"}, false},
+      {{"--version"}, false},
+      {{"--hlep"}, false},
+      {{"--check", "-C", "nowhere"}, false},
+      {{"-C", "nowhere"}, true},
+  };
+  for (const auto& row : rows) {
+    std::string name;
+    for (const std::string& argument : row.arguments) name += argument + " ";
+    SCOPED_TRACE(name);
+    // A file with something to change, so that each run has its say.
+    write_bytes(at("romcalls.h"),
+                expected_include("worked_example.h") + "; a line of mine\r\n");
+    const ToolRun result = run(row.arguments);
+    // The diff's lines of the file keep their own line ends.
+    const std::string said_part = result.out.substr(0, result.out.find("---"));
+    ASSERT_FALSE(said_part.empty());
+    EXPECT_TRUE(
+        lines_end_in(said_part, row.plain ? "\r\n" : program_line_end()))
+        << said_part;
+  }
+}
+
 TEST_F(EndToEnd, OptionsAnswerWithoutTouchingAFile) {
   // Text for the platform's own tools, as shell tools on it read it.
   const std::string end = program_line_end();
