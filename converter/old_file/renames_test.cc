@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -23,24 +24,27 @@ using testing_support::with_notes;
 const std::string kNewList =
     "JUMP_TABLE_SIZE = 100\nALPHA = 4\nBETA2 = 8\nGAMMA = 12\n";
 
-// What each name of `list_names` takes from `old` with `rename`, and the
-// refusal, if any.
+// What each name of `names` takes from `old` with `rename`, and the
+// refusal, if any; the notes they see live as long as this.
 struct Renamed {
+  std::unique_ptr<OldNotes> notes;
+  std::unique_ptr<Renames> renames;
   std::vector<ForEntry> entries;
   std::optional<Renames::Refusal> refused;
 };
 Renamed rename_in(const std::string& old, const Rename& rename,
                   const std::vector<std::string>& names) {
   Renamed result;
-  const std::unique_ptr<OldNotes> notes = OldNotes::read(old);
-  EXPECT_NE(notes, nullptr);
-  if (!notes) return result;
-  Renames renames(*notes, {&rename, 1});
-  notes->add_step(renames);
+  result.notes = OldNotes::read(old);
+  EXPECT_NE(result.notes, nullptr);
+  if (!result.notes) return result;
+  result.renames = std::make_unique<Renames>(
+      *result.notes, std::span<const Rename>(&rename, 1));
+  result.notes->add_step(*result.renames);
   for (const std::string& name : names) {
-    result.entries.push_back(notes->take(name));
+    result.entries.push_back(result.notes->take(name));
   }
-  result.refused = renames.refused();
+  result.refused = result.renames->refused();
   return result;
 }
 
