@@ -17,6 +17,7 @@
 #include "runs/keeping_run.h"
 #include "runs/notes_survey.h"
 #include "runs/plain_run.h"
+#include "runs/reference_run.h"
 
 namespace {
 
@@ -49,6 +50,9 @@ void print_usage_error(const mkromcalls::Invocation& invocation) {
       return;
     case Error::kNotWithRun:
       mkromcalls::print_message(messages::not_with_run(invocation.problem));
+      return;
+    case Error::kBadPageName:
+      mkromcalls::print_message(messages::bad_page_name(invocation.problem));
       return;
     case Error::kNoNameToShow:
       mkromcalls::print_message(messages::no_name_to_show(invocation.problem));
@@ -97,6 +101,7 @@ int run_tool(std::span<const char* const> arguments) {
     case Invocation::Command::kCheck:
     case Invocation::Command::kStats:
     case Invocation::Command::kShow:
+    case Invocation::Command::kReference:
     case Invocation::Command::kConvert:
       break;
   }
@@ -119,6 +124,9 @@ int run_tool(std::span<const char* const> arguments) {
       return mkromcalls::run_stats();
     case Invocation::Command::kShow:
       return mkromcalls::run_show(invocation.show_name);
+    case Invocation::Command::kReference:
+      return mkromcalls::run_reference(invocation.reference_path,
+                                       invocation.quiet);
     default:
       return mkromcalls::run_converter(invocation.quiet);
   }

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "format/include_lines.h"
+#include "page/page_writer.h"
 
 namespace mkromcalls {
 
@@ -21,6 +22,7 @@ enum class Option {
   kNotesFrom,
   kStats,
   kShow,
+  kReference,
 };
 
 // An option as it may be written: its long name, its one letter (or 0),
@@ -46,6 +48,7 @@ constexpr OptionForm kOptions[] = {
     {"--notes-from", Option::kNotesFrom, 0, true},
     {"--stats", Option::kStats, 0, false},
     {"--show", Option::kShow, 0, true},
+    {"--reference", Option::kReference, 0, true},
 };
 
 bool is_option(std::string_view argument) {
@@ -144,8 +147,12 @@ Invocation parse_arguments(std::span<const char* const> arguments) {
   std::optional<Command> decided;  // by --help or --version, the first
   bool check = false;
   bool keep_notes = false;
-  bool stats = false;
   bool show = false;
+  bool reference = false;
+  // The runs that read and print alone, as they are given: the first, and
+  // a second beside it, which is refused.
+  std::string_view solo_option;
+  std::string_view second_solo;
   // The first option given that goes only with the check and the run that
   // keeps notes, and the first that asks for one of those runs.
   std::string_view keeping_option;
@@ -180,6 +187,15 @@ Invocation parse_arguments(std::span<const char* const> arguments) {
       case Option::kRenamed:
       case Option::kNotesFrom:
         if (keeping_option.empty()) keeping_option = form->long_name;
+        break;
+      case Option::kStats:
+      case Option::kShow:
+      case Option::kReference:
+        if (solo_option.empty()) {
+          solo_option = form->long_name;
+        } else if (second_solo.empty() && form->long_name != solo_option) {
+          second_solo = form->long_name;
+        }
         break;
       default:
         break;
@@ -233,7 +249,17 @@ Invocation parse_arguments(std::span<const char* const> arguments) {
         invocation.notes_from_given = true;
         break;
       case Option::kStats:
-        stats = true;
+        break;
+      case Option::kReference:
+        if (reference) {
+          return refused(Invocation::Error::kGivenTwice, form->long_name);
+        }
+        reference = true;
+        // The ending picks the page's format: any other is no page.
+        if (!page::format_of(value)) {
+          return refused(Invocation::Error::kBadPageName, value);
+        }
+        invocation.reference_path = value;
         break;
       case Option::kShow:
         if (show)
@@ -256,14 +282,16 @@ Invocation parse_arguments(std::span<const char* const> arguments) {
     invocation.command = *decided;
     return invocation;
   }
-  if (show || stats) {
+  if (!solo_option.empty()) {
     // Each reads and prints alone: an option of another run beside it
     // would seem to do what it does not.
-    const std::string_view other = show && stats         ? "--stats"
+    const std::string_view other = !second_solo.empty() ? second_solo
                                    : !run_option.empty() ? run_option
                                                          : keeping_option;
     if (!other.empty()) return refused(Invocation::Error::kNotWithRun, other);
-    invocation.command = show ? Command::kShow : Command::kStats;
+    invocation.command = show        ? Command::kShow
+                         : reference ? Command::kReference
+                                     : Command::kStats;
   } else {
     invocation.command = check        ? Command::kCheck
                          : keep_notes ? Command::kKeepNotes

@@ -19,6 +19,7 @@ struct Invocation {
                   ///< (and, with `diff`, show how)
     kStats,       ///< count the entries that have notes, write nothing
     kShow,        ///< print the block of `show_name`, write nothing
+    kReference,   ///< write the page of the notes to `reference_path`
     kHelp,        ///< print the usage text, touch no file
     kVersion,     ///< print the version and credit, touch no file
     kUsageError,  ///< refuse the line as `error` says, touch no file
@@ -36,6 +37,8 @@ struct Invocation {
     kGivenTwice,     ///< `problem`, an option, may be given once
     kNotWithRun,     ///< `problem`, an option, goes with another run
     kNoNameToShow,   ///< `problem`, the value of --show, is a prefix alone
+    kBadPageName,    ///< `problem`, the value of --reference, ends in no
+                     ///< page's ending
   };
   /// An entry's new name, and the old one whose notes it takes.
   struct Rename {
@@ -64,17 +67,20 @@ struct Invocation {
   bool notes_from_given = false;
   /// --show NAME: the entry whose block kShow prints.
   std::string_view show_name;
+  /// --reference FILE: the page kReference writes.
+  std::string_view reference_path;
 };
 
 /// Reads the arguments that follow the program's name. A usage error
 /// anywhere (an unknown option, an option without its value) refuses the
 /// whole line; otherwise the first of --help, -h and --version decides;
-/// otherwise --show or --stats asks for a run of its own, which no other
-/// of the runs' options may join; otherwise --check or --diff asks for the
+/// otherwise --show, --stats or --reference asks for a run of its own,
+/// which no other of the runs' options may join; otherwise --check or --diff asks for the
 /// check; otherwise --keep-notes for the run that keeps notes, and the
 /// plain run without any of them. --renamed and --notes-from go with the
 /// check and the run that keeps notes; --notes-from and --show are given
-/// once, and no name is in two values of --renamed.
+/// once, and no name is in two values of --renamed; --reference is given
+/// once, with a name that ends in .html, .htm or .md.
 /// Words (anything not beginning with '-', and a lone "-") are ignored by
 /// the plain run, as they always were, and refused by every other run.
 /// -q or --quiet applies to whichever run is asked for. -U N or

@@ -82,6 +82,18 @@ const ArgumentsCase kArgumentsCases[] = {
     {"show with -U", {"--show=A", "-U", "5"}, Command::kUsageError, Error::kNotWithRun, "--unified"},
     {"show once", {"--show=A", "--show=B"}, Command::kUsageError, Error::kGivenTwice, "--show"},
     {"help beside show", {"--show=A", "--stats", "--help"}, Command::kHelp},
+    {"reference", {"--reference", "reference.html"}, Command::kReference},
+    {"reference, attached", {"-C", "rom", "--reference=notes.MD"}, Command::kReference, Error::kNone, "", {"rom"}},
+    {"reference needs its file", {"--reference"}, Command::kUsageError, Error::kMissingValue, "--reference"},
+    {"reference to another ending", {"--reference", "notes.txt"}, Command::kUsageError, Error::kBadPageName, "notes.txt"},
+    {"reference to an ending alone", {"--reference", ".html"}, Command::kUsageError, Error::kBadPageName, ".html"},
+    {"reference without an ending", {"--reference=html"}, Command::kUsageError, Error::kBadPageName, "html"},
+    {"reference once", {"--reference=a.html", "--reference=b.md"}, Command::kUsageError, Error::kGivenTwice, "--reference"},
+    {"reference and stats", {"--reference=a.html", "--stats"}, Command::kUsageError, Error::kNotWithRun, "--stats"},
+    {"show and reference", {"--show=A", "--reference=a.html"}, Command::kUsageError, Error::kNotWithRun, "--reference"},
+    {"reference with --keep-notes", {"--keep-notes", "--reference=a.html"}, Command::kUsageError, Error::kNotWithRun, "--keep-notes"},
+    {"reference with a rename", {"--reference=a.html", "--renamed=A=B"}, Command::kUsageError, Error::kNotWithRun, "--renamed"},
+    {"reference refuses words", {"--reference=a.html", "romcalls.h"}, Command::kUsageError, Error::kWord, "romcalls.h"},
 };
 // clang-format on
 
@@ -130,6 +142,9 @@ TEST(Options, RenamesNotesFromAndShowCarryTheirValues) {
   EXPECT_FALSE(parse_arguments(none).notes_from_given);
   const std::vector<const char*> show = {"--show=tios::DrawStr"};
   EXPECT_EQ(parse_arguments(show).show_name, "tios::DrawStr");
+  const std::vector<const char*> page = {"-q", "--reference", "doc/rom.htm"};
+  EXPECT_EQ(parse_arguments(page).reference_path, "doc/rom.htm");
+  EXPECT_TRUE(parse_arguments(page).quiet);
 }
 
 }  // namespace

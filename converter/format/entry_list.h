@@ -63,10 +63,11 @@ void for_each_entry(TextReader& input, std::int32_t jump_table_size,
     // Only a scan that delivered a number is an entry: a size whose limit
     // reaches kNoOffset must not turn a bare name into one.
     const bool entry = scan.count == 2 && !scan.name.empty() && offset <= limit;
-    if (entry) write(scan.name, offset >> 2);
+    // Seen before it is written: what writes it may ask what was seen.
     if (watcher != nullptr && scan.count != -1) {
       watcher->scanned(scan, start, input.position(), entry);
     }
+    if (entry) write(scan.name, offset >> 2);
   } while (scan.count != -1);
 }
 

@@ -78,8 +78,8 @@ constexpr std::string_view kGivenTwiceEnd =
 constexpr std::string_view kNotWithRunStart = "\nERROR : ";
 constexpr std::string_view kNotWithRunEnd =
     " does not go with this run: --renamed and --notes-from go with "
-    "--keep-notes, --check or --diff, and --stats and --show with none of "
-    "the others. Run mkromcalls --help for the options.\n\n";
+    "--keep-notes, --check or --diff, and --stats, --show and --reference "
+    "with none of the others. Run mkromcalls --help for the options.\n\n";
 constexpr std::string_view kCannotEnterStart =
     "\nERROR : Could not enter the folder ";
 constexpr std::string_view kCannotEnterEnd = " given with -C.\n\n";
@@ -363,6 +363,53 @@ std::string not_with_run(std::string_view option) {
 
 std::string no_name_to_show(std::string_view value) {
   return naming(kNoNameToShowStart, echoed(value), kNoNameToShowEnd);
+}
+
+std::string bad_page_name(std::string_view value) {
+  return naming("\nERROR : --reference ", echoed(value),
+                ": the page's name must end in .html (or .htm), for a page to "
+                "browse, or in .md, for a repository's forge. Run mkromcalls "
+                "--help for the options.\n\n");
+}
+
+std::string page_written(std::string_view file, std::size_t entries) {
+  return "Wrote the reference of " + plural(entries, "entry", "entries") +
+         " to " + echoed(file) + ".\n\n";
+}
+
+std::string page_up_to_date(std::string_view file) {
+  return echoed(file) + " was up to date already: nothing was written.\n\n";
+}
+
+std::string cannot_write_page(std::string_view file, bool was_there) {
+  return "\nERROR : Could not write " + echoed(file) +
+         (was_there ? "; it was left as it was.\n\n"
+                    : "; none was made.\n\n");
+}
+
+std::string page_changed(std::string_view file) {
+  return "\nERROR : " + echoed(file) +
+         " changed while the page was made, so it was not replaced. Run "
+         "mkromcalls --reference again.\n\n";
+}
+
+std::string page_is_a_source(std::string_view file) {
+  return "\nERROR : " + echoed(file) +
+         " is romcalls.h or exec.inc under another name: the page is written "
+         "to a file of its own.\n\n";
+}
+
+std::string page_copy_left(std::string_view copy, std::string_view file) {
+  return "\nERROR : " + echoed(copy) + " holds a complete page " +
+         echoed(file) +
+         " from a run that did not finish writing it. Compare the two, keep "
+         "what is right, and remove the copy.\n\n";
+}
+
+std::string page_not_durable(std::string_view file) {
+  return "\nERROR : " + echoed(file) +
+         " was replaced, but its folder could not be synced: the change may "
+         "not survive a power cut.\n\n";
 }
 
 std::string cannot_enter(std::string_view folder) {

@@ -208,6 +208,9 @@ std::string given_twice(std::string_view option);
 std::string not_with_run(std::string_view option);
 /// "ERROR : --show X names no entry: ...": a prefix alone, or nothing.
 std::string no_name_to_show(std::string_view value);
+/// "ERROR : --reference X: the page's name must end in .html ...": no
+/// page's ending.
+std::string bad_page_name(std::string_view value);
 /// "ERROR : Could not enter the folder X given with -C."
 std::string cannot_enter(std::string_view folder);
 
@@ -215,6 +218,26 @@ std::string cannot_enter(std::string_view folder);
 std::string_view help_text();
 /// The version line and the credit line this build writes into romcalls.h.
 std::string version_text();
+
+// What --reference says of the page it writes, FILE.
+
+/// "Wrote the reference of N entries to FILE."
+std::string page_written(std::string_view file, std::size_t entries);
+/// "FILE was up to date already: nothing was written."
+std::string page_up_to_date(std::string_view file);
+/// "ERROR : Could not write FILE; it was left as it was." (or, where there
+/// was none, "; none was made").
+std::string cannot_write_page(std::string_view file, bool was_there);
+/// "ERROR : FILE changed while the page was made, so it was not replaced.
+/// Run mkromcalls --reference again."
+std::string page_changed(std::string_view file);
+/// "ERROR : FILE is romcalls.h or exec.inc under another name: ..."
+std::string page_is_a_source(std::string_view file);
+/// "ERROR : COPY holds a complete page FILE from a run that did not finish
+/// writing it. ..."
+std::string page_copy_left(std::string_view copy, std::string_view file);
+/// "ERROR : FILE was replaced, but its folder could not be synced: ..."
+std::string page_not_durable(std::string_view file);
 
 // The report of what a new list changed: a line for each change, then the
 // empty line that ends every message.

@@ -1,0 +1,68 @@
+// What a person typed, made text on a page: for HTML every byte of it a
+// character (markup escaped, bytes that are no UTF-8 or no character shown
+// as U+FFFD), for Markdown every mark a person typed taken literally; and
+// the names a page gives its entries.
+#ifndef MKROMCALLS_PAGE_PAGE_TEXT_H_
+#define MKROMCALLS_PAGE_PAGE_TEXT_H_
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace mkromcalls::page {
+
+/// Appends `bytes` to `out` as HTML text, fit for an element's content and
+/// an attribute's value in double quotes alike: & < > " ' as references,
+/// each well-formed UTF-8 character as it is, and U+FFFD for every byte
+/// that is not part of one, and for control characters but tab and LF.
+void append_html_text(std::string& out, std::string_view bytes);
+
+/// Appends `bytes` to `out` as the content of a CommonMark code span or
+/// fenced block: as they are, but for U+FFFD in place of bytes that are no
+/// UTF-8 and of control characters but tab and LF.
+void append_markdown_code(std::string& out, std::string_view bytes);
+
+/// Appends `bytes` to `out` as CommonMark inline text that renders as it
+/// is: every ASCII punctuation mark behind a backslash, so that none makes
+/// emphasis, a link, a tag or an entity; bytes as `append_markdown_code`.
+void append_markdown_text(std::string& out, std::string_view bytes);
+
+/// The fence of a CommonMark code block that `text` cannot close: backticks,
+/// three or one more than the longest run of them in `text`.
+std::string fence_for(std::string_view text);
+
+/// `bytes` percent-encoded for a URL's fragment, but for letters, digits
+/// and - . _ ~, which stand as they are.
+std::string percent_encoded(std::string_view bytes);
+
+/// Gives each element of a page an id of its own: a name, then NAME-2,
+/// NAME-3 for the same name again (and on, past an id taken).
+class PageIds {
+ public:
+  /// The id of the next element named `name`.
+  std::string next(std::string_view name);
+
+ private:
+  std::unordered_map<std::string, std::size_t> times_;
+  std::unordered_set<std::string> taken_;
+};
+
+/// The anchors a forge makes of a Markdown page's headings, as GitHub makes
+/// them: the heading's text in lower case, its punctuation but - and _
+/// dropped, blanks made -, and -1, -2 after a repeated one (and on, past
+/// an anchor taken).
+class ForgeAnchors {
+ public:
+  /// The anchor of the next heading, whose text is `heading`.
+  std::string next(std::string_view heading);
+
+ private:
+  // Each anchor given, and how often its text has been repeated.
+  std::unordered_map<std::string, std::size_t> seen_;
+};
+
+}  // namespace mkromcalls::page
+
+#endif  // MKROMCALLS_PAGE_PAGE_TEXT_H_

@@ -1,0 +1,288 @@
+#include "runs/reference_run.h"
+
+#include <cstdint>
+#include <memory>
+#include <new>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "files/byte_streams.h"
+#include "files/file_identity.h"
+#include "files/file_streams.h"
+#include "files/replacement_file.h"
+#include "files/run_lock.h"
+#include "format/entry_list.h"
+#include "format/include_format.h"
+#include "format/include_lines.h"
+#include "format/include_writer.h"
+#include "format/scanner.h"
+#include "messages/console.h"
+#include "messages/messages.h"
+#include "old_file/kept_section.h"
+#include "old_file/notes_tally.h"
+#include "old_file/old_notes.h"
+#include "page/page_writer.h"
+#include "runs/run_steps.h"
+
+namespace mkromcalls {
+
+namespace {
+
+// The status of a run that cannot tell, as --stats gives it.
+constexpr int kCannotTell = 2;
+
+// CR LF lines as LF lines, appended to `out`.
+void append_lf_lines(std::string& out, std::string_view lines) {
+  for (std::size_t at = 0; at < lines.size(); ++at) {
+    if (lines[at] == '\r' && at + 1 < lines.size() && lines[at + 1] == '\n') {
+      continue;
+    }
+    out += lines[at];
+  }
+}
+
+// Notes the offset of every scan, which the entry the scan gives shows.
+class Offsets : public RecordWatcher {
+ public:
+  void begin(std::int32_t /*jump_table_size*/) override {}
+  void scanned(const scan_result& scan, std::uint64_t /*start*/,
+               std::uint64_t /*end*/, bool /*entry*/) override {
+    last = scan.value;
+  }
+  std::int32_t last = 0;
+};
+
+void print_waiting(std::string_view folder) {
+  print_message(messages::waiting_for_run(folder));
+}
+
+// The page of one run: the list read, each entry's block made as the tool
+// writes it with what it carries, and shown by its parts.
+class ReferenceRun {
+ public:
+  ReferenceRun(std::string_view path, bool quiet)
+      : path_(path), quiet_(quiet) {}
+
+  int run() {
+    try {
+      if (!open()) return kCannotTell;
+      return write() ? 0 : kCannotTell;
+    } catch (const std::bad_alloc&) {
+      page_file_.discard();
+      print_message(messages::kOutOfMemory);
+      return kCannotTell;
+    }
+  }
+
+ private:
+  // Opens exec.inc, romcalls.h where there is one, and the page as it
+  // stands; false, having said why, where the run ends there.
+  bool open() {
+    bool include_found = false;
+    if (!open_entry_list(entry_list_, &include_found)) return false;
+    if (include_found) {
+      if (!include_file_.open(kIncludeFilePath)) {
+        print_message(include_file_.out_of_memory()
+                          ? messages::kOutOfMemory
+                          : messages::kCannotReadInclude);
+        return false;
+      }
+      notes_ = OldNotes::read(include_file_);
+      if (!notes_) {
+        print_message(messages::kForeignToRead);
+        return false;
+      }
+    } else {
+      notes_ = OldNotes::none();
+    }
+    notes_->add_step(tally_);
+    // The page is no source: a name that leads to either is refused
+    // before anything is written.
+    const std::optional<FileIdentity> page = identity_of(path_.c_str());
+    if (page && (page == entry_list_.identity() ||
+                 page == identity_of(kIncludeFilePath))) {
+      print_message(messages::page_is_a_source(path_));
+      return false;
+    }
+    switch (page_file_.open(path_.c_str(), ReplacementFile::Purpose::kReplace,
+                            &turns_, quiet_ ? nullptr : print_waiting)) {
+      case ReplacementFile::Found::kFile:
+        page_existed_ = true;
+        break;
+      case ReplacementFile::Found::kNothing:
+        break;
+      case ReplacementFile::Found::kCopyLeft:
+        print_message(messages::page_copy_left(page_file_.copy_path(), path_));
+        return false;
+      case ReplacementFile::Found::kBusy:
+        print_message(messages::page_changed(path_));
+        return false;
+      case ReplacementFile::Found::kNotAFile:
+      case ReplacementFile::Found::kUnreadable:
+        print_message(messages::cannot_write_page(path_, true));
+        return false;
+    }
+    if (!page_file_.start()) {
+      if (page_file_.out_of_memory()) throw std::bad_alloc();
+      print_message(messages::cannot_write_page(path_, page_existed_));
+      return false;
+    }
+    return true;
+  }
+
+  // Writes the page, and puts it in its place; false, having said why,
+  // where it could not.
+  bool write() {
+    const auto input = std::make_unique<TextReader>(entry_list_);
+    const auto out = std::make_unique<BlockWriter>(page_file_);
+    const KeySearch key = find_jump_table_size(*input);
+    if (key.outcome != KeySearch::Outcome::kFound) {
+      page_file_.discard();
+      ConversionResult failed;
+      failed.outcome = key.outcome;
+      report_failures(failed, true);
+      return false;
+    }
+    const std::unique_ptr<page::PageWriter> writer =
+        page::page_writer(*page::format_of(path_), *out);
+    Offsets offsets;
+    StringSink block;
+    const auto block_out = std::make_unique<BlockWriter>(block);
+    std::size_t entries = 0;
+    for_each_entry(
+        *input, key.jump_table_size,
+        [&](const EntryName& name, std::uint32_t call_number) {
+          const ForEntry carried = notes_->take(name.view());
+          block.bytes.clear();
+          write_entry(*block_out, name, call_number, carried.notes);
+          block_out->flush();
+          show_entry(*writer, name.view(), call_number, offsets.last, carried,
+                     block.bytes);
+          ++entries;
+        },
+        &offsets);
+    if (input->read_failed() || notes_->read_failed()) {
+      page_file_.discard();
+      print_message(input->read_failed() ? messages::kCannotRead
+                                         : messages::kCannotReadInclude);
+      return false;
+    }
+    page::PageFigures figures;
+    figures.entries = tally_.entries();
+    figures.with_notes = tally_.with_notes();
+    notes_->read_to_end();
+    KeptSection kept(notes_->parts(), notes_->arena());
+    for (const KeptNotes& set : kept.notes_left_over()) {
+      ++(set.marked ? figures.kept_sets : figures.gone_blocks);
+      show_kept(*writer, set);
+    }
+    writer->end(figures);
+    if (!out->flush()) {
+      page_file_.discard();
+      print_message(messages::cannot_write_page(path_, page_existed_));
+      return false;
+    }
+    return put_in_place(entries);
+  }
+
+  // One entry on the page: its block's lines between its separators, and
+  // what follows them.
+  void show_entry(page::PageWriter& writer, std::string_view name,
+                  std::uint32_t call_number, std::int32_t offset,
+                  const ForEntry& carried, std::string_view block) {
+    page::PageEntry entry;
+    entry.name = name;
+    entry.call_number = call_number;
+    entry.offset = offset;
+    entry.has_notes = carried.has_notes;
+    entry.noted = carried.holds_anything_or_text_right_after();
+    notes_text_.clear();
+    equates_text_.clear();
+    // The block's first line is a separator; the notes run to the next.
+    std::string_view rest = block;
+    include_lines::take_line(rest);
+    while (!rest.empty()) {
+      const std::size_t before = rest.size();
+      const std::string_view line = include_lines::take_line(rest);
+      if (include_lines::is_separator(line)) break;
+      append_lf_lines(notes_text_, block.substr(block.size() - before,
+                                                before - rest.size()));
+    }
+    append_lf_lines(equates_text_, rest);
+    text_after_.clear();
+    if (carried.text_after != nullptr) {
+      for (const std::string_view piece : *carried.text_after) {
+        append_lf_lines(text_after_, piece);
+      }
+    }
+    entry.notes = notes_text_;
+    entry.equates = equates_text_;
+    entry.text_after = text_after_;
+    writer.entry(entry);
+  }
+
+  // A kept set on the page: its lines without their marks.
+  void show_kept(page::PageWriter& writer, const KeptNotes& set) {
+    notes_text_.clear();
+    std::string_view rest = set.lines;
+    while (!rest.empty()) {
+      std::string_view line = include_lines::take_line(rest);
+      if (set.marked &&
+          line.substr(0, include_format::kKeptNoteLine.size()) ==
+              include_format::kKeptNoteLine) {
+        line.remove_prefix(include_format::kKeptNoteLine.size());
+      }
+      notes_text_ += line;
+      notes_text_ += '\n';
+    }
+    writer.kept({set.name, set.call_number, notes_text_});
+  }
+
+  // Puts the whole page in its place, where it differs; says how it went.
+  bool put_in_place(std::size_t entries) {
+    switch (page_file_.commit()) {
+      case ReplacementFile::Outcome::kUnchanged:
+        if (!quiet_) print_message(messages::page_up_to_date(path_));
+        return true;
+      case ReplacementFile::Outcome::kReplaced:
+      case ReplacementFile::Outcome::kWrittenInPlace:
+        if (!quiet_) print_message(messages::page_written(path_, entries));
+        return true;
+      case ReplacementFile::Outcome::kNotDurable:
+        print_message(messages::page_not_durable(path_));
+        return false;
+      case ReplacementFile::Outcome::kChanged:
+        print_message(messages::page_changed(path_));
+        return false;
+      case ReplacementFile::Outcome::kInPlaceFailed:
+        print_message(messages::page_copy_left(page_file_.copy_path(), path_));
+        return false;
+      case ReplacementFile::Outcome::kWriteFailed:
+        break;
+    }
+    print_message(messages::cannot_write_page(path_, page_existed_));
+    return false;
+  }
+
+  const std::string path_;
+  const bool quiet_;
+  InputFile entry_list_;
+  InputFile include_file_;
+  NotesTally tally_;
+  std::unique_ptr<OldNotes> notes_;  // after the tally it steps through
+  RunLock turns_;
+  ReplacementFile page_file_;
+  bool page_existed_ = false;
+  std::string notes_text_;
+  std::string equates_text_;
+  std::string text_after_;
+};
+
+}  // namespace
+
+int run_reference(std::string_view path, bool quiet) {
+  return ReferenceRun(path, quiet).run();
+}
+
+}  // namespace mkromcalls
