@@ -211,17 +211,32 @@ TEST_F(EndToEnd, OptionsAnswerWithoutTouchingAFile) {
       {"--renamed given to the plain run",
        {"--renamed", "A=B"},
        "\r\nERROR : --renamed does not go with this run: --renamed and "
-       "--notes-from go with --keep-notes, --check or --diff, and --stats and "
-       "--show with none of the others. Run mkromcalls --help for the "
-       "options.\r\n\r\n",
+       "--notes-from go with --keep-notes, --check or --diff, and --stats, "
+       "--show and --reference with none of the others. Run mkromcalls "
+       "--help for the options.\r\n\r\n",
        "",
        2},
       {"--show beside --keep-notes",
        {"--keep-notes", "--show", "Alpha"},
        "\r\nERROR : --keep-notes does not go with this run: --renamed and "
-       "--notes-from go with --keep-notes, --check or --diff, and --stats and "
-       "--show with none of the others. Run mkromcalls --help for the "
-       "options.\r\n\r\n",
+       "--notes-from go with --keep-notes, --check or --diff, and --stats, "
+       "--show and --reference with none of the others. Run mkromcalls "
+       "--help for the options.\r\n\r\n",
+       "",
+       2},
+      {"--reference to a file of another ending",
+       {"--reference", "reference.txt"},
+       "\r\nERROR : --reference reference.txt: the page's name must end in "
+       ".html (or .htm), for a page to browse, or in .md, for a repository's "
+       "forge. Run mkromcalls --help for the options.\r\n\r\n",
+       "",
+       2},
+      {"--reference beside --show",
+       {"--reference=reference.html", "--show", "Alpha"},
+       "\r\nERROR : --show does not go with this run: --renamed and "
+       "--notes-from go with --keep-notes, --check or --diff, and --stats, "
+       "--show and --reference with none of the others. Run mkromcalls "
+       "--help for the options.\r\n\r\n",
        "",
        2},
       {"--notes-from twice",
