@@ -1,6 +1,7 @@
 #!/bin/sh
 # Builds mkromcalls and runs every test:
-#   1. the unit, end-to-end and install tests, built with g++;
+#   1. the unit, end-to-end and install tests, built with g++, and the
+#      reference page in headless Chromium;
 #   2. the same tests built with AddressSanitizer and UndefinedBehaviorSanitizer (clang);
 #   3. the same tests built with ThreadSanitizer (clang), for the writer thread;
 #   4. clang-format and clang-tidy over the sources;
@@ -22,6 +23,7 @@ cd "$(dirname "$0")/.."
 # shellcheck disable=SC2046  # one word per package
 scripts/ensure-packages.sh cmake make g++ clang libclang-rt-14-dev \
   libgtest-dev time acl e2fsprogs ninja-build git patch \
+  chromium chromium-driver python3-selenium cmark \
   $(scripts/lint.sh --packages) $(scripts/test-windows.sh --packages) \
   $(scripts/package.sh --packages) $(scripts/fuzz.sh --packages)
 

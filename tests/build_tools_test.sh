@@ -14,7 +14,10 @@
 #   - clean never deletes or empties romcalls.h or exec.inc, and the next
 #     build works;
 #   - make keeps romcalls.h where the tool's run fails after it changed it,
-#     under .DELETE_ON_ERROR (as it would after an interrupt).
+#     under .DELETE_ON_ERROR (as it would after an interrupt);
+#   - the reference page beside romcalls.h is written by the first build,
+#     made again when romcalls.h or exec.inc change, and only then, and
+#     holds what they hold.
 # And, with CMake: a DIRECTORY without exec.inc, or whose list the tool
 # cannot convert, stops the configuration with a message that says so;
 # two folders in one project get a copy each.
@@ -106,6 +109,21 @@ expect_report() {
   fi
 }
 
+# expect_page PROJECT WHAT TEXT: the reference page beside romcalls.h holds
+# TEXT.
+expect_page() {
+  grep -qF -- "$3" "$1/reference.html" 2>/dev/null ||
+    fail "$(basename "$1"), $2: the reference page does not hold \"$3\""
+}
+
+# expect_page_runs PROJECT WHAT COUNT: the last build wrote the page COUNT
+# times.
+expect_page_runs() {
+  runs=$(grep -c "Writing the reference\|--reference" "$1.out" || true)
+  [ "$runs" -eq "$3" ] ||
+    fail "$(basename "$1"), $2: the page was written $runs times, not $3"
+}
+
 # The step that stands for assembling a program from romcalls.h.
 assemble() {
   echo "cp romcalls.h $1 && echo built >> builds.log"
@@ -117,7 +135,7 @@ write_cmake_project() {
     echo "cmake_minimum_required(VERSION 3.10)"
     echo "project(calculator_program NONE)"
     echo "find_package(mkromcalls 1 REQUIRED)"
-    echo "mkromcalls_keep_current(ROMCALLS)"
+    echo "mkromcalls_keep_current(ROMCALLS REFERENCE reference.html)"
     for program in alpha beta gamma; do
       bin="\${CMAKE_CURRENT_BINARY_DIR}/$program.bin"
       cat <<EOF
@@ -159,6 +177,8 @@ for generator in Ninja "Unix Makefiles"; do
   expect_builds "$project" "first build" 3
   expect_notes "$project" "first build"
   expect_fresh "$project" "first build"
+  expect_page_runs "$project" "first build" 1
+  expect_page "$project" "first build" "draws the battery gauge"
 
   sleep 1
   touch "$project/exec.inc"
@@ -166,9 +186,11 @@ for generator in Ninja "Unix Makefiles"; do
   expect_runs "$project" "exec.inc touched" 1
   expect_report "$project" "exec.inc touched" no
   expect_builds "$project" "exec.inc touched" 3
+  expect_page_runs "$project" "exec.inc touched" 1
   cmake_build
   expect_runs "$project" "the build after the touch" 0
   expect_builds "$project" "the build after the touch" 3
+  expect_page_runs "$project" "the build after the touch" 0
 
   # Builds in a row, each with a changed list, in parallel: never a
   # failure, never a program made from a stale copy.
@@ -182,11 +204,16 @@ for generator in Ninja "Unix Makefiles"; do
     expect_fresh "$project" "ALPHA at offset $call_number"
     expect_runs "$project" "ALPHA at offset $call_number" "<=1"
     expect_report "$project" "ALPHA at offset $call_number" yes
+    expect_page_runs "$project" "ALPHA at offset $call_number" 1
   done
+  expect_page "$project" "changed lists" \
+    "id=\"ALPHA\" data-notes>"
+  expect_page "$project" "changed lists" "<code>_ROM_CALL_2AF</code> &middot; offset 2748"
   expect_notes "$project" "changed lists"
   cmake_build
   expect_runs "$project" "nothing changed" 0
   expect_report "$project" "nothing changed" no
+  expect_page_runs "$project" "nothing changed" 0
 
   sleep 1
   printf '; and a line of mine at the end\r\n' >> "$project/romcalls.h"
@@ -194,6 +221,8 @@ for generator in Ninja "Unix Makefiles"; do
   builds=$((builds + 3))
   expect_builds "$project" "romcalls.h edited" "$builds"
   expect_fresh "$project" "romcalls.h edited"
+  expect_page_runs "$project" "romcalls.h edited" 1
+  expect_page "$project" "romcalls.h edited" "and a line of mine at the end"
 
   cp "$project/romcalls.h" "$work/romcalls.before"
   rm "$project/romcalls.h"
@@ -215,6 +244,7 @@ for generator in Ninja "Unix Makefiles"; do
   expect_builds "$project" "built again after clean" $((builds + 3))
   expect_notes "$project" "after clean"
   expect_fresh "$project" "after clean"
+  expect_page "$project" "after clean" "and a line of mine at the end"
 done
 
 # Folders named by DIRECTORY, from a project elsewhere: one whose romcalls.h
@@ -284,9 +314,11 @@ configure_fails "$project" "a list the tool cannot convert" \
 project=$work/make
 make_project "$project"
 cat > "$project/Makefile" <<EOF
-all: alpha.bin beta.bin gamma.bin
+all: alpha.bin beta.bin gamma.bin reference.html
 alpha.bin beta.bin gamma.bin: romcalls.h
 	$(assemble '$@')
+reference.html: romcalls.h exec.inc
+	"$tool" --quiet --reference \$@ && touch \$@
 
 # romcalls.h holds your notes: make must never delete it, not even when a
 # run fails or is interrupted after it changed the file.
@@ -304,14 +336,17 @@ make_build() { build "$project" make -j4 -C "$project" "$@"; }
 
 make_build
 expect_builds "$project" "first build" 3
+expect_page "$project" "first build" "draws the battery gauge"
 sleep 1
 touch "$project/exec.inc"
 make_build
 expect_runs "$project" "exec.inc touched" 1
 expect_report "$project" "exec.inc touched" no
 expect_builds "$project" "exec.inc touched" 3
+expect_page_runs "$project" "exec.inc touched" 1
 make_build
 expect_runs "$project" "the build after the touch" 0
+expect_page_runs "$project" "the build after the touch" 0
 sleep 1
 sed 's/^ALPHA = 2748/ALPHA = 2752/' "$list" > "$project/exec.inc"
 make_build
@@ -319,6 +354,9 @@ expect_builds "$project" "a call number changed" 6
 expect_fresh "$project" "a call number changed"
 expect_report "$project" "a call number changed" yes
 expect_notes "$project" "a call number changed"
+expect_page "$project" "a call number changed" "<code>_ROM_CALL_2B0</code>"
+make_build
+expect_page_runs "$project" "nothing changed" 0
 rm "$project/romcalls.h"
 make_build
 [ -f "$project/romcalls.h" ] || fail "make: romcalls.h, removed, was not made again"

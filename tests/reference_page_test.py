@@ -8,7 +8,8 @@ writes its page with TOOL --reference, and opens it in headless Chromium
 through chromedriver, served on localhost: the search by name, by call
 number and by a note's word, / and Escape, the count, the switch, an
 anchor, hostile notes shown as typed and running nothing, no request but
-the page's own, and the filter's time over a page of 10,000 entries. The
+the page's own, the page on a phone, in print and dark, and the filter's
+time over a page of 10,000 entries. The
 Markdown page goes through cmark, and a person's notes come out as text.
 
 Exits 77, and says why, where Chromium, chromedriver, selenium or cmark is
@@ -218,10 +219,37 @@ def check_page(driver, served, page, entries):
     check(driver.execute_script(
         'var target = document.querySelector(":target");'
         'return target && target.id') == 'Timer_Batt', 'an anchor opens at it')
-    top = driver.execute_script(
-        'return document.getElementById("Timer_Batt")'
-        '.getBoundingClientRect().top')
-    check(0 <= top < 900, 'the anchored entry is in view: %r' % top)
+    top, below = driver.execute_script(
+        'return [document.getElementById("Timer_Batt")'
+        '.getBoundingClientRect().top, document.querySelector("header")'
+        '.getBoundingClientRect().bottom]')
+    check(below <= top < 900,
+          'the anchored entry is in view, below the header: %r' % [top, below])
+
+
+def check_phone_print_and_dark(driver, served, page):
+    driver.get(served.url(page))
+    light = driver.execute_script(
+        'return getComputedStyle(document.body).backgroundColor')
+    driver.execute_cdp_cmd('Emulation.setEmulatedMedia', {
+        'features': [{'name': 'prefers-color-scheme', 'value': 'dark'}]})
+    dark = driver.execute_script(
+        'return getComputedStyle(document.body).backgroundColor')
+    check(light != dark, 'dark as the system is set: %r, %r' % (light, dark))
+    driver.execute_cdp_cmd('Emulation.setEmulatedMedia', {'media': 'print'})
+    check(driver.execute_script(
+        'return getComputedStyle(document.querySelector(".find")).display')
+          == 'none', 'the search is left out of print')
+    driver.execute_cdp_cmd('Emulation.setEmulatedMedia',
+                           {'media': '', 'features': []})
+    driver.execute_cdp_cmd('Emulation.setDeviceMetricsOverride', {
+        'width': 360, 'height': 740, 'deviceScaleFactor': 2, 'mobile': True})
+    driver.get(served.url(page))
+    widths = driver.execute_script(
+        'return [document.documentElement.scrollWidth, window.innerWidth]')
+    check(widths[0] <= widths[1],
+          'nothing runs past the width of a phone: %r' % widths)
+    driver.execute_cdp_cmd('Emulation.clearDeviceMetricsOverride', {})
 
 
 def check_no_request_leaves(driver, served, page):
@@ -274,7 +302,7 @@ def check_markdown(folder):
     check('<em>' not in rendered and '<strong>' not in rendered,
           "no emphasis from a person's marks")
     links = rendered.count('<a href=')
-    check(links == 4, 'links only of the page and its contents: %d' % links)
+    check(links == 2, 'links only of the contents: %d' % links)
     check('<a href="#timer_batt">Timer_Batt</a>' in rendered,
           'the contents link the entries with notes')
 
@@ -308,6 +336,7 @@ def main(arguments):
         try:
             check_page(driver, served, 'ref.html', entries)
             check_no_request_leaves(driver, served, 'ref.html')
+            check_phone_print_and_dark(driver, served, 'ref.html')
             if screenshot:
                 driver.get(served.url('ref.html'))
                 driver.find_element(By.ID, 'search').send_keys('timer')

@@ -102,6 +102,28 @@ TEST_F(ReferencePage, APageThatHoldsAllAlreadyIsNotWrittenAgain) {
             std::string::npos);
 }
 
+TEST_F(ReferencePage, LinesOfAPersonsOutsideTheEntriesAreShownToo) {
+  const std::string include = make_noted_include();
+  write_bytes(at("romcalls.h"), "; our conventions\r\n" + include +
+                                    "; and a line of mine at the end\r\n");
+  ASSERT_EQ(run({"--reference", "reference.html"}).status, 0);
+  const std::string page = read_bytes(at("reference.html"));
+  const std::size_t top = page.find("<h2>At the top of romcalls.h</h2>\n"
+                                    "<pre class=\"text\">; our conventions\n;--");
+  const std::size_t end = page.find("<h2>At the end of romcalls.h</h2>\n"
+                                    "<pre class=\"text\">; and a line of mine "
+                                    "at the end</pre>");
+  EXPECT_NE(top, std::string::npos);
+  EXPECT_NE(end, std::string::npos);
+  EXPECT_LT(top, page.find("id=\"Alpha\""));
+  EXPECT_GT(end, page.find("id=\"Gamma\""));
+  // Without them, neither is there.
+  write_bytes(at("romcalls.h"), include);
+  ASSERT_EQ(run({"--reference", "reference.html"}).status, 0);
+  EXPECT_EQ(read_bytes(at("reference.html")).find("class=\"file-text\""),
+            std::string::npos);
+}
+
 TEST_F(ReferencePage, WithoutRomcallsHTheListAloneIsShown) {
   write_bytes(at("exec.inc"), kList);
   const ToolRun result = run({"--reference", "reference.htm"});

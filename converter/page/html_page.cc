@@ -52,6 +52,12 @@ void HtmlPage::put_heading(std::string_view tag, std::string_view id,
   out_.put(text_);
 }
 
+void HtmlPage::file_text(FilePlace place, std::string_view lines) {
+  out_.put(place == FilePlace::kTop ? html::kTopTextStart : html::kEndTextStart);
+  put_pre("text", lines);
+  out_.put("</section>\n");
+}
+
 void HtmlPage::entry(const PageEntry& entry) {
   const std::string id = ids_.next(entry.name);
   text_ = "<section class=\"entry\" id=\"";

@@ -20,6 +20,7 @@ namespace mkromcalls::page {
 class HtmlPage : public PageWriter {
  public:
   explicit HtmlPage(BlockWriter& out);
+  void file_text(FilePlace place, std::string_view lines) override;
   void entry(const PageEntry& entry) override;
   void kept(const KeptPageSet& set) override;
   void end(const PageFigures& figures) override;

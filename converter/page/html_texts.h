@@ -38,9 +38,11 @@ inline constexpr std::string_view kStyle =
     "margin:0 auto}"
     "#overview dl{display:grid;grid-template-columns:max-content 1fr;"
     "gap:.1rem 1rem}#overview dd{margin:0}"
-    ".entry,.kept-set{border-top:1px solid var(--line);padding:.5rem 0;"
-    "content-visibility:auto;contain-intrinsic-size:auto 8rem}"
-    ".entry h2,.kept-set h3{font-size:1.05rem;margin:.2rem 0;"
+    ".entry,.kept-set,.file-text{border-top:1px solid var(--line);"
+    "padding:.5rem 0;"
+    "content-visibility:auto;contain-intrinsic-size:auto 8rem;"
+    "scroll-margin-top:var(--header-height,9rem)}"
+    ".entry h2,.kept-set h3,.file-text h2{font-size:1.05rem;margin:.2rem 0;"
     "overflow-wrap:anywhere}"
     ".entry h2 a,.kept-set h3 a{color:var(--accent);text-decoration:none}"
     ".call{margin:0;color:var(--faint);font-size:.9rem}"
@@ -49,21 +51,28 @@ inline constexpr std::string_view kStyle =
     "white-space:pre-wrap;overflow-wrap:anywhere}"
     ".none{margin:.3rem 0;color:var(--faint);font-style:italic}"
     "@media print{header{position:static}.find,#count{display:none}"
-    "pre{white-space:pre-wrap}.entry,.kept-set{break-inside:avoid;"
+    "pre{white-space:pre-wrap}.entry,.kept-set,.file-text{"
+    "break-inside:avoid;"
     "content-visibility:visible}}";
 
 /// The page's script: the index of every entry's text, made once at load,
 /// and the filter that each keystroke runs on it at once, showing and
 /// hiding only the entries whose state changes. / puts the cursor in the
-/// search, Escape clears it.
+/// search, Escape clears it. An entry a link leads to stops below the
+/// header, however high it wraps.
 inline constexpr std::string_view kScript =
     "(function(){'use strict';"
     "var search=document.getElementById('search');"
     "var noted=document.getElementById('noted');"
     "var count=document.getElementById('count');"
+    "var header=document.querySelector('header');"
+    "function fit(){document.documentElement.style.setProperty("
+    "'--header-height',header.offsetHeight+8+'px');}"
+    "fit();window.addEventListener('resize',fit);"
     "var entries=document.querySelectorAll('.entry');"
     "var items=Array.prototype.slice.call(entries).concat("
-    "Array.prototype.slice.call(document.querySelectorAll('.kept-set')));"
+    "Array.prototype.slice.call(document.querySelectorAll("
+    "'.file-text,.kept-set')));"
     "var text=[],withNotes=[],shown=[];"
     "for(var i=0;i<items.length;++i){"
     "text.push(items[i].textContent.toLowerCase());"
@@ -127,6 +136,13 @@ inline constexpr std::string_view kOverviewStart =
 inline constexpr std::string_view kOverviewEnd = "</dl>\n</section>\n";
 inline constexpr std::string_view kScriptStart = "<script>";
 inline constexpr std::string_view kPageEnd = "</script>\n</body>\n</html>\n";
+/// The lines of romcalls.h outside the entries, at its top and its end.
+inline constexpr std::string_view kTopTextStart =
+    "<section class=\"file-text\" data-notes>\n<h2>At the top of "
+    "romcalls.h</h2>\n";
+inline constexpr std::string_view kEndTextStart =
+    "<section class=\"file-text\" data-notes>\n<h2>At the end of "
+    "romcalls.h</h2>\n";
 /// What an entry without notes shows in their place.
 inline constexpr std::string_view kNoNotes =
     "<p class=\"none\">No notes yet.</p>\n";

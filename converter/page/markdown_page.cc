@@ -13,6 +13,8 @@ constexpr std::string_view kKeptHeading =
     "Notes kept for entries no longer in exec.inc";
 constexpr std::string_view kOverviewHeading = "How far the notes have come";
 constexpr std::string_view kContentsHeading = "Contents";
+constexpr std::string_view kTopHeading = "At the top of romcalls.h";
+constexpr std::string_view kEndHeading = "At the end of romcalls.h";
 
 std::string call_text(std::uint32_t call_number) {
   return std::string(include_format::kCallPrefix) +
@@ -54,6 +56,11 @@ void MarkdownPage::put_code(std::string_view lines) {
   if (text_.back() != '\n') text_ += '\n';
   text_ += fence + "\n\n";
   out_.put(text_);
+}
+
+void MarkdownPage::file_text(FilePlace place, std::string_view lines) {
+  put_heading("##", place == FilePlace::kTop ? kTopHeading : kEndHeading);
+  put_code(lines);
 }
 
 void MarkdownPage::entry(const PageEntry& entry) {

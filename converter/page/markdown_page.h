@@ -22,6 +22,7 @@ namespace mkromcalls::page {
 class MarkdownPage : public PageWriter {
  public:
   explicit MarkdownPage(BlockWriter& out);
+  void file_text(FilePlace place, std::string_view lines) override;
   void entry(const PageEntry& entry) override;
   void kept(const KeptPageSet& set) override;
   void end(const PageFigures& figures) override;

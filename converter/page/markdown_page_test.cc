@@ -70,6 +70,26 @@ TEST(MarkdownPage, TheContentsLinkTheEntriesWithNotesByTheForgesAnchors) {
   EXPECT_EQ(page.find("[Plain]"), std::string::npos);
 }
 
+TEST(MarkdownPage, LinesOutsideTheEntriesStandWhereTheyStood) {
+  StringSink sink;
+  const auto out = std::make_unique<BlockWriter>(sink);
+  MarkdownPage page(*out);
+  page.file_text(FilePlace::kTop, "; ours *all*\n");
+  page.entry(entry_of("A", "; a\n"));
+  page.file_text(FilePlace::kEnd, "; the end\n");
+  page.end({});
+  ASSERT_TRUE(out->flush());
+  const std::string& text = sink.bytes;
+  const std::size_t top =
+      text.find("## At the top of romcalls\\.h\n\n```\n; ours *all*\n```\n");
+  const std::size_t end =
+      text.find("## At the end of romcalls\\.h\n\n```\n; the end\n```\n");
+  ASSERT_NE(top, std::string::npos);
+  ASSERT_NE(end, std::string::npos);
+  EXPECT_LT(top, text.find("## A\n"));
+  EXPECT_GT(end, text.find("## A\n"));
+}
+
 TEST(MarkdownPage, APageWithoutNotesSaysSo) {
   const std::string page = markdown_of({entry_of("A", "")});
   EXPECT_NE(page.find("No notes yet.\n\n"), std::string::npos);

@@ -38,6 +38,12 @@ struct KeptPageSet {
   std::string_view lines;                    ///< LF lines, without marks
 };
 
+/// Where lines of a person's stand in romcalls.h outside every entry.
+enum class FilePlace {
+  kTop,  ///< before the header, in and after it, before the first entry
+  kEnd,  ///< after the last entry, and in the kept section's heading
+};
+
 /// How far the notes have come, as --stats counts.
 struct PageFigures {
   std::size_t entries = 0;
@@ -46,11 +52,14 @@ struct PageFigures {
   std::size_t gone_blocks = 0;   ///< blocks with notes of entries gone
 };
 
-/// Writes a page into a BlockWriter: `entry` for each entry in list order,
-/// then `kept` for each kept set, then `end`. It may throw std::bad_alloc.
+/// Writes a page into a BlockWriter: `file_text` of the top, where there
+/// is any, `entry` for each entry in list order, `file_text` of the end,
+/// `kept` for each kept set, then `end`. It may throw std::bad_alloc.
 class PageWriter {
  public:
   virtual ~PageWriter() = default;
+  /// LF lines of romcalls.h, with a person's among them, at `place`.
+  virtual void file_text(FilePlace place, std::string_view lines) = 0;
   virtual void entry(const PageEntry& entry) = 0;
   virtual void kept(const KeptPageSet& set) = 0;
   virtual void end(const PageFigures& figures) = 0;

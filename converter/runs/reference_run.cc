@@ -1,5 +1,6 @@
 #include "runs/reference_run.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <new>
@@ -146,9 +147,10 @@ class ReferenceRun {
     }
     const std::unique_ptr<page::PageWriter> writer =
         page::page_writer(*page::format_of(path_), *out);
-    Offsets offsets;
     StringSink block;
     const auto block_out = std::make_unique<BlockWriter>(block);
+    show_top(*writer, *block_out, block.bytes, key.jump_table_size);
+    Offsets offsets;
     std::size_t entries = 0;
     for_each_entry(
         *input, key.jump_table_size,
@@ -171,7 +173,7 @@ class ReferenceRun {
     page::PageFigures figures;
     figures.entries = tally_.entries();
     figures.with_notes = tally_.with_notes();
-    notes_->read_to_end();
+    show_end(*writer, *block_out, block.bytes);
     KeptSection kept(notes_->parts(), notes_->arena());
     for (const KeptNotes& set : kept.notes_left_over()) {
       ++(set.marked ? figures.kept_sets : figures.gone_blocks);
@@ -184,6 +186,54 @@ class ReferenceRun {
       return false;
     }
     return put_in_place(entries);
+  }
+
+  // The header as --keep-notes writes it, with the lines and comments a
+  // person put before, in and after it, where there are any.
+  void show_top(page::PageWriter& writer, BlockWriter& out, std::string& text,
+                std::int32_t jump_table_size) {
+    const HeaderAdditions& added = notes_->header_additions();
+    const bool any =
+        !notes_->text_before_header().empty() ||
+        !notes_->text_before_blocks().empty() ||
+        std::any_of(added.after_text.begin(), added.after_text.end(),
+                    [](std::string_view after) { return !after.empty(); }) ||
+        std::any_of(added.lines_after.begin(), added.lines_after.end(),
+                    [](const TextPieces& lines) { return !lines.empty(); });
+    if (!any) return;
+    text.clear();
+    write_text(out, notes_->text_before_header());
+    write_header_up_to_size(out, jump_table_size, added);
+    if (!notes_->text_before_blocks().empty()) {
+      if (!notes_->text_before_blocks_right_after()) write_empty_line(out);
+      write_text(out, notes_->text_before_blocks());
+    }
+    out.flush();
+    show_file_text(writer, page::FilePlace::kTop, text);
+  }
+
+  // What --keep-notes writes after the last entry: the text of a person's
+  // left after blocks no entry took, and the kept section's heading with
+  // what they added to it, where there is any.
+  void show_end(page::PageWriter& writer, BlockWriter& out,
+                std::string& text) {
+    bool right_after = false;
+    const TextPieces left = notes_->text_left_over(right_after);
+    KeptSection kept(notes_->parts(), notes_->arena());
+    text.clear();
+    write_text(out, left);
+    if (!kept.heading().empty() || !kept.text().empty()) {
+      write_kept_notes(out, kept.heading(), kept.text(), {});
+    }
+    out.flush();
+    if (!text.empty()) show_file_text(writer, page::FilePlace::kEnd, text);
+  }
+
+  void show_file_text(page::PageWriter& writer, page::FilePlace place,
+                      std::string_view text) {
+    notes_text_.clear();
+    append_lf_lines(notes_text_, text);
+    writer.file_text(place, notes_text_);
   }
 
   // One entry on the page: its block's lines between its separators, and
