@@ -208,7 +208,7 @@ for generator in Ninja "Unix Makefiles"; do
   done
   expect_page "$project" "changed lists" \
     "id=\"ALPHA\" data-notes>"
-  expect_page "$project" "changed lists" "<code>_ROM_CALL_2AF</code> &middot; offset 2748"
+  expect_page "$project" "changed lists" "<code>_ROM_CALL_2AF</code> · offset 2748"
   expect_notes "$project" "changed lists"
   cmake_build
   expect_runs "$project" "nothing changed" 0

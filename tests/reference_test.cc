@@ -56,14 +56,14 @@ TEST_F(ReferencePage, WritesEveryEntryWithItsNotesAndTouchesNothingElse) {
   EXPECT_EQ(html.out, wrote("reference.html", "3 entries"));
   const std::string page = read_bytes(at("reference.html"));
   EXPECT_EQ(page.rfind("<!DOCTYPE html>\n", 0), 0u);
-  for (const char* id : {"id=\"Alpha\"", "id=\"RecvDel\" data-notes",
-                         "id=\"Gamma\""}) {
+  for (const char* id :
+       {"id=\"Alpha\"", "id=\"RecvDel\" data-notes", "id=\"Gamma\""}) {
     EXPECT_NE(page.find(id), std::string::npos) << id;
   }
   EXPECT_NE(page.find("deletes &lt;b&gt;the&lt;/b&gt; &amp; "
                       "&quot;received&quot;"),
             std::string::npos);
-  EXPECT_NE(page.find("<code>_ROM_CALL_1</code> &middot; offset 4"),
+  EXPECT_NE(page.find("<code>_ROM_CALL_1</code> \xC2\xB7 offset 4"),
             std::string::npos);
   EXPECT_NE(page.find("<dt>With notes</dt><dd>1</dd>"), std::string::npos);
   // Its lines end in LF, on every platform: it is no file of the assembler.
@@ -76,9 +76,9 @@ TEST_F(ReferencePage, WritesEveryEntryWithItsNotesAndTouchesNothingElse) {
   const std::string doc = read_bytes(at("doc.md"));
   EXPECT_NE(doc.find("## RecvDel\n"), std::string::npos);
   EXPECT_NE(doc.find("- [RecvDel](#recvdel)\n"), std::string::npos);
-  EXPECT_EQ(names(), (std::vector<std::string>{"doc.md", "exec.inc",
-                                               "reference.html",
-                                               "romcalls.h"}));
+  EXPECT_EQ(names(),
+            (std::vector<std::string>{"doc.md", "exec.inc", "reference.html",
+                                      "romcalls.h"}));
 }
 
 TEST_F(ReferencePage, APageThatHoldsAllAlreadyIsNotWrittenAgain) {
@@ -108,11 +108,13 @@ TEST_F(ReferencePage, LinesOfAPersonsOutsideTheEntriesAreShownToo) {
                                     "; and a line of mine at the end\r\n");
   ASSERT_EQ(run({"--reference", "reference.html"}).status, 0);
   const std::string page = read_bytes(at("reference.html"));
-  const std::size_t top = page.find("<h2>At the top of romcalls.h</h2>\n"
-                                    "<pre class=\"text\">; our conventions\n;--");
-  const std::size_t end = page.find("<h2>At the end of romcalls.h</h2>\n"
-                                    "<pre class=\"text\">; and a line of mine "
-                                    "at the end</pre>");
+  const std::size_t top = page.find(
+      "<h2>At the top of romcalls.h</h2>\n"
+      "<pre class=\"text\">; our conventions\n;--");
+  const std::size_t end = page.find(
+      "<h2>At the end of romcalls.h</h2>\n"
+      "<pre class=\"text\">; and a line of mine "
+      "at the end</pre>");
   EXPECT_NE(top, std::string::npos);
   EXPECT_NE(end, std::string::npos);
   EXPECT_LT(top, page.find("id=\"Alpha\""));

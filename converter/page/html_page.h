@@ -29,9 +29,11 @@ class HtmlPage : public PageWriter {
   // A <pre> of `kind` that holds `lines` as text; nothing where there are
   // none.
   void put_pre(std::string_view kind, std::string_view lines);
-  // A heading that links to the element `id`, and says `name`.
-  void put_heading(std::string_view tag, std::string_view id,
-                   std::string_view name);
+  // The start of the section of `name` (`start` up to its id), with or
+  // without the mark of a person's lines, and its heading, which links to
+  // it.
+  void put_section_start(std::string_view start, std::string_view name,
+                         bool noted, std::string_view heading_tag);
 
   BlockWriter& out_;
   PageIds ids_;

@@ -119,7 +119,7 @@ TEST(HtmlPage, EveryEntryIsAnElementWithItsNameForAnId) {
               {{"RecvDel", std::nullopt, "; kept\n"}});
   EXPECT_NE(page.find("<section class=\"entry\" id=\"RecvDel\">\n"
                       "<h2><a href=\"#RecvDel\">RecvDel</a></h2>\n"
-                      "<p class=\"call\"><code>_ROM_CALL_2AF</code> &middot; "
+                      "<p class=\"call\"><code>_ROM_CALL_2AF</code> \xC2\xB7 "
                       "offset -4</p>\n<p class=\"none\">No notes yet.</p>\n"
                       "<pre class=\"equates\">equates</pre>\n</section>\n"),
             std::string::npos);
@@ -136,7 +136,8 @@ TEST(HtmlPage, KeptSetsHaveASectionOnlyWhereThereAreAny) {
             std::string::npos);
   const std::string page =
       html_of({noted("A", "; n\n")}, {{"Gone", 0x12, "; Use: old\n"}});
-  const std::string_view kept = between(page, "<section id=\"kept\">", "</body>");
+  const std::string_view kept =
+      between(page, "<section id=\"kept\">", "</body>");
   EXPECT_NE(kept.find("id=\"Gone\""), std::string_view::npos);
   EXPECT_NE(kept.find("was <code>_ROM_CALL_12</code>"), std::string_view::npos);
   EXPECT_NE(kept.find("; Use: old"), std::string_view::npos);

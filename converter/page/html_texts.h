@@ -106,7 +106,7 @@ inline constexpr std::array<char, 44> kStyleDigest = base64_of(sha256(kStyle));
 inline constexpr std::array<char, 44> kScriptDigest =
     base64_of(sha256(kScript));
 
-/// The page's start up to its title, which the list's size follows.
+/// The page's start, its policy around the two digests, up to its title.
 inline constexpr std::string_view kHeadStart =
     "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
     "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src "
@@ -116,36 +116,54 @@ inline constexpr std::string_view kAfterStyleDigest = "'; script-src 'sha256-";
 inline constexpr std::string_view kAfterScriptDigest =
     "'\">\n<meta name=\"viewport\" content=\"width=device-width, "
     "initial-scale=1\">\n<meta name=\"color-scheme\" content=\"light dark\">\n"
-    "<link rel=\"icon\" href=\"data:,\">\n<title>ROM calls</title>\n<style>";
-/// After the style: the header with the search, then the entries.
+    "<link rel=\"icon\" href=\"data:,\">\n<title>";
+/// Between the title and the style.
+inline constexpr std::string_view kAfterTitle = "</title>\n<style>";
+/// After the style, up to the heading of the page.
 inline constexpr std::string_view kAfterStyle =
-    "</style>\n</head>\n<body>\n<header>\n<h1>ROM calls</h1>\n"
-    "<div class=\"find\"><input type=\"search\" id=\"search\" "
+    "</style>\n</head>\n<body>\n<header>\n<h1>";
+/// After the heading: the search, the switch and the count, then the
+/// entries.
+inline constexpr std::string_view kAfterHeading =
+    "</h1>\n<div class=\"find\"><input type=\"search\" id=\"search\" "
     "placeholder=\"Search names, call numbers and notes (press /)\" "
     "aria-label=\"Search names, call numbers and notes\" autocomplete=\"off\" "
     "spellcheck=\"false\">\n<label><input type=\"checkbox\" id=\"noted\"> "
     "Only entries with notes</label></div>\n<p id=\"count\" "
     "aria-live=\"polite\"></p>\n</header>\n<main id=\"entries\">\n";
 inline constexpr std::string_view kEntriesEnd = "</main>\n";
-inline constexpr std::string_view kKeptStart =
-    "<section id=\"kept\">\n<h2>Notes kept for entries no longer in "
-    "exec.inc</h2>\n";
-inline constexpr std::string_view kKeptEnd = "</section>\n";
+
+/// An entry's section, up to its id; after it, with or without anything
+/// of a person's.
+inline constexpr std::string_view kEntryStart =
+    "<section class=\"entry\" id=\"";
+inline constexpr std::string_view kKeptSetStart =
+    "<section class=\"kept-set\" id=\"";
+inline constexpr std::string_view kAfterNotedId = "\" data-notes>\n";
+inline constexpr std::string_view kAfterId = "\">\n";
+inline constexpr std::string_view kSectionEnd = "</section>\n";
+/// The line of an entry's call number, around it.
+inline constexpr std::string_view kCallStart = "<p class=\"call\"><code>";
+inline constexpr std::string_view kCallEnd = "</code>";
+inline constexpr std::string_view kLineStart = "<p class=\"call\">";
+inline constexpr std::string_view kLineEnd = "</p>\n";
+/// What stands in place of the notes of an entry without them, around the
+/// words.
+inline constexpr std::string_view kNoneStart = "<p class=\"none\">";
+/// A section of the lines of romcalls.h outside the entries, up to its
+/// heading's words.
+inline constexpr std::string_view kFileTextStart =
+    "<section class=\"file-text\" data-notes>\n<h2>";
+inline constexpr std::string_view kHeadingEnd = "</h2>\n";
+/// The section of the kept sets, up to its heading's words.
+inline constexpr std::string_view kKeptStart = "<section id=\"kept\">\n<h2>";
+/// The figures, up to their heading's words, and after them.
 inline constexpr std::string_view kOverviewStart =
-    "<section id=\"overview\">\n<h2>How far the notes have come</h2>\n<dl>\n";
-inline constexpr std::string_view kOverviewEnd = "</dl>\n</section>\n";
+    "<section id=\"overview\">\n<h2>";
+inline constexpr std::string_view kFiguresStart = "<dl>\n";
+inline constexpr std::string_view kFiguresEnd = "</dl>\n</section>\n";
 inline constexpr std::string_view kScriptStart = "<script>";
 inline constexpr std::string_view kPageEnd = "</script>\n</body>\n</html>\n";
-/// The lines of romcalls.h outside the entries, at its top and its end.
-inline constexpr std::string_view kTopTextStart =
-    "<section class=\"file-text\" data-notes>\n<h2>At the top of "
-    "romcalls.h</h2>\n";
-inline constexpr std::string_view kEndTextStart =
-    "<section class=\"file-text\" data-notes>\n<h2>At the end of "
-    "romcalls.h</h2>\n";
-/// What an entry without notes shows in their place.
-inline constexpr std::string_view kNoNotes =
-    "<p class=\"none\">No notes yet.</p>\n";
 
 }  // namespace mkromcalls::page::html
 

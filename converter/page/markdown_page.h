@@ -6,7 +6,6 @@
 
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "format/include_writer.h"
 #include "page/page_text.h"
@@ -28,16 +27,21 @@ class MarkdownPage : public PageWriter {
   void end(const PageFigures& figures) override;
 
  private:
-  // A heading of `level` that says `text`, whose anchor is noted.
-  std::string put_heading(std::string_view level, std::string_view text);
+  // A heading of `level` that says `text`; its anchor, which lasts until
+  // the next heading.
+  std::string_view put_heading(std::string_view level, std::string_view text);
   // A code block that holds `lines`; nothing where there are none.
   void put_code(std::string_view lines);
+  // Makes `before`, the call number as code, and `after` the text to put.
+  void put_call_line(std::string_view before, std::uint32_t call_number,
+                     std::string_view after);
 
   BlockWriter& out_;
   ForgeAnchors anchors_;
   bool kept_begun_ = false;
-  // The entries with notes, and the anchors of their headings.
-  std::vector<std::pair<std::string, std::string>> contents_;
+  // The entries with notes, and the anchors of their headings: a line
+  // each, one after the other, which takes the least room.
+  std::string contents_;
   std::string text_;
 };
 

@@ -55,10 +55,10 @@ TEST(MarkdownPage, NotesHoldingFencesCannotCloseTheirBlock) {
 }
 
 TEST(MarkdownPage, TheContentsLinkTheEntriesWithNotesByTheForgesAnchors) {
-  const std::string page = markdown_of(
-      {entry_of("Contents", "; a\n"), entry_of("Plain", ""),
-       entry_of("Contents", "; b\n")},
-      {{"Gone_1", 3, "; kept\n"}});
+  const std::string page =
+      markdown_of({entry_of("Contents", "; a\n"), entry_of("Plain", ""),
+                   entry_of("Contents", "; b\n")},
+                  {{"Gone_1", 3, "; kept\n"}});
   // The page's own Contents heading comes after two entries of the name.
   const std::size_t contents = page.find("## Contents\n\n- [");
   ASSERT_NE(contents, std::string::npos);

@@ -1,7 +1,12 @@
 #include "page/page_text.h"
 
 #include <algorithm>
-#include <cctype>
+#include <array>
+#include <charconv>
+#include <iterator>
+
+#include "format/include_format.h"
+#include "format/include_writer.h"
 
 namespace mkromcalls::page {
 
@@ -41,89 +46,131 @@ std::size_t character_length(std::string_view bytes) {
   return length;
 }
 
-// Calls `character(text)` for each character of `bytes`, U+FFFD standing
-// for a byte that begins none and for control characters but tab and LF.
-template <typename Character>
-void for_each_character(std::string_view bytes, Character character) {
-  while (!bytes.empty()) {
-    const std::size_t length = character_length(bytes);
-    if (length == 0) {
-      character(kReplacement);
-      bytes.remove_prefix(1);
-      continue;
-    }
-    const auto first = static_cast<unsigned char>(bytes.front());
-    if ((first < 0x20 && first != '\t' && first != '\n') || first == 0x7F) {
-      character(kReplacement);
-    } else {
-      character(bytes.substr(0, length));
-    }
-    bytes.remove_prefix(length);
-  }
+// Letters and digits as the C locale has them, whatever the locale is.
+constexpr bool is_ascii_alnum(char byte) {
+  return (byte >= '0' && byte <= '9') || (byte >= 'A' && byte <= 'Z') ||
+         (byte >= 'a' && byte <= 'z');
 }
 
-bool is_ascii_punctuation(char byte) {
+constexpr bool is_ascii_punctuation(unsigned char byte) {
   return (byte >= '!' && byte <= '/') || (byte >= ':' && byte <= '@') ||
          (byte >= '[' && byte <= '`') || (byte >= '{' && byte <= '~');
+}
+
+// Which bytes stand for themselves in each kind of text: printable ASCII,
+// tab and LF, but the marks that text must escape.
+using PlainBytes = std::array<bool, 256>;
+
+template <typename IsMark>
+constexpr PlainBytes plain_bytes(IsMark is_mark) {
+  PlainBytes plain = {};
+  for (int byte = 0; byte < 256; ++byte) {
+    const auto value = static_cast<unsigned char>(byte);
+    plain[value] =
+        (value == '\t' || value == '\n' || (value >= 0x20 && value < 0x7F)) &&
+        !is_mark(value);
+  }
+  return plain;
+}
+
+constexpr PlainBytes kPlainHtml = plain_bytes([](unsigned char byte) {
+  return byte == '&' || byte == '<' || byte == '>' || byte == '"' ||
+         byte == '\'';
+});
+constexpr PlainBytes kPlainMarkdownCode =
+    plain_bytes([](unsigned char) { return false; });
+constexpr PlainBytes kPlainMarkdownText = plain_bytes(is_ascii_punctuation);
+
+// Appends `bytes` to `out`: runs of plain bytes as they are, each
+// well-formed UTF-8 character as it is, CR LF as LF, `mark(out, byte)` for
+// each ASCII mark, and U+FFFD for every other byte, those of no character
+// and control characters. A run at a time: a note is mostly plain text.
+template <typename Mark>
+void append_text(std::string& out, std::string_view bytes,
+                 const PlainBytes& plain, Mark mark) {
+  const char* at = bytes.data();
+  const char* const end = at + bytes.size();
+  while (at != end) {
+    const char* run = at;
+    while (run != end && plain[static_cast<unsigned char>(*run)]) ++run;
+    out.append(at, run);
+    at = run;
+    if (at == end) break;
+    const auto byte = static_cast<unsigned char>(*at);
+    if (byte >= 0x80) {
+      const std::size_t length =
+          character_length({at, static_cast<std::size_t>(end - at)});
+      if (length == 0) {
+        out += kReplacement;
+        ++at;
+      } else {
+        out.append(at, length);
+        at += length;
+      }
+    } else if (byte == '\r' && end - at > 1 && at[1] == '\n') {
+      ++at;  // the LF that follows stands for both
+    } else if (byte >= 0x20 && byte < 0x7F) {
+      mark(out, static_cast<char>(byte));
+      ++at;
+    } else {
+      out += kReplacement;
+      ++at;
+    }
+  }
 }
 
 }  // namespace
 
 void append_html_text(std::string& out, std::string_view bytes) {
-  for_each_character(bytes, [&out](std::string_view character) {
-    switch (character.front()) {
+  append_text(out, bytes, kPlainHtml, [](std::string& text, char byte) {
+    switch (byte) {
       case '&':
-        out += "&amp;";
+        text += "&amp;";
         break;
       case '<':
-        out += "&lt;";
+        text += "&lt;";
         break;
       case '>':
-        out += "&gt;";
+        text += "&gt;";
         break;
       case '"':
-        out += "&quot;";
-        break;
-      case '\'':
-        out += "&#39;";
+        text += "&quot;";
         break;
       default:
-        out += character;
+        text += "&#39;";
     }
   });
 }
 
 void append_markdown_code(std::string& out, std::string_view bytes) {
-  for_each_character(bytes,
-                     [&out](std::string_view character) { out += character; });
+  append_text(out, bytes, kPlainMarkdownCode,
+              [](std::string& text, char byte) { text += byte; });
 }
 
 void append_markdown_text(std::string& out, std::string_view bytes) {
-  for_each_character(bytes, [&out](std::string_view character) {
-    if (character.size() == 1 && is_ascii_punctuation(character.front())) {
-      out += '\\';
-    }
-    out += character;
+  append_text(out, bytes, kPlainMarkdownText, [](std::string& text, char byte) {
+    text += '\\';
+    text += byte;
   });
 }
 
 std::string fence_for(std::string_view text) {
   std::size_t longest = 0;
-  std::size_t run = 0;
-  for (const char byte : text) {
-    run = byte == '`' ? run + 1 : 0;
-    longest = std::max(longest, run);
+  for (std::size_t at = text.find('`'); at != std::string_view::npos;) {
+    const std::size_t end =
+        std::min(text.find_first_not_of('`', at), text.size());
+    longest = std::max(longest, end - at);
+    at = text.find('`', end);
   }
   return std::string(std::max<std::size_t>(3, longest + 1), '`');
 }
 
-std::string percent_encoded(std::string_view bytes) {
+void append_percent_encoded(std::string& out, std::string_view bytes) {
   constexpr std::string_view kDigits = "0123456789ABCDEF";
-  std::string out;
   for (const char byte : bytes) {
     const auto value = static_cast<unsigned char>(byte);
-    if (std::isalnum(value) != 0 || byte == '-' || byte == '.' ||
-        byte == '_' || byte == '~') {
+    if (is_ascii_alnum(byte) || byte == '-' || byte == '.' || byte == '_' ||
+        byte == '~') {
       out += byte;
     } else {
       out += '%';
@@ -131,38 +178,71 @@ std::string percent_encoded(std::string_view bytes) {
       out += kDigits[value & 15];
     }
   }
-  return out;
 }
 
-std::string PageIds::next(std::string_view name) {
-  std::string key(name);
-  std::size_t& times = times_[key];
-  for (;;) {
-    ++times;
-    std::string id = times == 1 ? key : key + "-" + std::to_string(times);
-    if (taken_.insert(id).second) return id;
+void append_call(std::string& out, std::uint32_t call_number) {
+  out += include_format::kCallPrefix;
+  out += call_number_digits(call_number);
+}
+
+void append_number(std::string& out, std::int64_t number) {
+  char digits[24];
+  const auto result =
+      std::to_chars(std::begin(digits), std::end(digits), number);
+  out.append(digits, result.ptr);
+}
+
+std::size_t NameCounts::count(std::string_view name) {
+  bool added = false;
+  const std::uint32_t number = names_.add(name, &added);
+  if (added) times_.push_back(0);
+  return ++times_[number];
+}
+
+std::size_t NameCounts::times(std::string_view name) const {
+  const std::optional<std::uint32_t> number = names_.find(name);
+  return number ? times_[*number] : 0;
+}
+
+std::string_view PageIds::next(std::string_view name) {
+  std::size_t times = given_.count(name);
+  if (times == 1) return name;
+  // A name given again: NAME-2, NAME-3, past any id taken meanwhile,
+  // which a later element of that name steps past in its turn.
+  for (;; times = given_.count(name)) {
+    id_.assign(name);
+    id_ += '-';
+    append_number(id_, static_cast<std::int64_t>(times));
+    if (given_.times(id_) == 0) break;
   }
+  given_.count(id_);
+  return id_;
 }
 
-std::string ForgeAnchors::next(std::string_view heading) {
-  std::string anchor;
+std::string_view ForgeAnchors::next(std::string_view heading) {
+  slug_.clear();
   for (const char byte : heading) {
-    const auto value = static_cast<unsigned char>(byte);
-    if (value >= 0x80 || std::isalnum(value) != 0 || byte == '_' ||
-        byte == '-') {
-      anchor += static_cast<char>(value < 0x80 ? std::tolower(value) : value);
+    if (byte >= 'A' && byte <= 'Z') {
+      slug_ += static_cast<char>(byte - 'A' + 'a');
+    } else if (static_cast<unsigned char>(byte) >= 0x80 ||
+               is_ascii_alnum(byte) || byte == '_' || byte == '-') {
+      slug_ += byte;
     } else if (byte == ' ') {
-      anchor += '-';
+      slug_ += '-';
     }
   }
-  // A slug taken already, by a repeat or by a heading that ends as a
-  // repeat's would, is counted on from the first heading of the text.
-  std::string slug = anchor;
-  while (seen_.count(slug) != 0) {
-    slug = anchor + "-" + std::to_string(++seen_[anchor]);
+  // A slug taken already, by a repeat or by a heading that reads as a
+  // repeat's anchor, is counted on from the first heading of the text.
+  std::size_t times = given_.count(slug_);
+  if (times == 1) return slug_;
+  for (;; times = given_.count(slug_)) {
+    anchor_.assign(slug_);
+    anchor_ += '-';
+    append_number(anchor_, static_cast<std::int64_t>(times - 1));
+    if (given_.times(anchor_) == 0) break;
   }
-  seen_.emplace(slug, 0);
-  return slug;
+  given_.count(anchor_);
+  return anchor_;
 }
 
 }  // namespace mkromcalls::page

@@ -6,22 +6,25 @@
 #define MKROMCALLS_PAGE_PAGE_TEXT_H_
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
-#include <unordered_set>
+#include <vector>
+
+#include "format/name_table.h"
 
 namespace mkromcalls::page {
 
 /// Appends `bytes` to `out` as HTML text, fit for an element's content and
 /// an attribute's value in double quotes alike: & < > " ' as references,
-/// each well-formed UTF-8 character as it is, and U+FFFD for every byte
-/// that is not part of one, and for control characters but tab and LF.
+/// each well-formed UTF-8 character as it is, CR LF as LF, and U+FFFD for
+/// every byte that is not part of a character, and for control characters
+/// but tab and LF.
 void append_html_text(std::string& out, std::string_view bytes);
 
 /// Appends `bytes` to `out` as the content of a CommonMark code span or
-/// fenced block: as they are, but for U+FFFD in place of bytes that are no
-/// UTF-8 and of control characters but tab and LF.
+/// fenced block: as they are, but for CR LF as LF, and U+FFFD in place of
+/// bytes that are no UTF-8 and of control characters but tab and LF.
 void append_markdown_code(std::string& out, std::string_view bytes);
 
 /// Appends `bytes` to `out` as CommonMark inline text that renders as it
@@ -33,20 +36,41 @@ void append_markdown_text(std::string& out, std::string_view bytes);
 /// three or one more than the longest run of them in `text`.
 std::string fence_for(std::string_view text);
 
-/// `bytes` percent-encoded for a URL's fragment, but for letters, digits
-/// and - . _ ~, which stand as they are.
-std::string percent_encoded(std::string_view bytes);
+/// Appends `bytes` percent-encoded for a URL's fragment, but for letters,
+/// digits and - . _ ~, which stand as they are.
+void append_percent_encoded(std::string& out, std::string_view bytes);
 
-/// Gives each element of a page an id of its own: a name, then NAME-2,
+/// Appends the call number as the equates name it: _ROM_CALL_2AF.
+void append_call(std::string& out, std::uint32_t call_number);
+
+/// Appends `number` in decimal.
+void append_number(std::string& out, std::int64_t number);
+
+/// Names counted as they come, held as a NameTable holds them.
+class NameCounts {
+ public:
+  /// Counts `name` once more: how many times it has been counted now. It
+  /// may throw std::bad_alloc.
+  std::size_t count(std::string_view name);
+  /// How many times `name` has been counted.
+  std::size_t times(std::string_view name) const;
+
+ private:
+  NameTable names_;
+  std::vector<std::uint32_t> times_;  // by the names' numbers
+};
+
+/// Gives each element of a page an id of its own: its name, then NAME-2,
 /// NAME-3 for the same name again (and on, past an id taken).
 class PageIds {
  public:
-  /// The id of the next element named `name`.
-  std::string next(std::string_view name);
+  /// The id of the next element named `name`; it lasts until the next
+  /// call.
+  std::string_view next(std::string_view name);
 
  private:
-  std::unordered_map<std::string, std::size_t> times_;
-  std::unordered_set<std::string> taken_;
+  NameCounts given_;  // the names and the ids given
+  std::string id_;
 };
 
 /// The anchors a forge makes of a Markdown page's headings, as GitHub makes
@@ -55,12 +79,16 @@ class PageIds {
 /// an anchor taken).
 class ForgeAnchors {
  public:
-  /// The anchor of the next heading, whose text is `heading`.
-  std::string next(std::string_view heading);
+  /// The anchor of the next heading, whose text is `heading`; it lasts
+  /// until the next call.
+  std::string_view next(std::string_view heading);
 
  private:
-  // Each anchor given, and how often its text has been repeated.
-  std::unordered_map<std::string, std::size_t> seen_;
+  // Each anchor given, and how often its text has come: its repeats, plus
+  // one.
+  NameCounts given_;
+  std::string slug_;
+  std::string anchor_;
 };
 
 }  // namespace mkromcalls::page

@@ -28,6 +28,7 @@ const TextCase kHtmlCases[] = {
     {"quotes cannot end an attribute", "x\" onerror='y'", "x&quot; onerror=&#39;y&#39;"},
     {"an ampersand is no reference", "&amp; &lt", "&amp;amp; &amp;lt"},
     {"tab and line ends stand", "a\tb\nc", "a\tb\nc"},
+    {"CR LF ends a line as LF", "a\r\nb\r\n", "a\nb\n"},
     {"UTF-8 stands", "d\xC3\xA9j\xC3\xA0 \xE2\x82\xAC \xF0\x9F\x98\x80", "d\xC3\xA9j\xC3\xA0 \xE2\x82\xAC \xF0\x9F\x98\x80"},
     {"a byte of Latin-1", "caf\xE9!", "caf\xEF\xBF\xBD!"},
     {"a lone continuation byte", "\x80x", "\xEF\xBF\xBDx"},
@@ -60,8 +61,8 @@ TEST(PageText, MarkdownTextTakesEveryMarkLiterally) {
 
 TEST(PageText, MarkdownCodeKeepsMarksAndReplacesBadBytes) {
   std::string out;
-  append_markdown_code(out, "<b>*x*</b>\t\xFF\n");
-  EXPECT_EQ(out, "<b>*x*</b>\t\xEF\xBF\xBD\n");
+  append_markdown_code(out, "<b>*x*</b>\t\xFF\r\n\r\x01\n");
+  EXPECT_EQ(out, "<b>*x*</b>\t\xEF\xBF\xBD\n\xEF\xBF\xBD\xEF\xBF\xBD\n");
 }
 
 TEST(PageText, AFenceOutrunsTheBackticksItHolds) {
@@ -72,8 +73,22 @@ TEST(PageText, AFenceOutrunsTheBackticksItHolds) {
 }
 
 TEST(PageText, PercentEncodingLeavesOnlyUnreservedBytes) {
-  EXPECT_EQ(percent_encoded("RecvDel_2-x.y~"), "RecvDel_2-x.y~");
-  EXPECT_EQ(percent_encoded("a b#c\"\xC3\xA9"), "a%20b%23c%22%C3%A9");
+  std::string out = "#";
+  append_percent_encoded(out, "RecvDel_2-x.y~");
+  EXPECT_EQ(out, "#RecvDel_2-x.y~");
+  out.clear();
+  append_percent_encoded(out, "a b#c\"\xC3\xA9");
+  EXPECT_EQ(out, "a%20b%23c%22%C3%A9");
+}
+
+TEST(PageText, CallNumbersAndOffsets) {
+  std::string out;
+  append_call(out, 0x2AF);
+  out += ' ';
+  append_number(out, -4);
+  out += ' ';
+  append_number(out, 2147483647);
+  EXPECT_EQ(out, "_ROM_CALL_2AF -4 2147483647");
 }
 
 TEST(PageText, IdsOfANameGivenAgainAreNumbered) {

@@ -15,7 +15,8 @@
 
 namespace mkromcalls::page {
 
-/// One entry of the list, as the page shows it. Its texts are LF lines.
+/// One entry of the list, as the page shows it. Its texts are lines that
+/// end in CR LF or LF, as romcalls.h holds them.
 struct PageEntry {
   std::string_view name;
   std::uint32_t call_number = 0;
@@ -35,7 +36,7 @@ struct PageEntry {
 struct KeptPageSet {
   std::string_view name;
   std::optional<std::uint32_t> call_number;  ///< the entry stood at
-  std::string_view lines;                    ///< LF lines, without marks
+  std::string_view lines;  ///< CR LF or LF lines, without marks
 };
 
 /// Where lines of a person's stand in romcalls.h outside every entry.
@@ -48,8 +49,8 @@ enum class FilePlace {
 struct PageFigures {
   std::size_t entries = 0;
   std::size_t with_notes = 0;
-  std::size_t kept_sets = 0;     ///< kept at the end already
-  std::size_t gone_blocks = 0;   ///< blocks with notes of entries gone
+  std::size_t kept_sets = 0;    ///< kept at the end already
+  std::size_t gone_blocks = 0;  ///< blocks with notes of entries gone
 };
 
 /// Writes a page into a BlockWriter: `file_text` of the top, where there
@@ -58,7 +59,7 @@ struct PageFigures {
 class PageWriter {
  public:
   virtual ~PageWriter() = default;
-  /// LF lines of romcalls.h, with a person's among them, at `place`.
+  /// Lines of romcalls.h, with a person's among them, at `place`.
   virtual void file_text(FilePlace place, std::string_view lines) = 0;
   virtual void entry(const PageEntry& entry) = 0;
   virtual void kept(const KeptPageSet& set) = 0;

@@ -21,15 +21,6 @@ bool is_white_space(int byte) {
 
 bool is_digit(char byte) { return byte >= '0' && byte <= '9'; }
 
-// FNV-1a over the name's bytes, as the notes' own table has it.
-std::uint32_t hash_of(std::string_view name) {
-  std::uint32_t hash = 2166136261u;
-  for (const char byte : name) {
-    hash = (hash ^ static_cast<unsigned char>(byte)) * 16777619u;
-  }
-  return hash;
-}
-
 // `bytes` as a message shows a record: carriage returns gone, every run of
 // white space one blank, a byte no one can see a question mark, and cut
 // with "..." past kMostShown.
@@ -222,47 +213,23 @@ void RecordSurvey::scanned(const scan_result& scan, std::uint64_t start,
   if (odd_records_ <= kShown) odd_lines_ += messages::odd_record_line(told);
 }
 
-std::size_t RecordSurvey::slot_of(std::string_view name) const {
-  const std::size_t mask = table_.size() - 1;
-  for (std::size_t at = hash_of(name) & mask;; at = (at + 1) & mask) {
-    const std::uint32_t slot = table_[at];
-    if (slot == 0 || name_of(seen_[slot - 1]) == name) return at;
-  }
-}
-
 bool RecordSurvey::has_entry(std::string_view name) const {
-  return !table_.empty() && table_[slot_of(name)] != 0;
+  return names_.find(name).has_value();
 }
 
 void RecordSurvey::saw_entry(std::string_view name, std::uint32_t call_number) {
-  if (2 * (seen_.size() + 1) > table_.size()) grow_table();
-  std::uint32_t& slot = table_[slot_of(name)];
-  if (slot == 0) {
-    seen_.push_back({static_cast<std::uint32_t>(names_.size()),
-                     static_cast<std::uint32_t>(name.size()), call_number, 0});
-    names_.insert(names_.end(), name.begin(), name.end());
-    slot = static_cast<std::uint32_t>(seen_.size());
+  bool added = false;
+  const std::uint32_t number = names_.add(name, &added);
+  if (added) {
+    seen_.push_back({call_number, 0});
     return;
   }
-  Seen& seen = seen_[slot - 1];
+  Seen& seen = seen_[number];
   if (seen.repeat == 0) {
     repeated_.push_back({std::string(name), {seen.first_call}});
     seen.repeat = static_cast<std::uint32_t>(repeated_.size());
   }
   repeated_[seen.repeat - 1].calls.push_back(call_number);
-}
-
-void RecordSurvey::grow_table() {
-  std::vector<std::uint32_t> grown(table_.empty() ? 1024 : 2 * table_.size(),
-                                   0);
-  const std::size_t mask = grown.size() - 1;
-  for (const std::uint32_t slot : table_) {
-    if (slot == 0) continue;
-    std::size_t at = hash_of(name_of(seen_[slot - 1])) & mask;
-    while (grown[at] != 0) at = (at + 1) & mask;
-    grown[at] = slot;
-  }
-  table_.swap(grown);
 }
 
 std::optional<std::string_view> RecordSurvey::entry_at(
@@ -283,7 +250,7 @@ std::optional<std::string_view> RecordSurvey::entry_at(
   if (found == by_call_.end() || seen_[*found].first_call != call_number) {
     return std::nullopt;
   }
-  return name_of(seen_[*found]);
+  return names_.name(*found);
 }
 
 std::string RecordSurvey::text() const {

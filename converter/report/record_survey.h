@@ -16,6 +16,7 @@
 
 #include "files/file_at_offsets.h"
 #include "format/entry_list.h"
+#include "format/name_table.h"
 #include "format/scanner.h"
 
 namespace mkromcalls {
@@ -78,10 +79,8 @@ class RecordSurvey : public RecordWatcher {
     int line_start_ = -1;
   };
 
-  // A name of an entry, and the call numbers it stands at.
+  // Where an entry's name first stood, and its repeats.
   struct Seen {
-    std::uint32_t name_at = 0;  // in names_
-    std::uint32_t name_size = 0;
     std::uint32_t first_call = 0;
     std::uint32_t repeat = 0;  // in repeated_, plus one; 0 when once
   };
@@ -92,12 +91,6 @@ class RecordSurvey : public RecordWatcher {
 
   // Notes an entry's name and call number; tells a name seen before.
   void saw_entry(std::string_view name, std::uint32_t call_number);
-  std::string_view name_of(const Seen& seen) const {
-    return {names_.data() + seen.name_at, seen.name_size};
-  }
-  void grow_table();
-  // The slot of `name` in table_, or the empty one it would take.
-  std::size_t slot_of(std::string_view name) const;
 
   Cursor cursor_;
   std::uint32_t limit_ = 0;
@@ -106,12 +99,9 @@ class RecordSurvey : public RecordWatcher {
   std::size_t odd_records_ = 0;
   std::string odd_lines_;
   std::uint64_t told_line_ = 0;
-  // Every entry's name, in a table with open addressing over a power of
-  // two slots kept at most half full: each slot its place in seen_ plus
-  // one, 0 when empty.
-  std::vector<char> names_;
+  // Every entry's name, and what was seen of it, by its number there.
+  NameTable names_;
   std::vector<Seen> seen_;
-  std::vector<std::uint32_t> table_;
   std::vector<Repeated> repeated_;
   // The entries' places in seen_ in the order of their call numbers, made
   // when first asked for.

@@ -33,16 +33,6 @@ namespace {
 // The status of a run that cannot tell, as --stats gives it.
 constexpr int kCannotTell = 2;
 
-// CR LF lines as LF lines, appended to `out`.
-void append_lf_lines(std::string& out, std::string_view lines) {
-  for (std::size_t at = 0; at < lines.size(); ++at) {
-    if (lines[at] == '\r' && at + 1 < lines.size() && lines[at + 1] == '\n') {
-      continue;
-    }
-    out += lines[at];
-  }
-}
-
 // Notes the offset of every scan, which the entry the scan gives shows.
 class Offsets : public RecordWatcher {
  public:
@@ -209,14 +199,13 @@ class ReferenceRun {
       write_text(out, notes_->text_before_blocks());
     }
     out.flush();
-    show_file_text(writer, page::FilePlace::kTop, text);
+    writer.file_text(page::FilePlace::kTop, text);
   }
 
   // What --keep-notes writes after the last entry: the text of a person's
   // left after blocks no entry took, and the kept section's heading with
   // what they added to it, where there is any.
-  void show_end(page::PageWriter& writer, BlockWriter& out,
-                std::string& text) {
+  void show_end(page::PageWriter& writer, BlockWriter& out, std::string& text) {
     bool right_after = false;
     const TextPieces left = notes_->text_left_over(right_after);
     KeptSection kept(notes_->parts(), notes_->arena());
@@ -226,14 +215,7 @@ class ReferenceRun {
       write_kept_notes(out, kept.heading(), kept.text(), {});
     }
     out.flush();
-    if (!text.empty()) show_file_text(writer, page::FilePlace::kEnd, text);
-  }
-
-  void show_file_text(page::PageWriter& writer, page::FilePlace place,
-                      std::string_view text) {
-    notes_text_.clear();
-    append_lf_lines(notes_text_, text);
-    writer.file_text(place, notes_text_);
+    if (!text.empty()) writer.file_text(page::FilePlace::kEnd, text);
   }
 
   // One entry on the page: its block's lines between its separators, and
@@ -247,27 +229,24 @@ class ReferenceRun {
     entry.offset = offset;
     entry.has_notes = carried.has_notes;
     entry.noted = carried.holds_anything_or_text_right_after();
-    notes_text_.clear();
-    equates_text_.clear();
     // The block's first line is a separator; the notes run to the next.
     std::string_view rest = block;
     include_lines::take_line(rest);
+    const std::size_t notes_start = block.size() - rest.size();
+    std::size_t notes_end = notes_start;
     while (!rest.empty()) {
-      const std::size_t before = rest.size();
       const std::string_view line = include_lines::take_line(rest);
       if (include_lines::is_separator(line)) break;
-      append_lf_lines(notes_text_, block.substr(block.size() - before,
-                                                before - rest.size()));
+      notes_end = block.size() - rest.size();
     }
-    append_lf_lines(equates_text_, rest);
     text_after_.clear();
     if (carried.text_after != nullptr) {
       for (const std::string_view piece : *carried.text_after) {
-        append_lf_lines(text_after_, piece);
+        text_after_ += piece;
       }
     }
-    entry.notes = notes_text_;
-    entry.equates = equates_text_;
+    entry.notes = block.substr(notes_start, notes_end - notes_start);
+    entry.equates = rest;
     entry.text_after = text_after_;
     writer.entry(entry);
   }
@@ -278,9 +257,8 @@ class ReferenceRun {
     std::string_view rest = set.lines;
     while (!rest.empty()) {
       std::string_view line = include_lines::take_line(rest);
-      if (set.marked &&
-          line.substr(0, include_format::kKeptNoteLine.size()) ==
-              include_format::kKeptNoteLine) {
+      if (set.marked && line.substr(0, include_format::kKeptNoteLine.size()) ==
+                            include_format::kKeptNoteLine) {
         line.remove_prefix(include_format::kKeptNoteLine.size());
       }
       notes_text_ += line;
@@ -325,7 +303,6 @@ class ReferenceRun {
   ReplacementFile page_file_;
   bool page_existed_ = false;
   std::string notes_text_;
-  std::string equates_text_;
   std::string text_after_;
 };
 
