@@ -4,8 +4,8 @@
 # fresh page, HTML and Markdown, against --stats over the same files, each
 # started 100 times in a row by the small launcher (no shell inside the
 # timed span), in alternating batches: the median of the batch ratios. Then
-# the run over a page that holds all already, the peak memory of each run,
-# and each page's size against romcalls.h's.
+# the run over a page that holds all already, the peak memory of each run
+# (the median of seven), and each page's size against romcalls.h's.
 #   bench/reference.sh   (MKROMCALLS_BENCH_BATCHES=N for N batches, default 9)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -59,7 +59,14 @@ time_ratio() {
   ratio=$(printf '%s\n' "${ratios[@]}" | median)
 }
 
-peak_kib() { /usr/bin/time -f %M "$tool" "$@" 2>&1 >/dev/null | tail -n 1; }
+# peak_kib ARGUMENT...: the median peak memory of seven runs, in KiB; the
+# page is removed before each, so that each writes it anew.
+peak_kib() {
+  for ((run = 0; run < 7; ++run)); do
+    rm -f reference.html reference.md
+    /usr/bin/time -f %M "$tool" "$@" 2>&1 >/dev/null | tail -n 1
+  done | median
+}
 
 echo "--reference, $entries entries with notes in every block:"
 include_bytes=$(stat -c %s romcalls.h)
@@ -75,7 +82,6 @@ for page in reference.html reference.md; do
     same_ratios+=("$(awk -v a="$s" -v b="$t" 'BEGIN { printf "%.4f", a / b }')")
   done
   page_bytes=$(stat -c %s "$page")
-  rm -f "$page"
   page_peak=$(peak_kib --reference "$page")
   stats_peak=$(peak_kib --stats)
   awk -v r="$ratio" -v a="$reference_median" -v b="$stats_median" \
