@@ -285,7 +285,7 @@ Invocation parse_arguments(std::span<const char* const> arguments) {
   if (!solo_option.empty()) {
     // Each reads and prints alone: an option of another run beside it
     // would seem to do what it does not.
-    const std::string_view other = !second_solo.empty() ? second_solo
+    const std::string_view other = !second_solo.empty()  ? second_solo
                                    : !run_option.empty() ? run_option
                                                          : keeping_option;
     if (!other.empty()) return refused(Invocation::Error::kNotWithRun, other);

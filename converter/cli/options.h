@@ -75,12 +75,12 @@ struct Invocation {
 /// anywhere (an unknown option, an option without its value) refuses the
 /// whole line; otherwise the first of --help, -h and --version decides;
 /// otherwise --show, --stats or --reference asks for a run of its own,
-/// which no other of the runs' options may join; otherwise --check or --diff asks for the
-/// check; otherwise --keep-notes for the run that keeps notes, and the
-/// plain run without any of them. --renamed and --notes-from go with the
-/// check and the run that keeps notes; --notes-from and --show are given
-/// once, and no name is in two values of --renamed; --reference is given
-/// once, with a name that ends in .html, .htm or .md.
+/// which no other of the runs' options may join; otherwise --check or
+/// --diff asks for the check; otherwise --keep-notes for the run that keeps
+/// notes, and the plain run without any of them. --renamed and --notes-from
+/// go with the check and the run that keeps notes; --notes-from and --show
+/// are given once, and no name is in two values of --renamed; --reference
+/// is given once, with a name that ends in .html, .htm or .md.
 /// Words (anything not beginning with '-', and a lone "-") are ignored by
 /// the plain run, as they always were, and refused by every other run.
 /// -q or --quiet applies to whichever run is asked for. -U N or

@@ -390,8 +390,7 @@ std::string page_up_to_date(std::string_view file) {
 
 std::string cannot_write_page(std::string_view file, bool was_there) {
   return "\nERROR : Could not write " + echoed(file) +
-         (was_there ? "; it was left as it was.\n\n"
-                    : "; none was made.\n\n");
+         (was_there ? "; it was left as it was.\n\n" : "; none was made.\n\n");
 }
 
 std::string page_changed(std::string_view file) {
