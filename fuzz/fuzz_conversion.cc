@@ -10,10 +10,10 @@
 #include <string_view>
 
 #include "byte_sources.h"
+#include "files/file_at_offsets.h"
 #include "format/include_writer.h"
 #include "fuzz_check.h"
 #include "include_parser.h"
-#include "files/file_at_offsets.h"
 #include "report/record_survey.h"
 #include "runs/conversion.h"
 
@@ -53,8 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
                       nullptr, &survey);
   FUZZ_CHECK(surveyed_output.bytes == output);
   const std::string told = survey.text();
-  FUZZ_CHECK(told.empty() == (survey.odd_records() == 0 &&
-                              !survey.names_given_twice()));
+  FUZZ_CHECK(told.empty() ==
+             (survey.odd_records() == 0 && !survey.names_given_twice()));
 
   const bool found = result.outcome == mkromcalls::KeySearch::Outcome::kFound;
   FUZZ_CHECK(found == !output.empty());
