@@ -40,7 +40,7 @@ class ReferencePage : public EndToEnd {
   std::string make_noted_include() {
     write_bytes(at("exec.inc"), kList);
     EXPECT_EQ(run().status, 0);
-    const std::string include =
+    std::string include =
         with_notes(read_bytes(at("romcalls.h")), "RecvDel",
                    noted("RecvDel", "deletes <b>the</b> & \"received\""));
     write_bytes(at("romcalls.h"), include);
