@@ -186,21 +186,22 @@ TEST_F(ReferencePage, AFileItCannotWriteIsNamedAndLeftAsItWas) {
   EXPECT_EQ(result.out, not_written("folder.html", true));
   EXPECT_TRUE(fs::is_empty(at("folder.html")));
   EXPECT_EQ(names(), (std::vector<std::string>{"exec.inc", "folder.html"}));
+}
 
+TEST_F(ReferencePage, ADiskThatFillsLeavesTheOldPage) {
   if (const char* why = why_file_size_limits_cannot_be_tried()) {
     GTEST_SKIP() << why;
   }
-  // A disk that fills as the page is written.
+  write_bytes(at("exec.inc"), kList);
   write_bytes(at("reference.html"), "old page\n");
   ChildSetup setup;
   setup.output = Output::kPipe;
   setup.file_size_limit = 1000;
-  result = run_with(setup, {"--reference", "reference.html"});
+  const ToolRun result = run_with(setup, {"--reference", "reference.html"});
   EXPECT_EQ(result.status, 2);
   EXPECT_EQ(result.out, not_written("reference.html", true));
   EXPECT_EQ(read_bytes(at("reference.html")), "old page\n");
-  EXPECT_EQ(names(), (std::vector<std::string>{"exec.inc", "folder.html",
-                                               "reference.html"}));
+  EXPECT_EQ(names(), (std::vector<std::string>{"exec.inc", "reference.html"}));
 }
 
 TEST_F(ReferencePage, APageThatIsASourceUnderAnotherNameIsRefused) {
