@@ -212,16 +212,16 @@ TEST_F(EndToEnd, OptionsAnswerWithoutTouchingAFile) {
        {"--renamed", "A=B"},
        "\r\nERROR : --renamed does not go with this run: --renamed and "
        "--notes-from go with --keep-notes, --check or --diff, and --stats, "
-       "--show and --reference with none of the others. Run mkromcalls "
-       "--help for the options.\r\n\r\n",
+       "--show, --reference and --language-server with none of the others. "
+       "Run mkromcalls --help for the options.\r\n\r\n",
        "",
        2},
       {"--show beside --keep-notes",
        {"--keep-notes", "--show", "Alpha"},
        "\r\nERROR : --keep-notes does not go with this run: --renamed and "
        "--notes-from go with --keep-notes, --check or --diff, and --stats, "
-       "--show and --reference with none of the others. Run mkromcalls "
-       "--help for the options.\r\n\r\n",
+       "--show, --reference and --language-server with none of the others. "
+       "Run mkromcalls --help for the options.\r\n\r\n",
        "",
        2},
       {"--reference to a file of another ending",
@@ -235,8 +235,8 @@ TEST_F(EndToEnd, OptionsAnswerWithoutTouchingAFile) {
        {"--reference=reference.html", "--show", "Alpha"},
        "\r\nERROR : --show does not go with this run: --renamed and "
        "--notes-from go with --keep-notes, --check or --diff, and --stats, "
-       "--show and --reference with none of the others. Run mkromcalls "
-       "--help for the options.\r\n\r\n",
+       "--show, --reference and --language-server with none of the others. "
+       "Run mkromcalls --help for the options.\r\n\r\n",
        "",
        2},
       {"--notes-from twice",

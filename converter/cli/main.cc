@@ -3,6 +3,7 @@
 // enters the folders of -C and starts the run they ask for. The
 // environment is ignored: the tool works on the current directory only.
 #include <unistd.h>
+#include <algorithm>
 
 #include <cstddef>
 #include <new>
@@ -15,6 +16,7 @@
 #include "messages/console.h"
 #include "messages/messages.h"
 #include "runs/keeping_run.h"
+#include "runs/language_server_run.h"
 #include "runs/notes_survey.h"
 #include "runs/plain_run.h"
 #include "runs/reference_run.h"
@@ -102,6 +104,7 @@ int run_tool(std::span<const char* const> arguments) {
     case Invocation::Command::kStats:
     case Invocation::Command::kShow:
     case Invocation::Command::kReference:
+    case Invocation::Command::kLanguageServer:
     case Invocation::Command::kConvert:
       break;
   }
@@ -127,6 +130,10 @@ int run_tool(std::span<const char* const> arguments) {
     case Invocation::Command::kReference:
       return mkromcalls::run_reference(invocation.reference_path,
                                        invocation.quiet);
+    case Invocation::Command::kLanguageServer:
+      return mkromcalls::run_language_server(
+          std::any_of(invocation.folders.begin(), invocation.folders.end(),
+                      [](std::string_view folder) { return !folder.empty(); }));
     default:
       return mkromcalls::run_converter(invocation.quiet);
   }

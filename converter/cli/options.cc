@@ -23,6 +23,7 @@ enum class Option {
   kStats,
   kShow,
   kReference,
+  kLanguageServer,
 };
 
 // An option as it may be written: its long name, its one letter (or 0),
@@ -49,6 +50,7 @@ constexpr OptionForm kOptions[] = {
     {"--stats", Option::kStats, 0, false},
     {"--show", Option::kShow, 0, true},
     {"--reference", Option::kReference, 0, true},
+    {"--language-server", Option::kLanguageServer, 0, false},
 };
 
 bool is_option(std::string_view argument) {
@@ -149,6 +151,7 @@ Invocation parse_arguments(std::span<const char* const> arguments) {
   bool keep_notes = false;
   bool show = false;
   bool reference = false;
+  bool language_server = false;
   // The runs that read and print alone, as they are given: the first, and
   // a second beside it, which is refused.
   std::string_view solo_option;
@@ -191,6 +194,7 @@ Invocation parse_arguments(std::span<const char* const> arguments) {
       case Option::kStats:
       case Option::kShow:
       case Option::kReference:
+      case Option::kLanguageServer:
         if (solo_option.empty()) {
           solo_option = form->long_name;
         } else if (second_solo.empty() && form->long_name != solo_option) {
@@ -250,6 +254,9 @@ Invocation parse_arguments(std::span<const char* const> arguments) {
         break;
       case Option::kStats:
         break;
+      case Option::kLanguageServer:
+        language_server = true;
+        break;
       case Option::kReference:
         if (reference) {
           return refused(Invocation::Error::kGivenTwice, form->long_name);
@@ -289,9 +296,10 @@ Invocation parse_arguments(std::span<const char* const> arguments) {
                                    : !run_option.empty() ? run_option
                                                          : keeping_option;
     if (!other.empty()) return refused(Invocation::Error::kNotWithRun, other);
-    invocation.command = show        ? Command::kShow
-                         : reference ? Command::kReference
-                                     : Command::kStats;
+    invocation.command = show              ? Command::kShow
+                         : reference       ? Command::kReference
+                         : language_server ? Command::kLanguageServer
+                                           : Command::kStats;
   } else {
     invocation.command = check        ? Command::kCheck
                          : keep_notes ? Command::kKeepNotes

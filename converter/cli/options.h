@@ -13,16 +13,17 @@ namespace mkromcalls {
 /// What a command line asks the tool to do.
 struct Invocation {
   enum class Command {
-    kConvert,     ///< the plain run: exec.inc into romcalls.h
-    kKeepNotes,   ///< the same, keeping the notes of the old romcalls.h
-    kCheck,       ///< tell whether kKeepNotes would change romcalls.h
-                  ///< (and, with `diff`, show how)
-    kStats,       ///< count the entries that have notes, write nothing
-    kShow,        ///< print the block of `show_name`, write nothing
-    kReference,   ///< write the page of the notes to `reference_path`
-    kHelp,        ///< print the usage text, touch no file
-    kVersion,     ///< print the version and credit, touch no file
-    kUsageError,  ///< refuse the line as `error` says, touch no file
+    kConvert,         ///< the plain run: exec.inc into romcalls.h
+    kKeepNotes,       ///< the same, keeping the notes of the old romcalls.h
+    kCheck,           ///< tell whether kKeepNotes would change romcalls.h
+                      ///< (and, with `diff`, show how)
+    kStats,           ///< count the entries that have notes, write nothing
+    kShow,            ///< print the block of `show_name`, write nothing
+    kReference,       ///< write the page of the notes to `reference_path`
+    kLanguageServer,  ///< speak the Language Server Protocol on stdin/out
+    kHelp,            ///< print the usage text, touch no file
+    kVersion,         ///< print the version and credit, touch no file
+    kUsageError,      ///< refuse the line as `error` says, touch no file
   };
   /// What is wrong with a line that asks for kUsageError.
   enum class Error {
@@ -74,7 +75,8 @@ struct Invocation {
 /// Reads the arguments that follow the program's name. A usage error
 /// anywhere (an unknown option, an option without its value) refuses the
 /// whole line; otherwise the first of --help, -h and --version decides;
-/// otherwise --show, --stats or --reference asks for a run of its own,
+/// otherwise --show, --stats, --reference or --language-server asks for a
+/// run of its own,
 /// which no other of the runs' options may join; otherwise --check or
 /// --diff asks for the check; otherwise --keep-notes for the run that keeps
 /// notes, and the plain run without any of them. --renamed and --notes-from

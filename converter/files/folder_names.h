@@ -1,4 +1,5 @@
-// The names in a folder, as the system lists them.
+// The names in a folder, as the system lists them, and the path of the
+// folder a run works in.
 #ifndef MKROMCALLS_FILES_FOLDER_NAMES_H_
 #define MKROMCALLS_FILES_FOLDER_NAMES_H_
 
@@ -13,6 +14,10 @@ namespace mkromcalls {
 /// listed.
 std::optional<std::vector<std::string>> names_in_folder(
     const std::string& folder);
+
+/// The absolute path of the current folder; nothing when the system cannot
+/// tell.
+std::optional<std::string> current_folder();
 
 }  // namespace mkromcalls
 

@@ -394,18 +394,12 @@ bool defines_tool_symbol(std::string_view line) {
   return false;
 }
 
-namespace {
-
-// True for the bytes a name may hold where the assembler reads it in an
-// expression: those of identifiers, and any byte past ASCII.
 bool is_name_byte(char byte) {
   const auto code = static_cast<unsigned char>(byte);
   return (code >= 'a' && code <= 'z') || (code >= 'A' && code <= 'Z') ||
          (code >= '0' && code <= '9') || code == '_' || code == '.' ||
          code == '$' || code == '@' || code == '?' || code >= 0x80;
 }
-
-}  // namespace
 
 std::vector<std::string_view> names_used(std::string_view line) {
   std::vector<std::string_view> names;

@@ -132,6 +132,10 @@ bool is_credit_form(std::string_view line);
 /// JUMP_TABLE_SIZE, or any name under one of the three prefixes.
 bool defines_tool_symbol(std::string_view line);
 
+/// True for the bytes a name may hold where the assembler reads it in an
+/// expression: those of identifiers, and any byte past ASCII.
+bool is_name_byte(char byte);
+
 /// The entry names that `line`, read as the assembler reads it, uses under
 /// one of the three prefixes (`MY equ doorsos::Name+4` uses Name), in
 /// order; none in a comment.

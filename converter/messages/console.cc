@@ -26,10 +26,10 @@ bool prepare_standard_output() {
   return true;
 }
 
-void write_out(std::string_view bytes) {
+bool write_out(std::string_view bytes) {
   static const bool prepared = prepare_standard_output();
   (void)prepared;
-  std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+  return std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size();
 }
 
 std::string_view message_line_end = "\r\n";
@@ -81,6 +81,16 @@ void print_message(std::string_view message) {
 void print_message(const messages::NamingMessage& message) {
   Translated out;
   for (const std::string_view piece : message) out.add(piece);
+}
+
+bool write_protocol(std::string_view bytes) {
+  return write_out(bytes) && std::fflush(stdout) == 0;
+}
+
+void print_error(std::string_view message) {
+  // Standard error stays in text mode: on Windows its LFs end as CR LF.
+  std::fwrite(message.data(), 1, message.size(), stderr);
+  std::fflush(stderr);
 }
 
 void PrintedInBlocks::print(std::string_view piece) {

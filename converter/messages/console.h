@@ -1,4 +1,6 @@
-// Standard output, the one place where the tool talks to its user.
+// Standard output, the one place where the tool talks to its user, and
+// where the language server speaks its protocol; and standard error, where
+// the server says why it ends, its output being the protocol's.
 #ifndef MKROMCALLS_MESSAGES_CONSOLE_H_
 #define MKROMCALLS_MESSAGES_CONSOLE_H_
 
@@ -26,6 +28,15 @@ std::string_view platform_line_end();
 void print_message(std::string_view message);
 /// The same for a message made of pieces, with nothing allocated.
 void print_message(const messages::NamingMessage& message);
+
+/// Writes `bytes` to standard output as they are, at once: a message of
+/// the language server's protocol. False when they could not all be
+/// written (the client has gone).
+bool write_protocol(std::string_view bytes);
+
+/// Writes a message, whose lines end in LF, to standard error with the
+/// platform's line ends.
+void print_error(std::string_view message);
 
 /// Gathers the pieces of one long text (a diff) into blocks, each printed
 /// as it is, with one write, with nothing allocated; what is left is

@@ -78,8 +78,9 @@ constexpr std::string_view kGivenTwiceEnd =
 constexpr std::string_view kNotWithRunStart = "\nERROR : ";
 constexpr std::string_view kNotWithRunEnd =
     " does not go with this run: --renamed and --notes-from go with "
-    "--keep-notes, --check or --diff, and --stats, --show and --reference "
-    "with none of the others. Run mkromcalls --help for the options.\n\n";
+    "--keep-notes, --check or --diff, and --stats, --show, --reference and "
+    "--language-server with none of the others. Run mkromcalls --help for "
+    "the options.\n\n";
 constexpr std::string_view kCannotEnterStart =
     "\nERROR : Could not enter the folder ";
 constexpr std::string_view kCannotEnterEnd = " given with -C.\n\n";
@@ -336,11 +337,11 @@ std::string no_call_number(std::string_view name) {
   return line;
 }
 
-std::string no_block_of(std::string_view name,
-                        const std::vector<std::string_view>& closest) {
-  std::string message("\nERROR : romcalls.h has no entry ");
-  message += echoed(name);
-  message += ".";
+namespace {
+
+// " Did you mean A, B or C?", or nothing where no name is near.
+void append_did_you_mean(std::string& message,
+                         const std::vector<std::string_view>& closest) {
   for (std::size_t at = 0; at < closest.size(); ++at) {
     message += at == 0                    ? " Did you mean "
                : at + 1 == closest.size() ? " or "
@@ -348,8 +349,63 @@ std::string no_block_of(std::string_view name,
     message += echoed(closest[at]);
   }
   if (!closest.empty()) message += "?";
+}
+
+}  // namespace
+
+std::string no_block_of(std::string_view name,
+                        const std::vector<std::string_view>& closest) {
+  std::string message("\nERROR : ");
+  message += no_entry_used(name, closest);
   message += "\n\n";
   return message;
+}
+
+std::string no_entry_used(std::string_view name,
+                          const std::vector<std::string_view>& closest) {
+  std::string message("romcalls.h has no entry ");
+  message += echoed(name);
+  message += ".";
+  append_did_you_mean(message, closest);
+  return message;
+}
+
+std::string gone_entry_used(std::string_view name) {
+  std::string message(echoed(name));
+  message +=
+      " is no longer in exec.inc: romcalls.h keeps only its notes, at "
+      "the end, and defines no call for it, so this does not "
+      "assemble.";
+  return message;
+}
+
+std::string defined_on_line(std::string_view name, std::size_t line) {
+  std::string message(echoed(name));
+  message += " is defined on line ";
+  message += std::to_string(line);
+  message += " of romcalls.h:";
+  return message;
+}
+
+std::string no_include_for_server(std::string_view folder) {
+  std::string message("There is no romcalls.h in ");
+  message += echoed(folder);
+  message +=
+      ", so no ROM call has notes to show. mkromcalls --keep-notes "
+      "makes it from exec.inc.";
+  return message;
+}
+
+std::string body_too_large(std::uint64_t asked, std::uint64_t most) {
+  return "mkromcalls --language-server: a message's header asks for a body "
+         "of " +
+         std::to_string(asked) + " bytes, more than the " +
+         std::to_string(most) + " a message may hold; the server ends.\n";
+}
+
+std::string header_too_long(std::size_t most) {
+  return "mkromcalls --language-server: a message's header runs past " +
+         std::to_string(most) + " bytes; the server ends.\n";
 }
 
 std::string bad_rename(std::string_view value) {

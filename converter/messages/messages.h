@@ -184,6 +184,46 @@ std::string no_call_number(std::string_view name);
 std::string no_block_of(std::string_view name,
                         const std::vector<std::string_view>& closest);
 
+// What the language server says: to the editor, in its diagnostics and
+// messages, without line ends; and on standard error, as it ends.
+
+/// "romcalls.h has no entry NAME. Did you mean A, B or C?"
+std::string no_entry_used(std::string_view name,
+                          const std::vector<std::string_view>& closest);
+/// "NAME is no longer in exec.inc: ...": a use of an entry whose notes
+/// alone are kept at the end.
+std::string gone_entry_used(std::string_view name);
+/// "NAME is defined on line N of romcalls.h:", before the line.
+std::string defined_on_line(std::string_view name, std::size_t line);
+/// "There is no romcalls.h in FOLDER, ...".
+std::string no_include_for_server(std::string_view folder);
+/// "romcalls.h was not written by mkromcalls, ..." without ERROR.
+inline constexpr std::string_view kServerForeign =
+    "romcalls.h was not written by mkromcalls, so it holds no notes that "
+    "mkromcalls can read.";
+inline constexpr std::string_view kServerCannotRead =
+    "Could not read romcalls.h, so no ROM call has notes to show.";
+/// What ends the server, on standard error: a body of `asked` bytes past
+/// the `most` a message may hold, a header past `most` bytes, and the
+/// others.
+std::string body_too_large(std::uint64_t asked, std::uint64_t most);
+inline constexpr std::string_view kNoContentLength =
+    "mkromcalls --language-server: a message's header gives no "
+    "Content-Length, so the messages can no longer be told apart; the "
+    "server ends.\n";
+std::string header_too_long(std::size_t most);
+inline constexpr std::string_view kInputEndedWithin =
+    "mkromcalls --language-server: the input ended within a message; the "
+    "server ends.\n";
+inline constexpr std::string_view kInputUnreadable =
+    "mkromcalls --language-server: standard input could not be read; the "
+    "server ends.\n";
+inline constexpr std::string_view kOutputUnwritable =
+    "mkromcalls --language-server: standard output could not be written; "
+    "the server ends.\n";
+inline constexpr std::string_view kServerOutOfMemory =
+    "mkromcalls --language-server: not enough memory; the server ends.\n";
+
 // The command line's own: each refuses the whole line, and no file is read
 // or written. What they echo is shown as given, but for its line ends,
 // which become the message's own.

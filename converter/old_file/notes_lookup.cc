@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <memory>
+#include <utility>
 
+#include "files/byte_streams.h"
+#include "format/entry_name.h"
 #include "old_file/kept_section.h"
 
 namespace mkromcalls {
@@ -55,6 +59,22 @@ std::vector<std::string_view> NotesLookup::names() const {
     once.push_back(name);
   }
   return once;
+}
+
+std::string shown_block(std::string_view name,
+                        const NotesLookup::Found& found) {
+  StringSink sink;
+  {
+    const auto out = std::make_unique<BlockWriter>(sink);
+    if (found.call_number) {
+      write_entry(*out, EntryName(name), *found.call_number, found.notes);
+      write_empty_line(*out);
+    } else if (found.notes.lines) {
+      out->put(*found.notes.lines);
+    }
+    out->flush();
+  }
+  return std::move(sink.bytes);
 }
 
 }  // namespace mkromcalls

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -39,6 +40,12 @@ class NotesLookup {
  private:
   OldNotes& notes_;
 };
+
+/// The block of `name` that `found` is, as the tool writes it with what it
+/// carries (the file's bytes but for white space a person changed), CR LF
+/// lines; its notes alone where it gives no call number. It may throw
+/// std::bad_alloc.
+std::string shown_block(std::string_view name, const NotesLookup::Found& found);
 
 }  // namespace mkromcalls
 

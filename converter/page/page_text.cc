@@ -14,38 +14,6 @@ namespace {
 
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
 
-// The length of the well-formed UTF-8 character at the start of `bytes`
-// (RFC 3629: no overlong form, no surrogate, nothing past U+10FFFF), or 0.
-std::size_t character_length(std::string_view bytes) {
-  const auto byte = [&bytes](std::size_t at) {
-    return static_cast<unsigned char>(bytes[at]);
-  };
-  const unsigned char first = byte(0);
-  if (first < 0x80) return 1;
-  std::size_t length = 0;
-  unsigned char low = 0x80;
-  unsigned char high = 0xBF;
-  if (first >= 0xC2 && first <= 0xDF) {
-    length = 2;
-  } else if (first >= 0xE0 && first <= 0xEF) {
-    length = 3;
-    if (first == 0xE0) low = 0xA0;
-    if (first == 0xED) high = 0x9F;
-  } else if (first >= 0xF0 && first <= 0xF4) {
-    length = 4;
-    if (first == 0xF0) low = 0x90;
-    if (first == 0xF4) high = 0x8F;
-  } else {
-    return 0;
-  }
-  if (bytes.size() < length) return 0;
-  if (byte(1) < low || byte(1) > high) return 0;
-  for (std::size_t at = 2; at < length; ++at) {
-    if (byte(at) < 0x80 || byte(at) > 0xBF) return 0;
-  }
-  return length;
-}
-
 // Letters and digits as the C locale has them, whatever the locale is.
 constexpr bool is_ascii_alnum(char byte) {
   return (byte >= '0' && byte <= '9') || (byte >= 'A' && byte <= 'Z') ||
@@ -99,7 +67,7 @@ void append_text(std::string& out, std::string_view bytes,
     const auto byte = static_cast<unsigned char>(*at);
     if (byte >= 0x80) {
       const std::size_t length =
-          character_length({at, static_cast<std::size_t>(end - at)});
+          utf8_character_length({at, static_cast<std::size_t>(end - at)});
       if (length == 0) {
         out += kReplacement;
         ++at;
@@ -120,6 +88,36 @@ void append_text(std::string& out, std::string_view bytes,
 }
 
 }  // namespace
+
+std::size_t utf8_character_length(std::string_view bytes) {
+  const auto byte = [&bytes](std::size_t at) {
+    return static_cast<unsigned char>(bytes[at]);
+  };
+  const unsigned char first = byte(0);
+  if (first < 0x80) return 1;
+  std::size_t length = 0;
+  unsigned char low = 0x80;
+  unsigned char high = 0xBF;
+  if (first >= 0xC2 && first <= 0xDF) {
+    length = 2;
+  } else if (first >= 0xE0 && first <= 0xEF) {
+    length = 3;
+    if (first == 0xE0) low = 0xA0;
+    if (first == 0xED) high = 0x9F;
+  } else if (first >= 0xF0 && first <= 0xF4) {
+    length = 4;
+    if (first == 0xF0) low = 0x90;
+    if (first == 0xF4) high = 0x8F;
+  } else {
+    return 0;
+  }
+  if (bytes.size() < length) return 0;
+  if (byte(1) < low || byte(1) > high) return 0;
+  for (std::size_t at = 2; at < length; ++at) {
+    if (byte(at) < 0x80 || byte(at) > 0xBF) return 0;
+  }
+  return length;
+}
 
 void append_html_text(std::string& out, std::string_view bytes) {
   append_text(out, bytes, kPlainHtml, [](std::string& text, char byte) {

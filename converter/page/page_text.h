@@ -15,6 +15,11 @@
 
 namespace mkromcalls::page {
 
+/// The length of the well-formed UTF-8 character at the start of `bytes`
+/// (RFC 3629: no overlong form, no surrogate, nothing past U+10FFFF), or 0
+/// where none begins there.
+std::size_t utf8_character_length(std::string_view bytes);
+
 /// Appends `bytes` to `out` as HTML text, fit for an element's content and
 /// an attribute's value in double quotes alike: & < > " ' as references,
 /// each well-formed UTF-8 character as it is, CR LF as LF, and U+FFFD for

@@ -78,23 +78,6 @@ std::string lf_lines(std::string_view lines) {
   return text;
 }
 
-// The block of `name` as the tool writes it with what it carries: the
-// bytes of the file's block, but for white space a person changed.
-std::string block_text(std::string_view name, const NotesLookup::Found& found) {
-  StringSink sink;
-  {
-    const std::unique_ptr<BlockWriter> out(new BlockWriter(sink));
-    if (found.call_number) {
-      write_entry(*out, EntryName(name), *found.call_number, found.notes);
-      write_empty_line(*out);
-    } else if (found.notes.lines) {
-      out->put(*found.notes.lines);
-    }
-    out->flush();
-  }
-  return std::move(sink.bytes);
-}
-
 }  // namespace
 
 int run_stats() {
@@ -157,7 +140,7 @@ int run_show(std::string_view name) {
       if (!found.call_number) {
         print_message(lf_lines(messages::no_call_number(wanted)));
       }
-      print_message(lf_lines(block_text(wanted, found)));
+      print_message(lf_lines(shown_block(wanted, found)));
       return 0;
     }
     if (!found.kept_lines.empty()) {

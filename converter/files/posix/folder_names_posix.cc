@@ -1,4 +1,7 @@
 #include <dirent.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include "files/folder_names.h"
 
@@ -15,6 +18,18 @@ std::optional<std::vector<std::string>> names_in_folder(
   }
   closedir(listing);
   return names;
+}
+
+std::optional<std::string> current_folder() {
+  std::string path(256, '\0');
+  for (;;) {
+    if (getcwd(path.data(), path.size()) != nullptr) {
+      path.resize(path.find('\0'));
+      return path;
+    }
+    if (errno != ERANGE) return std::nullopt;
+    path.resize(path.size() * 2);
+  }
 }
 
 }  // namespace mkromcalls

@@ -18,4 +18,14 @@ std::optional<std::vector<std::string>> names_in_folder(
   return names;
 }
 
+std::optional<std::string> current_folder() {
+  const DWORD size = GetCurrentDirectoryA(0, nullptr);
+  if (size == 0) return std::nullopt;
+  std::string path(size, '\0');
+  const DWORD written = GetCurrentDirectoryA(size, path.data());
+  if (written == 0 || written >= size) return std::nullopt;
+  path.resize(written);
+  return path;
+}
+
 }  // namespace mkromcalls
