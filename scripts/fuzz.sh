@@ -12,7 +12,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-60}
 seed=${2:-1}
 
-packages="cmake make clang libclang-rt-14-dev"
+packages="cmake make clang libclang-rt-14-dev nlohmann-json3-dev"
 # --packages: name what this stage needs, and do nothing else.
 if [ "$seconds" = "--packages" ]; then echo "$packages"; exit 0; fi
 # shellcheck disable=SC2086  # one word per package

@@ -6,7 +6,7 @@
 set -eu
 cd "$(dirname "$0")/.."
 
-packages="cmake make g++ libgtest-dev clang-format clang-tidy"
+packages="cmake make g++ libgtest-dev nlohmann-json3-dev clang-format clang-tidy"
 # --packages: name what this stage needs, and do nothing else.
 if [ "${1:-}" = "--packages" ]; then echo "$packages"; exit 0; fi
 # shellcheck disable=SC2086  # one word per package

@@ -21,7 +21,7 @@
 set -eu
 cd "$(dirname "$0")/.."
 
-packages="cmake make g++ gzip dpkg-dev file lintian man-db
+packages="cmake make g++ nlohmann-json3-dev gzip dpkg-dev file lintian man-db
   g++-mingw-w64-x86-64 wine wine64"
 if [ "${1:-}" = "--packages" ]; then echo $packages; exit 0; fi
 # shellcheck disable=SC2086  # one word per package

@@ -3,7 +3,7 @@
 set -eu
 cd "$(dirname "$0")/.."
 
-scripts/ensure-packages.sh cmake make g++
+scripts/ensure-packages.sh cmake make g++ nlohmann-json3-dev
 # A user's build: a new compiler's new warning must not stop it, whatever
 # the test command left in the folder.
 cmake --preset release -DCMAKE_COMPILE_WARNING_AS_ERROR=OFF

@@ -6,7 +6,7 @@
 set -eu
 cd "$(dirname "$0")/.."
 
-packages="cmake make g++ libgtest-dev time g++-mingw-w64-x86-64
+packages="cmake make g++ libgtest-dev time g++-mingw-w64-x86-64 nlohmann-json3-dev
   wine wine64"
 # --packages: name what this stage needs, and do nothing else.
 if [ "${1:-}" = "--packages" ]; then echo "$packages"; exit 0; fi

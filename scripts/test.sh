@@ -1,7 +1,8 @@
 #!/bin/sh
 # Builds mkromcalls and runs every test:
-#   1. the unit, end-to-end and install tests, built with g++, and the
-#      reference page in headless Chromium;
+#   1. the unit, end-to-end and install tests, built with g++, the
+#      reference page in headless Chromium, and the language server in
+#      headless Neovim;
 #   2. the same tests built with AddressSanitizer and UndefinedBehaviorSanitizer (clang);
 #   3. the same tests built with ThreadSanitizer (clang), for the writer thread;
 #   4. clang-format and clang-tidy over the sources;
@@ -23,7 +24,7 @@ cd "$(dirname "$0")/.."
 # shellcheck disable=SC2046  # one word per package
 scripts/ensure-packages.sh cmake make g++ clang libclang-rt-14-dev \
   libgtest-dev time acl e2fsprogs ninja-build git patch \
-  chromium chromium-driver python3-selenium cmark \
+  chromium chromium-driver python3-selenium cmark neovim nlohmann-json3-dev \
   $(scripts/lint.sh --packages) $(scripts/test-windows.sh --packages) \
   $(scripts/package.sh --packages) $(scripts/fuzz.sh --packages)
 

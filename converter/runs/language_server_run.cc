@@ -53,7 +53,7 @@ int run_language_server(bool folder_given) {
       out.clear();
       language_server.handle(reader.body(), out);
       for (const std::string& body : out) {
-        if (!write_protocol(server::framed(body))) {
+        if (!write_protocol(server::header_of(body)) || !write_protocol(body)) {
           print_error(messages::kOutputUnwritable);
           return kEndedAbruptly;
         }

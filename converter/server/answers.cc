@@ -53,12 +53,12 @@ std::string call_text(std::uint32_t call_number) {
   return text;
 }
 
-// What is said of `name`: its name and call number, then its block or
-// its kept notes, in a code block, which shows every character as typed.
+// What is said of `name`: its name and call number, then `shown` (its
+// block, its notes, or its kept notes) in a code block, which shows every
+// character as typed.
 std::string said_of(std::string_view name, const RomCalls::Call& call,
-                    bool markdown) {
+                    std::string_view shown, bool markdown) {
   // The block's closing empty line shows as nothing.
-  std::string_view shown = call.shown;
   while (!shown.empty() && shown.back() == '\n') shown.remove_suffix(1);
   std::string text;
   std::string first_line;
@@ -159,7 +159,7 @@ nlohmann::json hover(RomCalls& calls, const Document& document,
     }
     value += "\n\n";
   }
-  value += said_of(resolved->call, *call, wants.markdown_hover);
+  value += said_of(resolved->call, *call, call->shown, wants.markdown_hover);
   return {{"contents", markup(std::move(value), wants.markdown_hover)},
           {"range", range_on_line(document, there->line, there->name.start,
                                   there->name.end, wants.encoding)}};
@@ -180,16 +180,26 @@ nlohmann::json definition(RomCalls& calls, const Document& document,
           {"range", lines_range(lines->first, lines->end)}};
 }
 
-nlohmann::json completion(RomCalls& calls, const Document& document,
-                          TextPosition position, const ClientWants& wants) {
-  json items = json::array();
+std::string json_text(const nlohmann::json& value) {
+  return value.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+void append_completion(std::string& out, RomCalls& calls,
+                       const Document& document, TextPosition position,
+                       const ClientWants& wants) {
+  constexpr std::string_view kEmpty = R"({"isIncomplete":false,"items":[]})";
+  if (position.line >= document.lines.line_count()) {
+    out += kEmpty;
+    return;
+  }
   const std::string_view line =
       document.lines.line(document.text, position.line);
   const std::size_t column =
       byte_in_line(line, position.character, wants.encoding);
   const std::optional<std::size_t> start = typed_after_prefix(line, column);
-  if (!start || position.line >= document.lines.line_count()) {
-    return {{"isIncomplete", false}, {"items", std::move(items)}};
+  if (!start) {
+    out += kEmpty;
+    return;
   }
   const std::string_view typed = line.substr(*start, column - *start);
   const json range =
@@ -209,6 +219,8 @@ nlohmann::json completion(RomCalls& calls, const Document& document,
     }
     return std::string_view::npos;
   };
+  // What fits changes with each key: the client asks again.
+  out += R"({"isIncomplete":true,"items":[)";
   std::size_t rank = 0;
   for (const bool beginning : {true, false}) {
     for (const std::string_view name : calls.entries()) {
@@ -217,21 +229,21 @@ nlohmann::json completion(RomCalls& calls, const Document& document,
       const auto call = calls.find(name);
       if (!call) continue;
       char order[16];
-      std::snprintf(order, sizeof order, "%08zu", rank++);
-      json item = {{"label", name},
-                   {"kind", kFunctionItem},
-                   {"sortText", order},
-                   {"filterText", name},
-                   {"textEdit", {{"range", range}, {"newText", name}}},
-                   {"documentation",
-                    markup(said_of(name, *call, wants.markdown_documentation),
-                           wants.markdown_documentation)}};
+      std::snprintf(order, sizeof order, "%08zu", rank);
+      json item = {
+          {"label", name},
+          {"kind", kFunctionItem},
+          {"sortText", order},
+          {"textEdit", {{"range", range}, {"newText", name}}},
+          {"documentation", markup(said_of(name, *call, call->notes(),
+                                           wants.markdown_documentation),
+                                   wants.markdown_documentation)}};
       if (call->call_number) item["detail"] = call_text(*call->call_number);
-      items.push_back(std::move(item));
+      if (rank++ > 0) out += ',';
+      out += json_text(item);
     }
   }
-  // What fits changes with each key: the client asks again.
-  return {{"isIncomplete", true}, {"items", std::move(items)}};
+  out += "]}";
 }
 
 nlohmann::json diagnostics(RomCalls& calls, const Document& document,

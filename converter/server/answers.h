@@ -30,11 +30,17 @@ nlohmann::json hover(RomCalls& calls, const Document& document,
 nlohmann::json definition(RomCalls& calls, const Document& document,
                           TextPosition position, const ClientWants& wants);
 
-/// The completion list at `position`: after a prefix, the entries whose
-/// names hold what was typed since, those that begin with it first, in the
-/// file's order; empty elsewhere.
-nlohmann::json completion(RomCalls& calls, const Document& document,
-                          TextPosition position, const ClientWants& wants);
+/// Appends the completion list at `position`, as JSON text: after a prefix, the
+/// entries whose names hold what was typed since, those that begin with it
+/// first, in the file's order; empty elsewhere. Made an item at a time, so
+/// that the list of every entry, notes and all, takes no more than its
+/// text.
+void append_completion(std::string& out, RomCalls& calls,
+                       const Document& document, TextPosition position,
+                       const ClientWants& wants);
+
+/// `value` as JSON text, any bytes that are no UTF-8 in it as U+FFFD.
+std::string json_text(const nlohmann::json& value);
 
 /// The diagnostics of `document`: each ROM call it uses that romcalls.h
 /// does not have, with the nearest names, and each whose notes alone are

@@ -23,6 +23,11 @@ class Answers : public ServerFixture {
   ClientWants wants_;
 };
 
+// BETA's notes, as romcalls.h holds them but for their line ends.
+const std::string kBetaNotesLf =
+    "; Function : BETA (short x, char *y)\n;\n; Use : draws y at x\n"
+    "; Keeps the old colour.\n;Input> x, y\n;Out>   nothing\n";
+
 // The text of a hover.
 std::string said(const json& hover) {
   return hover.at("contents").at("value").get<std::string>();
@@ -101,10 +106,18 @@ TEST_F(Answers, DefinitionIsTheBlockInRomcallsH) {
       definition(*calls_, Document("jsr", 1), {0, 1}, wants_).is_null());
 }
 
+// The completion list at `position`, parsed.
+json completion(RomCalls& calls, const Document& document,
+                TextPosition position, const ClientWants& wants) {
+  std::string list;
+  append_completion(list, calls, document, position, wants);
+  return json::parse(list);
+}
+
 TEST_F(Answers, CompletionOffersTheNamesThatFitThoseThatBeginWithItFirst) {
   // Each holds an A, and ALPHA begins with one.
   const Document document("\tjsr tios::a\n\tjsr tios::\n\tjsr x", 1);
-  const json some = completion(*calls_, document, {0, 12}, wants_);
+  const json some = (completion(*calls_, document, {0, 12}, wants_));
   std::vector<std::string> labels;
   for (const json& item : some["items"]) labels.push_back(item["label"]);
   EXPECT_EQ(labels, (std::vector<std::string>{"ALPHA", "BETA", "GAMMA"}));
@@ -115,14 +128,15 @@ TEST_F(Answers, CompletionOffersTheNamesThatFitThoseThatBeginWithItFirst) {
   EXPECT_EQ(alpha["textEdit"]["newText"], "ALPHA");
   EXPECT_LT(alpha["sortText"].get<std::string>(),
             some["items"][1]["sortText"].get<std::string>());
-  EXPECT_NE(some["items"][1]["documentation"]["value"].get<std::string>().find(
-                "draws y at x"),
-            std::string::npos);
-  EXPECT_EQ(completion(*calls_, document, {1, 11}, wants_)["items"].size(), 3u);
-  EXPECT_TRUE(completion(*calls_, document, {2, 6}, wants_)["items"].empty());
+  // Its documentation is the notes, without the tool's lines around them.
+  EXPECT_EQ(some["items"][1]["documentation"]["value"],
+            "**BETA** \xC2\xB7 `_ROM_CALL_2`\n\n```\n" + kBetaNotesLf + "```");
+  EXPECT_EQ((completion(*calls_, document, {1, 11}, wants_))["items"].size(),
+            3u);
+  EXPECT_TRUE((completion(*calls_, document, {2, 6}, wants_))["items"].empty());
   // Gone entries are no calls to write.
   EXPECT_TRUE(
-      completion(*calls_, Document("tios::GON", 1), {0, 9}, wants_)["items"]
+      (completion(*calls_, Document("tios::GON", 1), {0, 9}, wants_))["items"]
           .empty());
 }
 

@@ -35,9 +35,7 @@ struct BadParams {
 
 // Bytes that are no UTF-8 in what goes out (a note in Latin-1, say) are
 // sent as U+FFFD: JSON holds text only.
-std::string body_of(const json& message) {
-  return message.dump(-1, ' ', false, json::error_handler_t::replace);
-}
+std::string body_of(const json& message) { return json_text(message); }
 
 json error_answer(const json& id, int code, std::string_view why) {
   return {{"jsonrpc", "2.0"},
@@ -228,7 +226,14 @@ void LanguageServer::request(const json& message,
     } else if (method == "textDocument/definition") {
       answer(definition(*calls_, *document, position, wants_));
     } else {
-      answer(completion(*calls_, *document, position, wants_));
+      // The list of every entry is large: its text goes into the answer
+      // as it is, not through a tree of its own.
+      std::string body = R"({"jsonrpc":"2.0","id":)";
+      body += json_text(id);
+      body += R"(,"result":)";
+      append_completion(body, *calls_, *document, position, wants_);
+      body += '}';
+      out.push_back(std::move(body));
     }
     out.insert(out.end(), told.begin(), told.end());
   } catch (const BadParams& bad) {

@@ -110,10 +110,15 @@ MessageReader::Outcome MessageReader::next() {
   return Outcome::kMessage;
 }
 
+std::string header_of(std::string_view body) {
+  std::string header = "Content-Length: ";
+  header += std::to_string(body.size());
+  header += kHeaderEnd;
+  return header;
+}
+
 std::string framed(std::string_view body) {
-  std::string message = "Content-Length: ";
-  message += std::to_string(body.size());
-  message += kHeaderEnd;
+  std::string message = header_of(body);
   message += body;
   return message;
 }

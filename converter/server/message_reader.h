@@ -56,6 +56,8 @@ class MessageReader {
   std::uint64_t asked_ = 0;
 };
 
+/// The header the protocol sends before `body`.
+std::string header_of(std::string_view body);
 /// `body` framed as the protocol sends it: its header, then its bytes.
 std::string framed(std::string_view body);
 

@@ -14,15 +14,19 @@ namespace {
 // The most names a "did you mean" offers, as --show has it.
 constexpr std::size_t kMostSuggested = 5;
 
-// CR LF lines as LF lines.
+// CR LF lines as LF lines, a line at a time.
 std::string lf_lines(std::string_view lines) {
   std::string text;
   text.reserve(lines.size());
-  for (std::size_t at = 0; at < lines.size(); ++at) {
-    if (lines[at] == '\r' && at + 1 < lines.size() && lines[at + 1] == '\n') {
-      continue;
+  for (std::size_t at = 0; at < lines.size();) {
+    const std::size_t end = lines.find("\r\n", at);
+    if (end == std::string_view::npos) {
+      text.append(lines.substr(at));
+      break;
     }
-    text += lines[at];
+    text.append(lines.substr(at, end - at));
+    text += '\n';
+    at = end + 2;
   }
   return text;
 }
@@ -170,6 +174,27 @@ void RomCalls::index_lines() {
       if (added) aliases_.push_back({alias->second, line_number});
     }
   }
+}
+
+std::string_view RomCalls::Call::notes() const {
+  if (!in_block) return shown;
+  std::string_view rest = shown;
+  // The separators end their lines in LF here.
+  const auto take = [&rest]() {
+    const std::size_t end = rest.find('\n');
+    const std::string_view line = rest.substr(0, end);
+    rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+    return line;
+  };
+  if (!include_lines::is_separator(take())) return shown;
+  const std::size_t start = shown.size() - rest.size();
+  while (!rest.empty()) {
+    const std::size_t before = shown.size() - rest.size();
+    if (include_lines::is_separator(take())) {
+      return std::string_view(shown).substr(start, before - start);
+    }
+  }
+  return std::string_view(shown).substr(start);
 }
 
 std::optional<RomCalls::Call> RomCalls::find(std::string_view name) {

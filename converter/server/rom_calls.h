@@ -49,6 +49,8 @@ class RomCalls {
     bool in_block = false;
     /// The block as --show prints it, or the kept notes; LF lines.
     std::string shown;
+    /// Of those, the lines between the block's separators: its notes.
+    std::string_view notes() const;
   };
   /// The entry `name`, without a prefix; nothing where the file has none.
   std::optional<Call> find(std::string_view name);

@@ -23,10 +23,14 @@ TEST_F(RomCallsTest, FindsEachEntryAsShowShowsIt) {
             std::string::npos);
   EXPECT_NE(beta->shown.find("tios::BETA"), std::string::npos);
   EXPECT_EQ(beta->shown.find('\r'), std::string::npos);
+  EXPECT_EQ(beta->notes(),
+            "; Function : BETA (short x, char *y)\n;\n; Use : draws y at x\n"
+            "; Keeps the old colour.\n;Input> x, y\n;Out>   nothing\n");
   const auto gone = calls.find("GONE");
   ASSERT_TRUE(gone.has_value());
   EXPECT_FALSE(gone->in_block);
   EXPECT_EQ(gone->shown, "; Use : what it did\n");
+  EXPECT_EQ(gone->notes(), gone->shown);
   EXPECT_FALSE(calls.find("NOPE").has_value());
   EXPECT_EQ(calls.has_block("ALPHA"), true);
   EXPECT_EQ(calls.has_block("GONE"), false);
