@@ -36,4 +36,5 @@ echo "The language server, 1,500 entries with notes in every block (romcalls.h $
 echo "  initialize answered $(median_of initialize) ms after the start  (target at most 50)"
 echo "  hover, median round trip of 200: $(median_of hover) ms  (target at most 5)"
 echo "  completion of all $(median_of completion_items) entries, median of 50: $(median_of completion) ms, $(median_of completion_bytes) bytes  (target at most 10)"
-echo "  memory $(median_of memory_before) KiB, after 20,000 more requests $(median_of memory_after) KiB  (target at most $((2 * include_kib)) KiB and a few MiB, flat)"
+echo "  memory once started $(median_of memory_started) KiB, with romcalls.h read $(median_of memory_open) KiB"
+echo "  memory after the completions $(median_of memory_before) KiB, after 20,000 more requests $(median_of memory_after) KiB  (target at most $((2 * include_kib)) KiB and a few MiB, flat)"

@@ -4,7 +4,8 @@
 // completions of every entry (after a lone prefix), each a round trip from
 // the request written to its answer read, and prints their medians. Then
 // 20,000 more requests and changes, the server's resident memory read
-// before and after them. Lines "name value unit", for bench/language_server.sh.
+// before and after them, as it started and once it read romcalls.h. Lines
+// "name value unit", for bench/language_server.sh.
 #include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -156,6 +157,7 @@ int main(int argc, char** argv) {
        "{\"capabilities\":{}}}");
   answer_to(1);
   const double initialize_ms = milliseconds(Clock::now() - started);
+  const long started_kib = resident_kib(pid);
   send("{\"jsonrpc\":\"2.0\",\"method\":\"initialized\",\"params\":{}}");
   // A document that calls every entry, a line each, after a line to
   // complete on.
@@ -216,6 +218,7 @@ int main(int argc, char** argv) {
   std::printf("completion %.3f ms\n", median(completions));
   std::printf("completion_items %zu entries\n", names.size());
   std::printf("completion_bytes %zu bytes\n", completion_bytes);
+  std::printf("memory_started %ld KiB\n", started_kib);
   std::printf("memory_open %ld KiB\n", opened_kib);
   std::printf("memory_before %ld KiB\n", before_kib);
   std::printf("memory_after %ld KiB\n", after_kib);

@@ -5,7 +5,7 @@
 # cursor must show them. Skips (exit 77) where nvim is missing.
 #   neovim_client_test.sh TOOL
 set -eu
-tool=$1
+tool=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 command -v nvim >/dev/null 2>&1 || {
   echo "neovim client test skipped: nvim is not installed"
   exit 77
