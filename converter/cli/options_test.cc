@@ -94,6 +94,12 @@ const ArgumentsCase kArgumentsCases[] = {
     {"reference with --keep-notes", {"--keep-notes", "--reference=a.html"}, Command::kUsageError, Error::kNotWithRun, "--keep-notes"},
     {"reference with a rename", {"--reference=a.html", "--renamed=A=B"}, Command::kUsageError, Error::kNotWithRun, "--renamed"},
     {"reference refuses words", {"--reference=a.html", "romcalls.h"}, Command::kUsageError, Error::kWord, "romcalls.h"},
+    {"language server", {"--language-server"}, Command::kLanguageServer},
+    {"language server in a folder", {"-C", "rom", "--language-server"}, Command::kLanguageServer, Error::kNone, "", {"rom"}},
+    {"language server and stats", {"--language-server", "--stats"}, Command::kUsageError, Error::kNotWithRun, "--stats"},
+    {"language server with --check", {"--check", "--language-server"}, Command::kUsageError, Error::kNotWithRun, "--check"},
+    {"language server refuses words", {"--language-server", "romcalls.h"}, Command::kUsageError, Error::kWord, "romcalls.h"},
+    {"help beside the language server", {"--language-server", "--help"}, Command::kHelp},
 };
 // clang-format on
 
