@@ -153,8 +153,9 @@ int main(int argc, char** argv) {
   from_server = out[0];
 
   int id = 2;
-  send("{\"jsonrpc\":\"2.0\",\"id\":1,\"method\":\"initialize\",\"params\":"
-       "{\"capabilities\":{}}}");
+  send(
+      "{\"jsonrpc\":\"2.0\",\"id\":1,\"method\":\"initialize\",\"params\":"
+      "{\"capabilities\":{}}}");
   answer_to(1);
   const double initialize_ms = milliseconds(Clock::now() - started);
   const long started_kib = resident_kib(pid);
@@ -163,9 +164,11 @@ int main(int argc, char** argv) {
   // complete on.
   std::string text = "\\tjsr tios::\\n";
   for (const std::string& name : names) text += "\\tjsr tios::" + name + "\\n";
-  send("{\"jsonrpc\":\"2.0\",\"method\":\"textDocument/didOpen\",\"params\":"
-       "{\"textDocument\":{\"uri\":\"file:///bench/main.asm\",\"languageId\":"
-       "\"asm\",\"version\":1,\"text\":\"" + text + "\"}}}");
+  send(
+      "{\"jsonrpc\":\"2.0\",\"method\":\"textDocument/didOpen\",\"params\":"
+      "{\"textDocument\":{\"uri\":\"file:///bench/main.asm\",\"languageId\":"
+      "\"asm\",\"version\":1,\"text\":\"" +
+      text + "\"}}}");
   receive();  // its diagnostics
   send(hover_request(id, 1, 12));
   answer_to(id++);
@@ -194,11 +197,14 @@ int main(int argc, char** argv) {
       send(completion_request(id));
       answer_to(id++);
     } else if (round % 10 == 5) {
-      send("{\"jsonrpc\":\"2.0\",\"method\":\"textDocument/didChange\","
-           "\"params\":{\"textDocument\":{\"uri\":\"file:///bench/main.asm\","
-           "\"version\":" + std::to_string(round) + "},\"contentChanges\":"
-           "[{\"range\":{\"start\":{\"line\":0,\"character\":11},\"end\":"
-           "{\"line\":0,\"character\":11}},\"text\":\"\"}]}}");
+      send(
+          "{\"jsonrpc\":\"2.0\",\"method\":\"textDocument/didChange\","
+          "\"params\":{\"textDocument\":{\"uri\":\"file:///bench/main.asm\","
+          "\"version\":" +
+          std::to_string(round) +
+          "},\"contentChanges\":"
+          "[{\"range\":{\"start\":{\"line\":0,\"character\":11},\"end\":"
+          "{\"line\":0,\"character\":11}},\"text\":\"\"}]}}");
       receive();
     } else {
       send(hover_request(id, 1 + round % static_cast<int>(names.size()), 12));

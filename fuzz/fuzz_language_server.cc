@@ -20,9 +20,9 @@
 
 #include "byte_sources.h"
 #include "files/byte_streams.h"
-#include "fuzz_check.h"
 #include "format/entry_name.h"
 #include "format/include_writer.h"
+#include "fuzz_check.h"
 #include "server/language_server.h"
 #include "server/message_reader.h"
 
@@ -36,9 +36,9 @@ using mkromcalls::server::MessageReader;
 class Workspace {
  public:
   Workspace() {
-    folder_ = std::filesystem::temp_directory_path() /
-              ("mkromcalls_fuzz_server_" +
-               std::to_string(std::random_device{}()));
+    folder_ =
+        std::filesystem::temp_directory_path() /
+        ("mkromcalls_fuzz_server_" + std::to_string(std::random_device{}()));
     std::filesystem::create_directories(folder_);
     mkromcalls::StringSink sink;
     {

@@ -42,6 +42,7 @@ class ServerProcess {
     command.push_back(environment_or("MKROMCALLS_BINARY", MKROMCALLS_BINARY));
     command.insert(command.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
+    argv.reserve(command.size() + 1);
     for (std::string& word : command) argv.push_back(word.data());
     argv.push_back(nullptr);
     int in[2];

@@ -22,6 +22,7 @@ class LanguageServerTest : public ServerFixture {
     std::vector<std::string> out;
     server_.handle(message, out);
     std::vector<json> sent;
+    sent.reserve(out.size());
     for (const std::string& body : out) sent.push_back(json::parse(body));
     return sent;
   }

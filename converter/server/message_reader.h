@@ -18,7 +18,7 @@ namespace mkromcalls::server {
 /// The most bytes a message's body may hold.
 inline constexpr std::uint64_t kMostBodyBytes = std::uint64_t{64} << 20;
 /// The most bytes a message's header may hold.
-inline constexpr std::size_t kMostHeaderBytes = 8 * 1024;
+inline constexpr std::size_t kMostHeaderBytes = std::size_t{8} * 1024;
 
 class MessageReader {
  public:
@@ -47,7 +47,7 @@ class MessageReader {
   bool fill();
 
   ByteSource& input_;
-  std::array<char, 64 * 1024> buffer_;
+  std::array<char, std::size_t{64} * 1024> buffer_;
   std::size_t start_ = 0;  // what is not yet taken: [start_, end_)
   std::size_t end_ = 0;
   bool failed_ = false;
