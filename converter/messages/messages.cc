@@ -589,14 +589,12 @@ std::string new_entries_line(std::size_t count, std::string_view names,
   return line;
 }
 
-std::string rename_hint_line(std::string_view old_name,
-                             std::string_view new_name,
-                             std::uint32_t call_number) {
-  std::string line(old_name);
-  line += " is gone and ";
-  line += new_name;
-  line += " is new at " + rom_call_text(call_number) +
-          ": if it was renamed, mkromcalls --keep-notes --renamed ";
+namespace {
+
+// The end of a rename hint: the command that gives NEW the notes of OLD.
+void append_rename_command(std::string& line, std::string_view old_name,
+                           std::string_view new_name) {
+  line += ": if it was renamed, mkromcalls --keep-notes --renamed ";
   line += old_name;
   line += "=";
   line += new_name;
@@ -604,6 +602,18 @@ std::string rename_hint_line(std::string_view old_name,
   line += new_name;
   line += " its notes.";
   line += kLineEnd;
+}
+
+}  // namespace
+
+std::string rename_hint_line(std::string_view old_name,
+                             std::string_view new_name,
+                             std::uint32_t call_number) {
+  std::string line(old_name);
+  line += " is gone and ";
+  line += new_name;
+  line += " is new at " + rom_call_text(call_number);
+  append_rename_command(line, old_name, new_name);
   return line;
 }
 
@@ -613,15 +623,8 @@ std::string kept_rename_hint_line(std::string_view old_name,
   std::string line(old_name);
   line += "'s notes are kept at the end of romcalls.h, and ";
   line += new_name;
-  line += ", at its call number " + rom_call_text(call_number) +
-          ", has none: if it was renamed, mkromcalls --keep-notes --renamed ";
-  line += old_name;
-  line += "=";
-  line += new_name;
-  line += " gives ";
-  line += new_name;
-  line += " its notes.";
-  line += kLineEnd;
+  line += ", at its call number " + rom_call_text(call_number) + ", has none";
+  append_rename_command(line, old_name, new_name);
   return line;
 }
 

@@ -117,13 +117,7 @@ void HtmlPage::end(const PageFigures& figures) {
     text_ += "</dd>\n";
     out_.put(text_);
   };
-  figure(texts::kEntriesFigure, figures.entries);
-  figure(texts::kWithNotesFigure, figures.with_notes);
-  figure(texts::kWithoutNotesFigure, figures.entries - figures.with_notes);
-  figure(texts::kKeptSetsFigure, figures.kept_sets);
-  if (figures.gone_blocks > 0) {
-    figure(texts::kGoneBlocksFigure, figures.gone_blocks);
-  }
+  for_each_figure(figures, figure);
   out_.put(html::kFiguresEnd);
   out_.put(html::kScriptStart);
   out_.put(html::kScript);

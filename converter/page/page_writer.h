@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "format/include_writer.h"
+#include "page/page_texts.h"
 
 namespace mkromcalls::page {
 
@@ -53,6 +54,12 @@ struct PageFigures {
   std::size_t gone_blocks = 0;  ///< blocks with notes of entries gone
 };
 
+/// Calls `figure(words, count)` for each line of the figures a page
+/// shows, in order: the entries, those with notes and without, the sets
+/// kept, and the blocks of entries gone where there are any.
+template <typename Figure>
+void for_each_figure(const PageFigures& figures, Figure figure);
+
 /// Writes a page into a BlockWriter: `file_text` of the top, where there
 /// is any, `entry` for each entry in list order, `file_text` of the end,
 /// `kept` for each kept set, then `end`. It may throw std::bad_alloc.
@@ -79,6 +86,19 @@ std::optional<PageFormat> format_of(std::string_view file_name);
 /// A page of `format` written into `out`, which must last as long; its
 /// start is written at once.
 std::unique_ptr<PageWriter> page_writer(PageFormat format, BlockWriter& out);
+
+// How for_each_figure goes.
+
+template <typename Figure>
+void for_each_figure(const PageFigures& figures, Figure figure) {
+  figure(texts::kEntriesFigure, figures.entries);
+  figure(texts::kWithNotesFigure, figures.with_notes);
+  figure(texts::kWithoutNotesFigure, figures.entries - figures.with_notes);
+  figure(texts::kKeptSetsFigure, figures.kept_sets);
+  if (figures.gone_blocks > 0) {
+    figure(texts::kGoneBlocksFigure, figures.gone_blocks);
+  }
+}
 
 }  // namespace mkromcalls::page
 
