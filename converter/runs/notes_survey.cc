@@ -41,29 +41,6 @@ class DiscardingSink : public ByteSink {
   }
 };
 
-// Opens romcalls.h into `file` and begins to read its notes into `notes`,
-// all of them where `whole`; false, having said why, when it cannot be
-// read or the tool did not write it.
-bool read_include(InputFile& file, std::unique_ptr<OldNotes>& notes,
-                  bool whole) {
-  if (!file.open(kIncludeFilePath)) {
-    print_message(file.out_of_memory() ? messages::kOutOfMemory
-                                       : messages::kCannotReadInclude);
-    return false;
-  }
-  notes = OldNotes::read(file);
-  if (!notes) {
-    print_message(messages::kForeignToRead);
-    return false;
-  }
-  if (whole) notes->read_to_end();
-  if (notes->read_failed()) {
-    print_message(messages::kCannotReadInclude);
-    return false;
-  }
-  return true;
-}
-
 // CR LF lines as a message's LF lines, which print_message ends as the
 // platform does, so that an editor shows them as they are.
 std::string lf_lines(std::string_view lines) {
@@ -86,7 +63,7 @@ int run_stats() {
     if (!open_entry_list(entry_list)) return kCannotTell;
     InputFile include;
     std::unique_ptr<OldNotes> notes;
-    if (!read_include(include, notes, false)) return kCannotTell;
+    if (!read_include_notes(include, notes, false)) return kCannotTell;
     NotesTally tally;
     notes->add_step(tally);
     // What the list holds that gives no entry, and the renames that may
@@ -133,7 +110,7 @@ int run_show(std::string_view name) {
     const std::string_view wanted = include_lines::without_prefix(name);
     InputFile include;
     std::unique_ptr<OldNotes> notes;
-    if (!read_include(include, notes, true)) return kCannotTell;
+    if (!read_include_notes(include, notes, true)) return kCannotTell;
     NotesLookup lookup(*notes);
     const NotesLookup::Found found = lookup.find(wanted);
     if (found.in_block) {

@@ -73,17 +73,7 @@ class ReferenceRun {
     bool include_found = false;
     if (!open_entry_list(entry_list_, &include_found)) return false;
     if (include_found) {
-      if (!include_file_.open(kIncludeFilePath)) {
-        print_message(include_file_.out_of_memory()
-                          ? messages::kOutOfMemory
-                          : messages::kCannotReadInclude);
-        return false;
-      }
-      notes_ = OldNotes::read(include_file_);
-      if (!notes_) {
-        print_message(messages::kForeignToRead);
-        return false;
-      }
+      if (!read_include_notes(include_file_, notes_, false)) return false;
     } else {
       notes_ = OldNotes::none();
     }

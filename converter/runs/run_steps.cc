@@ -51,4 +51,24 @@ void report_failures(const ConversionResult& result, bool written) {
 
 void print_processing() { print_message(messages::kProcessing); }
 
+bool read_include_notes(InputFile& file, std::unique_ptr<OldNotes>& notes,
+                        bool whole) {
+  if (!file.open(kIncludeFilePath)) {
+    print_message(file.out_of_memory() ? messages::kOutOfMemory
+                                       : messages::kCannotReadInclude);
+    return false;
+  }
+  notes = OldNotes::read(file);
+  if (!notes) {
+    print_message(messages::kForeignToRead);
+    return false;
+  }
+  if (whole) notes->read_to_end();
+  if (notes->read_failed()) {
+    print_message(messages::kCannotReadInclude);
+    return false;
+  }
+  return true;
+}
+
 }  // namespace mkromcalls

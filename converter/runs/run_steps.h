@@ -3,7 +3,10 @@
 #ifndef MKROMCALLS_RUNS_RUN_STEPS_H_
 #define MKROMCALLS_RUNS_RUN_STEPS_H_
 
+#include <memory>
+
 #include "files/file_streams.h"
+#include "old_file/old_notes.h"
 #include "runs/conversion.h"
 
 namespace mkromcalls {
@@ -16,6 +19,12 @@ inline constexpr char kIncludeFilePath[] = "romcalls.h";
 /// opened (for lack of memory, or at all) or is romcalls.h under another
 /// name. Tells `include_found`, when given, whether a romcalls.h is there.
 bool open_entry_list(InputFile& entry_list, bool* include_found = nullptr);
+
+/// Opens romcalls.h into `file` and begins to read its notes into `notes`,
+/// all of them where `whole`; false, having said why, when it cannot be
+/// read or the tool did not write it. It may throw std::bad_alloc.
+bool read_include_notes(InputFile& file, std::unique_ptr<OldNotes>& notes,
+                        bool whole);
 
 /// Says what went wrong in a conversion, in the plain run's words and
 /// order: no key or no size, the output not `written`, a failed read.
